@@ -1,0 +1,82 @@
+#pragma once
+// Behaviour attached to a scene object, with the lifecycle the frame loop drives.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+/// Base of every component. The lifecycle, in order:
+///   OnCreate      once, when the component is added to an active object, or when its
+///                 object first becomes active in the hierarchy;
+///   OnEnable      each time it becomes enabled and active;
+///   OnStart       once, before its first frame step (at the start of the next frame);
+///   OnPhysicsStep every physics step, OnFrame every frame, OnAfterFrame after every
+///                 frame's steps, while enabled, active and started;
+///   OnDisable     each time it stops being enabled and active (destruction included);
+///   OnDestroy     once, when destroyed, if OnCreate ran.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& Owner() const { return *_owner; }
+    Transform& GetTransform() const;
+
+    /// The component's own switch; it runs only while also active in the hierarchy.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy (OnEnable has run).
+    bool IsActiveAndEnabled() const { return _live; }
+
+    /// The registered type of this component (null for unregistered test types).
+    const TypeInfo* Type() const { return _type; }
+
+    /// The component's name is its object's name.
+    void SetName(std::string name) override;
+
+    /// Starts a resumable routine owned by this component; it stops when the component
+    /// is disabled or destroyed. Starting one on an inactive component logs a warning
+    /// and does nothing (as the routine could never run).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId routine);
+    void StopAllRoutines();
+
+    /// The object's name, for log contexts.
+    const std::string& ObjectName() const;
+
+protected:
+    Component() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend struct TypeInfo;
+
+    GameObject* _owner = nullptr;
+    const TypeInfo* _type = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _live = false;     // OnEnable ran, OnDisable not yet
+    bool _started = false;
+    bool _hasRoutines = false;
+    size_t _registryIndex = SIZE_MAX;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/core/loop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+struct Hook {
+    int token;
+    LoopPhase phase;
+    int order;
+    std::function<void()> call;
+};
+
+struct LoopState {
+    std::vector<Hook> hooks;
+    int nextToken = 1;
+};
+
+LoopState& S() {
+    static LoopState state;
+    return state;
+}
+
+void RunHooks(LoopPhase phase) {
+    // A hook may add or remove hooks; run from a snapshot of the tokens.
+    std::vector<int> tokens;
+    for (auto& h : S().hooks)
+        if (h.phase == phase) tokens.push_back(h.token);
+    for (int token : tokens) {
+        auto& hooks = S().hooks;
+        auto it = std::find_if(hooks.begin(), hooks.end(), [token](const Hook& h) { return h.token == token; });
+        if (it == hooks.end()) continue;
+        auto call = it->call;  // the hook may remove itself
+        GuardedCall("loop hook", nullptr, call);
+    }
+}
+
+}  // namespace
+
+int Loop::AddHook(LoopPhase phase, std::function<void()> hook, int order) {
+    LoopState& s = S();
+    int token = s.nextToken++;
+    Hook h{token, phase, order, std::move(hook)};
+    auto at = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    s.hooks.insert(at, std::move(h));
+    return token;
+}
+
+void Loop::RemoveHook(int token) {
+    std::erase_if(S().hooks, [token](const Hook& h) { return h.token == token; });
+}
+
+void Loop::ResetHooks() { S().hooks.clear(); }
+
+void Loop::RunFrame(double realDelta) {
+    World& world = World::Get();
+    RoutineScheduler& routines = RoutineScheduler::Get();
+
+    int steps = Time::Driver::BeginFrame(realDelta);
+    RunHooks(LoopPhase::FrameStart);
+    world.RunStarts();
+
+    for (int i = 0; i < steps; ++i) {
+        Time::Driver::BeginPhysicsStep();
+        world.RunStarts();
+        world.RunPhysicsStep();
+        RunHooks(LoopPhase::PhysicsStep);
+        routines.Resume(RoutineScheduler::Pass::AfterPhysicsStep);
+        Time::Driver::EndPhysicsStep();
+    }
+
+    world.RunFrame();
+    routines.Resume(RoutineScheduler::Pass::AfterFrame);
+    RunHooks(LoopPhase::Frame);
+    world.RunAfterFrame();
+    RunHooks(LoopPhase::AfterFrame);
+    RunHooks(LoopPhase::Render);
+    routines.Resume(RoutineScheduler::Pass::EndOfFrame);
+    RunHooks(LoopPhase::EndOfFrame);
+    world.FlushDestroyed();
+    SceneManager::ApplyPendingLoad();
+    Time::Driver::EndFrame();
+}
+
+}  // namespace engine

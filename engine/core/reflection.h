@@ -1,0 +1,270 @@
+#pragma once
+// Component types known by name: how the scene loader creates them, which fields
+// scene files may set (with their code defaults), and which methods can be called by
+// name (messages). Nothing else can be reached by name.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+/// The optional argument of a method called by name: none, a float or a text.
+struct MethodArg {
+    std::variant<std::monostate, float, std::string> value;
+
+    MethodArg() = default;
+    MethodArg(float f) : value(f) {}
+    MethodArg(std::string s) : value(std::move(s)) {}
+    MethodArg(const char* s) : value(std::string(s)) {}
+    bool IsNone() const { return value.index() == 0; }
+};
+
+/// Turns reference entries of scene data into objects while a file is instantiated.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    /// The object a reference entry names, or null.
+    virtual Object* Resolve(const Json& entry) const = 0;
+};
+
+/// Turns object pointers into reference entries while live objects are written out.
+class RefWriter {
+public:
+    virtual ~RefWriter() = default;
+    virtual Json Reference(const Object* object) = 0;
+};
+
+/// How a field type reads from and writes to scene data. Specialise for new types.
+template <class V, class Enable = void>
+struct FieldCodec;
+
+#define FLING_SIMPLE_CODEC(Type)                                                  \
+    template <>                                                                   \
+    struct FieldCodec<Type> {                                                     \
+        static void Read(const Json& j, Type& v, const RefResolver&) { v = j.get<Type>(); } \
+        static Json Write(const Type& v, RefWriter&) { return Json(v); }          \
+    };
+FLING_SIMPLE_CODEC(bool)
+FLING_SIMPLE_CODEC(int)
+FLING_SIMPLE_CODEC(int64_t)
+FLING_SIMPLE_CODEC(uint32_t)
+FLING_SIMPLE_CODEC(float)
+FLING_SIMPLE_CODEC(double)
+FLING_SIMPLE_CODEC(std::string)
+#undef FLING_SIMPLE_CODEC
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const Json& j, E& v, const RefResolver&) { v = static_cast<E>(j.get<int>()); }
+    static Json Write(const E& v, RefWriter&) { return Json(static_cast<int>(v)); }
+};
+
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Read(const Json& j, V& v, const RefResolver&) {
+        if (!j.is_array() || j.size() > N) throw std::runtime_error("expected an array of up to " + std::to_string(N) + " numbers");
+        for (glm::length_t i = 0; i < static_cast<glm::length_t>(j.size()); ++i) v[i] = j[i].get<float>();
+    }
+    static Json Write(const V& v, RefWriter&) {
+        Json j = Json::array();
+        for (glm::length_t i = 0; i < N; ++i) j.push_back(v[i]);
+        return j;
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    /// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+    static void Read(const Json& j, Color& v, const RefResolver&);
+    static Json Write(const Color& v, RefWriter&);
+};
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static void Read(const Json& j, Handle<T>& v, const RefResolver& refs) {
+        Object* o = refs.Resolve(j);
+        if (!o) {
+            v = nullptr;
+            return;
+        }
+        if (auto* t = dynamic_cast<T*>(o)) {
+            v = t;
+            return;
+        }
+        // A reference to an object where a component is wanted means that object's component.
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                v = go->GetComponent<T>();
+                if (v) return;
+            }
+        }
+        throw std::runtime_error("reference to '" + o->Name() + "' is not of the field's type");
+    }
+    static Json Write(const Handle<T>& v, RefWriter& refs) { return refs.Reference(v.Get()); }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static void Read(const Json& j, std::vector<E>& v, const RefResolver& refs) {
+        if (!j.is_array()) throw std::runtime_error("expected an array");
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<E>::Read(j[i], v[i], refs);
+    }
+    static Json Write(const std::vector<E>& v, RefWriter& refs) {
+        Json j = Json::array();
+        for (auto& e : v) j.push_back(FieldCodec<E>::Write(e, refs));
+        return j;
+    }
+};
+
+/// A field scene data can set.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, const RefResolver&)> read;
+    std::function<Json(const Component&, RefWriter&)> write;
+};
+
+/// A method that can be called by name.
+struct MethodInfo {
+    enum class Arg { None, Float, Text };
+    std::string name;
+    Arg arg = Arg::None;
+    std::function<void(Component&, const MethodArg&)> call;
+};
+
+/// A registered component type.
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    /// Calls `method` on `component`; false when the type has no such method or the
+    /// argument cannot be given to it (a text that is not a number for a float
+    /// method). A method without a parameter ignores the argument.
+    bool Call(Component& component, std::string_view method, const MethodArg& arg) const;
+    /// A new component of this type with its fields set from scene data.
+    std::unique_ptr<Component> Create() const;
+    /// Field values of a freshly made instance: the code defaults.
+    Json Defaults() const;
+};
+
+template <class T>
+class TypeBuilder;
+
+/// The registry of component types.
+class Types {
+public:
+    /// Registers T under `name` (once; a second registration replaces the first).
+    template <class T>
+    static TypeBuilder<T> Register(std::string name);
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* FindByInstance(const Component& component);
+    static std::vector<const TypeInfo*> All();
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    static TypeInfo& Add(std::string name, std::type_index type);
+    static TypeInfo* FindMutable(std::type_index type);
+};
+
+/// Declares the fields and methods of a registered type.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    /// Inherits the fields and methods of a registered base type B.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        if (TypeInfo* base = Types::FindMutable(typeid(B))) {
+            _info.fields.insert(_info.fields.begin(), base->fields.begin(), base->fields.end());
+            _info.methods.insert(_info.methods.end(), base->methods.begin(), base->methods.end());
+        }
+        return *this;
+    }
+
+    template <class V, class C>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](Component& c, const Json& j, const RefResolver& refs) {
+            FieldCodec<V>::Read(j, static_cast<T&>(c).*member, refs);
+        };
+        f.write = [member](const Component& c, RefWriter& refs) {
+            return FieldCodec<V>::Write(static_cast<const T&>(c).*member, refs);
+        };
+        _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        return AddMethod(std::move(name), MethodInfo::Arg::None,
+                         [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)(float)) {
+        return AddMethod(std::move(name), MethodInfo::Arg::Float, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::get<float>(a.value));
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)(const std::string&)) {
+        return AddMethod(std::move(name), MethodInfo::Arg::Text, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::get<std::string>(a.value));
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)(std::string)) {
+        return AddMethod(std::move(name), MethodInfo::Arg::Text, [method](Component& c, const MethodArg& a) {
+            (static_cast<T&>(c).*method)(std::get<std::string>(a.value));
+        });
+    }
+
+private:
+    TypeBuilder& AddMethod(std::string name, MethodInfo::Arg arg, std::function<void(Component&, const MethodArg&)> call) {
+        std::erase_if(_info.methods, [&](const MethodInfo& m) { return m.name == name; });
+        _info.methods.push_back({std::move(name), arg, std::move(call)});
+        return *this;
+    }
+    TypeInfo& _info;
+};
+
+template <class T>
+TypeBuilder<T> Types::Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& info = Add(std::move(name), typeid(T));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    return TypeBuilder<T>(info);
+}
+
+}  // namespace engine

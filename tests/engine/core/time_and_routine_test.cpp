@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TimeTest : public enginetest::EngineTest {};
+
+struct StepCounter : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+};
+
+TEST_F(TimeTest, PhysicsStepsPerFrameFollowTheTimeScale) {
+    struct Case {
+        float scale;
+        int frames;
+        int expectedSteps;
+    };
+    // 60 frames of 1/60 s = one real second; a step is 0.02 s of game time.
+    for (Case c : {Case{0.2f, 60, 10}, Case{1.0f, 60, 50}, Case{10.0f, 60, 500}, Case{0.0f, 60, 0}}) {
+        ResetEngine();
+        auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+        Step(1, 0.0);  // start it
+        Time::SetTimeScale(c.scale);
+        Step(c.frames);
+        EXPECT_EQ(counter->steps, c.expectedSteps) << "scale " << c.scale;
+    }
+}
+
+TEST_F(TimeTest, SlowFrameIsCappedInsteadOfSpiralling) {
+    auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
+    Step(1, 0.0);
+    Time::SetTimeScale(10.0f);
+    Step(1, 0.25);  // would be 125 steps
+    EXPECT_EQ(counter->steps, Time::MaxStepsPerFrame);
+    Step(1, 1.0 / 60.0);  // and the dropped time does not come back
+    EXPECT_LE(counter->steps, Time::MaxStepsPerFrame + 9);
+}
+
+class RoutineTest : public enginetest::EngineTest {};
+
+struct Waiter : Component {
+    std::vector<std::string> log;
+    Routine GameWait() {
+        co_await WaitSeconds(0.5);
+        log.push_back("game");
+    }
+    Routine RealWait() {
+        co_await WaitRealSeconds(0.5);
+        log.push_back("real");
+    }
+    Routine Frames() {
+        log.push_back("f0");
+        co_await WaitNextFrame();
+        log.push_back("f1");
+        co_await WaitNextFrame();
+        log.push_back("f2");
+    }
+    Routine Child() {
+        co_await WaitNextFrame();
+        log.push_back("child");
+    }
+    Routine Parent() {
+        co_await Child();
+        log.push_back("parent");
+    }
+    Routine Forever() {
+        for (;;) {
+            log.push_back("tick");
+            co_await WaitNextFrame();
+        }
+    }
+};
+
+TEST_F(RoutineTest, GameTimeWaitsFreezeAtScaleZeroWhileRealTimeWaitsGoOn) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    Time::SetTimeScale(0.0f);
+    w->StartRoutine(w->GameWait());
+    w->StartRoutine(w->RealWait());
+    Step(60);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real"}));
+    Time::SetTimeScale(1.0f);
+    Step(31);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(RoutineTest, RunsAtOnceToFirstWaitThenOncePerFrame) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Frames());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0"}));
+    Step();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0", "f1"}));
+    Step();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0", "f1", "f2"}));
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Parent());
+    Step();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"child"}));
+    Step();
+    EXPECT_EQ(w->log, (std::vector<std::string>{"child", "parent"}));
+}
+
+TEST_F(RoutineTest, StopsWhenOwnerIsDisabledOrDestroyed) {
+    auto* go = GameObject::Create("w");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartRoutine(w->Forever());
+    Step(2);
+    EXPECT_EQ(w->log.size(), 3u);
+    w->SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(w->log.size(), 3u);
+
+    w->SetEnabled(true);
+    RoutineId id = w->StartRoutine(w->Forever());
+    EXPECT_TRUE(RoutineScheduler::Get().IsRunning(id));
+    World::Destroy(go);
+    Step(3);
+    EXPECT_FALSE(RoutineScheduler::Get().IsRunning(id));
+    EXPECT_EQ(RoutineScheduler::Get().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopOneRoutineLeavesOthers) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    RoutineId forever = w->StartRoutine(w->Forever());
+    w->StartRoutine(w->Frames());
+    w->StopRoutine(forever);
+    Step(2);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"tick", "f0", "f1", "f2"}));
+}
+
+}  // namespace
