@@ -1,0 +1,130 @@
+#pragma once
+// Immediate drawing in pixels on the window or on a target texture: clear,
+// rectangles, quads, textured quads and triangle geometry with per-vertex colours,
+// pixel read-back and frame capture. Everything here is in output pixels of the
+// current target, origin top-left, y down; cameras build on top of it.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/color32.h"
+#include "engine/render/image.h"
+#include "engine/render/rect.h"
+#include "engine/render/render_error.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture;
+
+/// How a draw combines with what is already there.
+enum class BlendMode {
+    None,      ///< Overwrites colour and alpha.
+    Alpha,     ///< Source over, by source alpha.
+    Additive,  ///< Adds source colour times source alpha.
+    Modulate,  ///< Multiplies the destination colour by the source colour.
+};
+
+/// A corner of drawn geometry. `uv` is in texture units (0..1); it is ignored when
+/// drawing without a texture. Colour multiplies the texture.
+struct Vertex {
+    glm::vec2 position;
+    Color32 color = Color32::White();
+    glm::vec2 uv{0, 0};
+};
+
+/// Four corners in drawing order: top-left, top-right, bottom-right, bottom-left
+/// of the unrotated quad.
+using Quad = std::array<glm::vec2, 4>;
+
+/// The corners of a `size` rectangle centred on `center`, turned `degrees`
+/// clockwise on screen (y points down, as with SDL_RenderCopyEx).
+Quad RotatedRect(glm::vec2 center, glm::vec2 size, float degrees);
+
+/// The drawing surface of a Window. Made and owned by the Window; only the main
+/// thread may use it.
+class Renderer {
+public:
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    /// Size in pixels of what is drawn into now: the current target texture, else
+    /// the window's drawable area.
+    glm::ivec2 OutputSize() const;
+
+    /// The colour Clear() fills with.
+    void SetClearColor(Color32 color) { _clearColor = color; }
+    Color32 ClearColor() const { return _clearColor; }
+    /// Fills the whole current target with the clear colour (no blending).
+    void Clear();
+    /// Fills the whole current target with `color` (no blending).
+    void Clear(Color32 color);
+
+    void FillRect(const RectF& rect, Color32 color, BlendMode blend = BlendMode::Alpha);
+    /// An outline `thickness` pixels wide, drawn inside `rect`.
+    void DrawRect(const RectF& rect, Color32 color, float thickness = 1, BlendMode blend = BlendMode::Alpha);
+    void FillQuad(const Quad& corners, Color32 color, BlendMode blend = BlendMode::Alpha);
+    /// Segments between consecutive points (and back to the first when `closed`),
+    /// each a quad `thickness` pixels wide centred on the segment.
+    void DrawLines(std::span<const glm::vec2> points, bool closed, Color32 color, float thickness = 1,
+                   BlendMode blend = BlendMode::Alpha);
+
+    /// The texture (or the `uv` part of it) stretched over `dest`, times `tint`.
+    void DrawTexture(const Texture& texture, const RectF& dest, Color32 tint = Color32::White(),
+                     BlendMode blend = BlendMode::Alpha, const RectF& uv = {0, 0, 1, 1});
+    /// The texture (or its `uv` part) mapped onto four corners, e.g. a RotatedRect.
+    void DrawTexture(const Texture& texture, const Quad& corners, Color32 tint = Color32::White(),
+                     BlendMode blend = BlendMode::Alpha, const RectF& uv = {0, 0, 1, 1});
+
+    /// Triangles: every three indices (into `vertices`) make one. Without
+    /// indices, every three vertices make one. `texture` may be null.
+    void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices = {},
+                      BlendMode blend = BlendMode::Alpha);
+    /// A convex polygon (at least 3 vertices, in order) filled as a triangle fan.
+    void FillConvexPolygon(std::span<const Vertex> vertices, const Texture* texture = nullptr,
+                           BlendMode blend = BlendMode::Alpha);
+
+    /// Draws into `target` (made by Texture::CreateTarget) from now on; null draws
+    /// into the window again. Throws RenderError for a texture that is not a target.
+    void SetTarget(Texture* target);
+    /// True while drawing goes to the window (no target set, or the target texture
+    /// has since been destroyed).
+    bool DrawsToWindow() const;
+
+    /// The current target's pixels (RGBA8), read back from the renderer.
+    Image ReadPixels() const;
+
+    /// Shows the frame drawn into the window. With frame capture on, a copy of the
+    /// frame is kept first (the back buffer is undefined after presenting).
+    void Present();
+    /// Keeps a copy of each presented frame for LastFrame() (costs a read-back per frame).
+    void SetFrameCapture(bool enabled) { _frameCapture = enabled; }
+    /// The last frame presented with frame capture on; empty before that.
+    const Image& LastFrame() const { return _lastFrame; }
+    /// Writes LastFrame() as a PNG file; throws ImageError when there is no frame yet.
+    void SaveLastFrame(const std::filesystem::path& path) const;
+
+    /// The SDL renderer, for code that needs SDL directly.
+    SDL_Renderer* Native() const { return _renderer.get(); }
+
+private:
+    friend class Window;
+    friend class Texture;
+    explicit Renderer(SDL_Renderer* renderer);
+
+    void DrawVertices(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                      BlendMode blend);
+
+    std::shared_ptr<SDL_Renderer> _renderer;
+    Color32 _clearColor = Color32::Black();
+    bool _frameCapture = false;
+    Image _lastFrame;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/render/texture.h"
+
+#include <string>
+#include <utility>
+
+#include <SDL.h>
+
+#include "engine/render/image.h"
+#include "engine/render/render_error.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Texture* CreateChecked(SDL_Renderer* renderer, int access, int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::MaxSide || height > Image::MaxSide)
+        throw RenderError("texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is out of range");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+        (info.max_texture_height > 0 && height > info.max_texture_height))
+        throw RenderError("texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is beyond the renderer's limit of " + std::to_string(info.max_texture_width) + "x" +
+                          std::to_string(info.max_texture_height));
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+    if (!texture) throw RenderError(std::string("texture: SDL refused it: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+}  // namespace
+
+Texture::Texture(std::weak_ptr<SDL_Renderer> owner, SDL_Texture* texture, int width, int height, bool isTarget)
+    : _owner(std::move(owner)), _texture(texture), _width(width), _height(height), _isTarget(isTarget) {}
+
+Texture Texture::FromImage(Renderer& renderer, const Image& image) {
+    SDL_Texture* native = CreateChecked(renderer.Native(), SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    Texture texture(renderer._renderer, native, image.Width(), image.Height(), false);
+    texture.Update(image);
+    return texture;
+}
+
+Texture Texture::CreateTarget(Renderer& renderer, int width, int height) {
+    SDL_Texture* native = CreateChecked(renderer.Native(), SDL_TEXTUREACCESS_TARGET, width, height);
+    Texture texture(renderer._renderer, native, width, height, true);
+    // Target textures start with undefined contents; make them transparent.
+    SDL_Renderer* sdl = renderer.Native();
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, native);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    SDL_SetRenderTarget(sdl, previous);
+    return texture;
+}
+
+Texture::Texture(Texture&& other) noexcept
+    : _owner(std::move(other._owner)),
+      _texture(std::exchange(other._texture, nullptr)),
+      _width(std::exchange(other._width, 0)),
+      _height(std::exchange(other._height, 0)),
+      _isTarget(std::exchange(other._isTarget, false)) {}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+    if (this != &other) {
+        Release();
+        _owner = std::move(other._owner);
+        _texture = std::exchange(other._texture, nullptr);
+        _width = std::exchange(other._width, 0);
+        _height = std::exchange(other._height, 0);
+        _isTarget = std::exchange(other._isTarget, false);
+    }
+    return *this;
+}
+
+Texture::~Texture() { Release(); }
+
+void Texture::Release() {
+    // A destroyed renderer has already freed its textures.
+    if (_texture && !_owner.expired()) SDL_DestroyTexture(_texture);
+    _texture = nullptr;
+    _owner.reset();
+}
+
+SDL_Texture* Texture::Native() const { return _owner.expired() ? nullptr : _texture; }
+
+void Texture::Update(const Image& image) {
+    SDL_Texture* native = Native();
+    if (!native) throw RenderError("texture: updated after its renderer was destroyed");
+    if (image.Width() != _width || image.Height() != _height)
+        throw RenderError("texture: update of a " + std::to_string(_width) + "x" + std::to_string(_height) +
+                          " texture with a " + std::to_string(image.Width()) + "x" +
+                          std::to_string(image.Height()) + " image");
+    if (SDL_UpdateTexture(native, nullptr, image.Pixels().data(), _width * 4) != 0)
+        throw RenderError(std::string("texture: update failed: ") + SDL_GetError());
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Pixels on the renderer's side: drawn by quads and geometry, or drawn into as a
+// render target.
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/render_error.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+class Renderer;
+
+/// A texture owned by this object. It belongs to the renderer that made it; once
+/// that renderer is gone, Native() reads null and drawing it is a no-op.
+class Texture {
+public:
+    /// Uploads an image (RGBA8); throws RenderError if it is empty or the renderer refuses it.
+    static Texture FromImage(Renderer& renderer, const Image& image);
+    /// A blank (transparent) texture that the renderer can draw into with SetTarget.
+    static Texture CreateTarget(Renderer& renderer, int width, int height);
+
+    Texture() = default;
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(Texture&& other) noexcept;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    glm::ivec2 Size() const { return {_width, _height}; }
+    /// True for textures made by CreateTarget.
+    bool IsTarget() const { return _isTarget; }
+    /// Pixel bytes on the renderer's side (width * height * 4), what caches count.
+    size_t ByteSize() const { return size_t(_width) * size_t(_height) * 4; }
+
+    /// Replaces the pixels with an image of the same size; throws RenderError otherwise.
+    void Update(const Image& image);
+
+    /// The SDL texture, or null if empty or its renderer has been destroyed.
+    SDL_Texture* Native() const;
+
+private:
+    Texture(std::weak_ptr<SDL_Renderer> owner, SDL_Texture* texture, int width, int height, bool isTarget);
+    void Release();
+
+    std::weak_ptr<SDL_Renderer> _owner;
+    SDL_Texture* _texture = nullptr;
+    int _width = 0;
+    int _height = 0;
+    bool _isTarget = false;
+};
+
+}  // namespace engine
