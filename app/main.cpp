@@ -1,7 +1,27 @@
-// The game program.
+// The game program: parses the command line, opens the window and runs the first scene.
+#include <cstdio>
+
+#include "app/game_types.h"
 #include "engine/base/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/host/host.h"
 
 int main(int argc, char** argv) {
-    engine::Log::Info("Flingdoll starting");
-    return 0;
+    engine::HostOptions options;
+    try {
+        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const engine::CommandLineError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    try {
+        engine::Host host(options);
+        RegisterGameTypes();
+        const std::string scene = options.scene.empty() ? FirstSceneName() : options.scene;
+        if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
+        return host.Run();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+        return 1;
+    }
 }
