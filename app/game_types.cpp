@@ -1,10 +1,13 @@
 #include "app/game_types.h"
 
+#include "engine/graphics/graphics_types.h"
+
 void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    // Each layer registers its own types here as it grows.
+    // Each layer registers its own types here, lowest first.
+    engine::RegisterGraphicsTypes();
 }
 
 std::string FirstSceneName() { return "Demo"; }

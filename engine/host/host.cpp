@@ -13,6 +13,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/loop.h"
 #include "engine/core/world.h"
+#include "engine/graphics/render_system.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,7 @@ Host::Host(const HostOptions& options) : _options(options) {
         if (_input.QuitRequested()) _quit = true;
     }, -1000));
     _hooks.push_back(Loop::AddHook(LoopPhase::Render, [this] { _window->GetRenderer().Clear(); }, -1000));
+    RenderSystem::Install();
     g_current = this;
 }
 
@@ -96,6 +98,7 @@ Host::~Host() {
     for (int token : _hooks) Loop::RemoveHook(token);
     // Objects may hold textures of this window's renderer: free them while it lives.
     World::Get().Reset();
+    RenderSystem::ReleaseWindowResources();
     Preferences::SaveIfChanged();
     g_current = nullptr;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+/// Registers Camera, SpriteRenderer, ShapeRenderer and TextRenderer for scene files.
+void RegisterGraphicsTypes();
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Flat shapes with an outline and a soft vertical shade: the game's art style.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+#include "engine/graphics/drawable.h"
+
+namespace engine {
+
+enum class ShapeKind { Rectangle, Circle, Polygon };
+
+/// A filled shape in the object's local space: a rectangle of `Size` centred on the
+/// object, a circle of `Radius`, or a simple polygon of `Points` (convex or not, in
+/// order). The fill blends from `FillColor` at the top to `ShadeColor` at the bottom.
+class ShapeRenderer : public Drawable {
+public:
+    ShapeKind Kind = ShapeKind::Rectangle;
+    glm::vec2 Size{1.0f, 1.0f};
+    float Radius = 0.5f;
+    std::vector<glm::vec2> Points;
+    Color FillColor = Color::White();
+    Color ShadeColor = Color::White();
+    Color OutlineColor = Color::FromBytes(40, 40, 48);
+    /// Outline width in world units; 0 draws none.
+    float OutlineWidth = 0.04f;
+    /// Multiplies fill, shade and outline (fades and flashes).
+    Color Tint = Color::White();
+
+    void Draw(const DrawContext& context) override;
+
+    /// The outline points in local space (a circle as 32 segments).
+    std::vector<glm::vec2> LocalOutline() const;
+};
+
+/// Triangle indices of a simple polygon (ear clipping); empty when it has fewer than
+/// three points or is degenerate.
+std::vector<int> TriangulatePolygon(const std::vector<glm::vec2>& points);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/graphics/text_renderer.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/base/log.h"
+#include "engine/core/assets.h"
+#include "engine/graphics/render_system.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<FontFace>>& FontTable() {
+    static std::map<std::string, std::shared_ptr<FontFace>> table;
+    return table;
+}
+
+const char* FontFile(const std::string& name) {
+    if (name == "Bold") return "fonts/DejaVuSans-Bold.ttf";
+    return "fonts/DejaVuSans.ttf";
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> Fonts::Get(const std::string& name) {
+    auto& table = FontTable();
+    if (auto it = table.find(name); it != table.end()) return it->second;
+    try {
+        auto face = FontFace::Load(Assets::FullPath(FontFile(name)));
+        table[name] = face;
+        return face;
+    } catch (const std::exception& error) {
+        Log::Error("Font '" + name + "' cannot be loaded: " + error.what());
+        table[name] = nullptr;
+        return nullptr;
+    }
+}
+
+void Fonts::Clear() { FontTable().clear(); }
+
+void TextRenderer::Draw(const DrawContext& context) {
+    if (Text.empty()) return;
+    auto face = Fonts::Get(FontName);
+    TextCache* cache = RenderSystem::Text();
+    if (!face || !cache) return;
+    glm::mat4 m = DrawMatrix();
+    float scale = std::sqrt(m[1][0] * m[1][0] + m[1][1] * m[1][1]);
+    int pixelSize = static_cast<int>(std::lround(FontSize * scale * context.PixelsPerUnit()));
+    if (pixelSize < 2) return;
+    Font& font = face->AtSize(std::min(pixelSize, Font::MaxSize));
+    int wrap = WrapWidth > 0 ? static_cast<int>(WrapWidth * scale * context.PixelsPerUnit()) : 0;
+    Color32 color{Color::ToByte(TextColor.r), Color::ToByte(TextColor.g), Color::ToByte(TextColor.b),
+                  Color::ToByte(TextColor.a)};
+    auto texture = cache->Get(font, Text, color, wrap, Align);
+    if (!texture) return;
+    glm::vec2 at = context.ToScreen(glm::vec3(m[3]));
+    float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+    float x = Align == TextAlign::Left ? at.x : Align == TextAlign::Right ? at.x - w : at.x - w / 2;
+    context.renderer.DrawTexture(*texture, RectF{std::round(x), std::round(at.y - h / 2), w, h});
+}
+
+}  // namespace engine
