@@ -126,10 +126,53 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dest, Color32 ti
 
 void Renderer::DrawTexture(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend,
                            const RectF& uv) {
+    if (CopyAsRectangle(texture, corners, tint, blend, uv)) return;
     const Quad uvs = RectCorners(uv);
     Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], tint, uvs[i]};
     DrawVertices(&texture, vertices, QuadIndices, blend);
+}
+
+// A quad that is a (turned, possibly mirrored) rectangle showing whole texels is
+// drawn as a texture copy: the software renderer copies several times faster
+// than it fills textured triangles.
+bool Renderer::CopyAsRectangle(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend,
+                               const RectF& uv) {
+    SDL_Texture* native = texture.Native();
+    if (!native) return true;  // its renderer is gone: nothing to draw
+    const glm::vec2 across = corners[1] - corners[0];
+    const glm::vec2 down = corners[3] - corners[0];
+    const float width = std::sqrt(across.x * across.x + across.y * across.y);
+    const float height = std::sqrt(down.x * down.x + down.y * down.y);
+    if (width <= 0 || height <= 0) return true;  // no area
+    constexpr float tolerance = 1e-3f;
+    const glm::vec2 fourth = corners[0] + across + down - corners[2];
+    if (std::abs(fourth.x) > 0.01f || std::abs(fourth.y) > 0.01f) return false;
+    if (std::abs(across.x * down.x + across.y * down.y) > tolerance * width * height) return false;
+
+    const float srcX = uv.x * float(texture.Width()), srcY = uv.y * float(texture.Height());
+    const float srcW = uv.width * float(texture.Width()), srcH = uv.height * float(texture.Height());
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < tolerance; };
+    if (!whole(srcX) || !whole(srcY) || !whole(srcW) || !whole(srcH) || srcW < 1 || srcH < 1) return false;
+    const SDL_Rect source{int(std::round(srcX)), int(std::round(srcY)), int(std::round(srcW)), int(std::round(srcH))};
+    if (source.x < 0 || source.y < 0 || source.x + source.w > texture.Width() || source.y + source.h > texture.Height())
+        return false;
+
+    SDL_SetTextureBlendMode(native, ToSdl(blend));
+    SDL_SetTextureColorMod(native, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(native, tint.a);
+    const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
+    const SDL_FRect dest{center.x - width * 0.5f, center.y - height * 0.5f, width, height};
+    const bool mirrored = across.x * down.y - across.y * down.x < 0;
+    const double degrees = std::atan2(double(across.y), double(across.x)) * 180.0 / M_PI;
+    if (!mirrored && std::abs(degrees) < 1e-4)
+        SDL_RenderCopyF(Native(), native, &source, &dest);
+    else
+        SDL_RenderCopyExF(Native(), native, &source, &dest, degrees, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    return true;
 }
 
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,

@@ -118,6 +118,7 @@ private:
     friend class Texture;
     explicit Renderer(SDL_Renderer* renderer);
 
+    bool CopyAsRectangle(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend, const RectF& uv);
     void DrawVertices(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                       BlendMode blend);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -24,7 +25,8 @@ SDL_Texture* CreateChecked(SDL_Renderer* renderer, int access, int width, int he
         throw RenderError("texture: size " + std::to_string(width) + "x" + std::to_string(height) +
                           " is beyond the renderer's limit of " + std::to_string(info.max_texture_width) + "x" +
                           std::to_string(info.max_texture_height));
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+    // The software renderer blits ARGB8888 onto its window surface without conversion.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!texture) throw RenderError(std::string("texture: SDL refused it: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
@@ -93,7 +95,10 @@ void Texture::Update(const Image& image) {
         throw RenderError("texture: update of a " + std::to_string(_width) + "x" + std::to_string(_height) +
                           " texture with a " + std::to_string(image.Width()) + "x" +
                           std::to_string(image.Height()) + " image");
-    if (SDL_UpdateTexture(native, nullptr, image.Pixels().data(), _width * 4) != 0)
+    std::vector<uint8_t> argb(image.Pixels().size());
+    if (SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), _width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), _width * 4) != 0 ||
+        SDL_UpdateTexture(native, nullptr, argb.data(), _width * 4) != 0)
         throw RenderError(std::string("texture: update failed: ") + SDL_GetError());
 }
 

@@ -135,6 +135,51 @@ TEST_F(HeadlessWindowTest, TargetDrawnBackOntoWindowKeepsItsPixels) {
     EXPECT_TRUE(Near(frame.GetPixel(99, 49), Color32::Black(), 0));
 }
 
+TEST_F(HeadlessWindowTest, TurnedAndMirroredTexturesKeepTheirOrientation) {
+    Renderer& renderer = GetRenderer();
+    // Quadrants of 2 x 2 texels: SDL's software triangles misplace texels of
+    // textures only 2 texels wide.
+    Image checker(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) checker.SetPixel(x, y, y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Blue : Yellow));
+    Texture texture = Texture::FromImage(renderer, checker);
+    // Drawn over (0,0)-(40,40); samples are the centres of its quadrants.
+    const glm::vec2 tl{0, 0}, tr{40, 0}, br{40, 40}, bl{0, 40};
+    struct Case {
+        const char* what;
+        Quad corners;
+        RectF uv;
+        Color32 topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"upright", {tl, tr, br, bl}, {0, 0, 1, 1}, Red, Green, Blue, Yellow},
+        {"turned 90 degrees clockwise", RotatedRect({20, 20}, {40, 40}, 90), {0, 0, 1, 1}, Blue, Red, Yellow, Green},
+        {"mirrored top to bottom", {bl, br, tr, tl}, {0, 0, 1, 1}, Blue, Yellow, Red, Green},
+        {"mirrored left to right", {tr, tl, bl, br}, {0, 0, 1, 1}, Green, Red, Yellow, Blue},
+        {"right half of the texture", {tl, tr, br, bl}, {0.5f, 0, 0.5f, 1}, Green, Green, Yellow, Yellow},
+        // Not a rectangle: drawn as triangles, still texture top-left at the first corner.
+        {"trapezoid", {glm::vec2{4, 0}, glm::vec2{36, 0}, br, bl}, {0, 0, 1, 1}, Red, Green, Blue, Yellow},
+    };
+    for (const Case& c : cases) {
+        renderer.Clear(Color32::Black());
+        renderer.DrawTexture(texture, c.corners, Color32::White(), BlendMode::Alpha, c.uv);
+        Image pixels = renderer.ReadPixels();
+        EXPECT_TRUE(Near(pixels.GetPixel(10, 10), c.topLeft, 0)) << c.what;
+        EXPECT_TRUE(Near(pixels.GetPixel(30, 10), c.topRight, 0)) << c.what;
+        EXPECT_TRUE(Near(pixels.GetPixel(10, 30), c.bottomLeft, 0)) << c.what;
+        EXPECT_TRUE(Near(pixels.GetPixel(30, 30), c.bottomRight, 0)) << c.what;
+        EXPECT_TRUE(Near(pixels.GetPixel(45, 20), Color32::Black(), 0)) << c.what;
+    }
+    // A tint multiplies the texture, and is not left behind for the next draw.
+    renderer.Clear(Color32::Black());
+    renderer.DrawTexture(texture, RotatedRect({20, 20}, {40, 40}, 90), Color32{255, 0, 0, 255});
+    renderer.DrawTexture(texture, RectF{50, 0, 40, 40});
+    Image pixels = renderer.ReadPixels();
+    EXPECT_TRUE(Near(pixels.GetPixel(30, 30), Color32{0, 0, 0, 255}, 0));    // green times red
+    EXPECT_TRUE(Near(pixels.GetPixel(30, 10), Red, 0));
+    EXPECT_TRUE(Near(pixels.GetPixel(80, 10), Green, 0));
+}
+
 TEST_F(HeadlessWindowTest, SetTargetRefusesPlainTexture) {
     Texture plain = Texture::FromImage(GetRenderer(), Image(4, 4, Red));
     EXPECT_THROW(GetRenderer().SetTarget(&plain), RenderError);

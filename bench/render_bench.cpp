@@ -1,0 +1,83 @@
+// A frame of 500 textured quads and 50 text labels at 1280 x 720 with the
+// software renderer (headless), the load of a busy level with its HUD.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture.h"
+#include "engine/render/window.h"
+
+namespace {
+
+using namespace engine;
+
+// A 64 x 64 disc with a soft edge: alpha everywhere, as sprites have.
+Image SpriteImage() {
+    Image image(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float d = std::hypot(x - 31.5f, y - 31.5f);
+            float alpha = std::clamp(32.0f - d, 0.0f, 1.0f);
+            image.SetPixel(x, y, Color32{uint8_t(120 + x * 2), uint8_t(80 + y * 2), 200, uint8_t(alpha * 255)});
+        }
+    return image;
+}
+
+struct Placement {
+    float x, y, size, degrees;
+};
+
+std::vector<Placement> Placements(int count) {
+    std::vector<Placement> placements;
+    uint32_t state = 24;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < count; ++i) placements.push_back({next() * 1280, next() * 720, 24 + next() * 64, next() * 360});
+    return placements;
+}
+
+// range(0): 0 draws the quads axis-aligned, 1 turns each one.
+void BM_RenderFrame(benchmark::State& state) {
+    const bool turned = state.range(0) != 0;
+    Window window(WindowDef{.headless = true});
+    Renderer& renderer = window.GetRenderer();
+    renderer.SetClearColor(Color32{40, 60, 90, 255});
+    Texture sprite = Texture::FromImage(renderer, SpriteImage());
+    auto face = FontFace::Load(std::string(FLING_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+    Font& font = face->AtSize(20);
+    TextCache cache(renderer);
+    const std::vector<Placement> quads = Placements(500);
+    std::vector<std::string> labels;
+    for (int i = 0; i < 50; ++i) labels.push_back("Label " + std::to_string(i) + ": Счёт " + std::to_string(i * 137));
+
+    for (auto _ : state) {
+        renderer.Clear();
+        for (const Placement& p : quads) {
+            if (turned)
+                renderer.DrawTexture(sprite, RotatedRect({p.x, p.y}, {p.size, p.size}, p.degrees));
+            else
+                renderer.DrawTexture(sprite, RectF{p.x, p.y, p.size, p.size});
+        }
+        for (int i = 0; i < 50; ++i) {
+            auto text = cache.Get(font, labels[size_t(i)], Color32::White());
+            renderer.DrawTexture(*text, RectF{float(20 + (i % 5) * 250), float(20 + (i / 5) * 68), float(text->Width()),
+                                              float(text->Height())});
+        }
+        renderer.Present();
+    }
+    state.counters["text_renders"] = double(cache.Renders());
+}
+BENCHMARK(BM_RenderFrame)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
