@@ -1,5 +1,6 @@
 #include "engine/base/log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <vector>
@@ -70,31 +71,51 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view stackTra
     LogState& state = State();
     std::string message(text);
     std::string trace(stackTrace);
+    bool toConsole = state.console && static_cast<int>(level) >= state.consoleLevel;
 
     if (t_inHook) {
-        std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), message.c_str());
+        if (toConsole) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), message.c_str());
         return;
     }
 
     std::lock_guard lock(state.mutex);
-    if (state.console && static_cast<int>(level) >= state.consoleLevel) {
-        std::string contextName = (context && state.namer) ? state.namer(context) : std::string();
+    // Set for the namer too: a namer or hook that logs must not recurse, and must
+    // not leave the flag set when it throws.
+    struct InHook {
+        InHook() { t_inHook = true; }
+        ~InHook() { t_inHook = false; }
+    } inHook;
+
+    if (toConsole) {
+        std::string contextName;
+        if (context && state.namer) {
+            try {
+                contextName = state.namer(context);
+            } catch (...) {
+                contextName = "?";
+            }
+        }
         if (contextName.empty()) {
             std::fprintf(stderr, "[%s] %s\n", LogLevelName(level).data(), message.c_str());
         } else {
             std::fprintf(stderr, "[%s] %s (%s)\n", LogLevelName(level).data(), message.c_str(), contextName.c_str());
         }
     }
-    t_inHook = true;
-    std::vector<HookEntry> snapshot = state.hooks;  // hooks may change the list while we call them
+    // Hooks may add or remove hooks while we call them: the snapshot leaves out the
+    // added ones, and a hook removed meanwhile is skipped.
+    std::vector<HookEntry> snapshot = state.hooks;
     for (auto& entry : snapshot) {
+        bool present = std::any_of(state.hooks.begin(), state.hooks.end(),
+                                   [&](const HookEntry& e) { return e.token == entry.token; });
+        if (!present) continue;
         try {
             entry.hook(message, trace, level);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "[Exception] log hook failed: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "[Exception] log hook failed\n");
         }
     }
-    t_inHook = false;
 }
 
 int Log::AddHook(LogHook hook) {

@@ -1,0 +1,274 @@
+#include "engine/base/files.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// Temporary files of atomic writes end in this; ListFiles hides them.
+constexpr std::string_view TempSuffix = ".partial";
+constexpr std::size_t WriteChunk = std::size_t{64} << 10;
+
+struct FilesState {
+    std::mutex mutex;
+    fs::path dataFolder;  // empty: not chosen yet
+    WriteFaultHook faultHook;
+};
+
+FilesState& State() {
+    static FilesState* state = new FilesState();  // never destroyed: other threads may save at exit
+    return *state;
+}
+
+std::atomic<std::uint64_t> g_tempCounter{0};
+
+std::string Quote(const fs::path& path) {
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+[[noreturn]] void Fail(std::string_view what, const fs::path& path, std::string_view cause) {
+    throw FileError(std::string(what) + " " + Quote(path) + ": " + std::string(cause));
+}
+
+void CloseQuietly(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+fs::path Files::DataFolder() {
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.dataFolder.empty()) {
+        char* pref = SDL_GetPrefPath("Flingdoll", "Flingdoll");
+        if (!pref) throw FileError(std::string("no per-user data folder: ") + SDL_GetError());
+        state.dataFolder = fs::path(pref);
+        SDL_free(pref);
+    }
+    return state.dataFolder;
+}
+
+void Files::SetDataFolder(const fs::path& folder) {
+    fs::path chosen;
+    if (!folder.empty()) {
+        std::error_code error;
+        chosen = fs::absolute(folder, error);
+        if (error) Fail("cannot use data folder", folder, error.message());
+        fs::create_directories(chosen, error);
+        if (error) Fail("cannot create data folder", chosen, error.message());
+    }
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.dataFolder = chosen;
+}
+
+fs::path Files::Resolve(const fs::path& path) {
+    if (path.is_absolute()) return path;
+    for (const fs::path& part : path) {
+        if (part == "..") Fail("refused path", path, "it climbs out of the data folder");
+    }
+    if (path.empty()) return DataFolder();
+    return DataFolder() / path;
+}
+
+std::vector<std::uint8_t> Files::ReadAll(const fs::path& path, std::size_t maxBytes) {
+    fs::path file = Resolve(path);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("cannot open file", file, ErrnoText(errno));
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int error = errno;
+        CloseQuietly(fd);
+        Fail("cannot read file", file, ErrnoText(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        CloseQuietly(fd);
+        Fail("cannot read file", file, "it is not a regular file");
+    }
+    auto tooLarge = [&](std::uint64_t size) {
+        CloseQuietly(fd);
+        Fail("cannot read file", file,
+             std::to_string(size) + " bytes is over the limit of " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) tooLarge(static_cast<std::uint64_t>(info.st_size));
+
+    // The size is a hint only: the file may grow while we read, so the limit is
+    // checked again against what actually arrives.
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[WriteChunk];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            CloseQuietly(fd);
+            Fail("cannot read file", file, ErrnoText(error));
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) tooLarge(bytes.size() + static_cast<std::size_t>(got));
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    CloseQuietly(fd);
+    return bytes;
+}
+
+std::string Files::ReadText(const fs::path& path, std::size_t maxBytes) {
+    std::vector<std::uint8_t> bytes = ReadAll(path, maxBytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void Files::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    fs::path target = Resolve(path);
+    if (target.filename().empty()) Fail("cannot write file", target, "the path names no file");
+    fs::path folder = target.parent_path();
+    std::string tempName(1, '.');
+    tempName += target.filename().string();
+    tempName += '.';
+    tempName += std::to_string(::getpid());
+    tempName += '-';
+    tempName += std::to_string(g_tempCounter.fetch_add(1));
+    tempName += TempSuffix;
+    fs::path temp = folder.empty() ? fs::path(tempName) : folder / tempName;
+
+    WriteFaultHook hook;
+    {
+        FilesState& state = State();
+        std::lock_guard lock(state.mutex);
+        hook = state.faultHook;
+    }
+    std::size_t written = 0;
+    auto injected = [&](WriteStage stage) { return hook && hook(stage, written); };
+
+    int fd = -1;
+    bool created = false;
+    auto fail = [&](std::string_view cause) {
+        CloseQuietly(fd);
+        if (created) ::unlink(temp.c_str());
+        Fail("cannot write file", target, cause);
+    };
+
+    if (injected(WriteStage::Open)) fail("injected failure while creating the temporary file");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot create temporary file " + Quote(temp) + ": " + ErrnoText(errno));
+    created = true;
+
+    while (written < bytes.size()) {
+        if (injected(WriteStage::Write)) fail("injected failure while writing");
+        std::size_t chunk = std::min(WriteChunk, bytes.size() - written);
+        ssize_t put = ::write(fd, bytes.data() + written, chunk);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            fail(ErrnoText(errno));
+        }
+        written += static_cast<std::size_t>(put);
+    }
+
+    if (injected(WriteStage::Flush)) fail("injected failure while flushing");
+    if (::fsync(fd) != 0) fail("cannot flush: " + ErrnoText(errno));
+    int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) fail("cannot close: " + ErrnoText(errno));
+
+    if (injected(WriteStage::Rename)) fail("injected failure while renaming");
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace the file: " + ErrnoText(errno));
+
+    // The rename itself reaches the disk only once the folder is synced; failing
+    // here leaves a whole file either way, so it is not an error.
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void Files::WriteText(const fs::path& path, std::string_view text) {
+    WriteAll(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(Resolve(path), error);
+}
+
+bool Files::Delete(const fs::path& path) {
+    fs::path file = Resolve(path);
+    std::error_code error;
+    bool removed = fs::remove(file, error);
+    if (error) Fail("cannot delete", file, error.message());
+    return removed;
+}
+
+void Files::CreateFolder(const fs::path& path) {
+    fs::path folder = Resolve(path);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) Fail("cannot create folder", folder, error.message());
+}
+
+std::vector<std::string> Files::ListFiles(const fs::path& folder, std::string_view extension) {
+    fs::path dir = Resolve(folder);
+    std::string suffix(extension);
+    if (!suffix.empty() && suffix.front() != '.') suffix.insert(suffix.begin(), '.');
+
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(dir, error);
+    if (error) {
+        if (error == std::errc::no_such_file_or_directory) return names;
+        Fail("cannot list folder", dir, error.message());
+    }
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (name.ends_with(TempSuffix)) continue;
+        if (!suffix.empty() && (name.size() <= suffix.size() || !name.ends_with(suffix))) continue;
+        names.push_back(std::move(name));
+    }
+    if (error) Fail("cannot list folder", dir, error.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Files::Rename(const fs::path& from, const fs::path& to) {
+    fs::path source = Resolve(from);
+    fs::path target = Resolve(to);
+    std::error_code error;
+    fs::rename(source, target, error);
+    if (error) Fail("cannot rename", source, "to " + Quote(target) + ": " + error.message());
+}
+
+std::chrono::system_clock::time_point Files::GetFileTime(const fs::path& path) {
+    fs::path file = Resolve(path);
+    std::error_code error;
+    fs::file_time_type time = fs::last_write_time(file, error);
+    if (error) Fail("cannot read the time of", file, error.message());
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
+}
+
+void Files::SetWriteFaultHook(WriteFaultHook hook) {
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.faultHook = std::move(hook);
+}
+
+}  // namespace engine

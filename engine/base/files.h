@@ -1,0 +1,83 @@
+#pragma once
+// The persistent-data folder and whole-file access inside it.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A file operation that failed; the message names the path and the cause.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The steps of an atomic write, in order; a test hook may fail any of them.
+enum class WriteStage { Open, Write, Flush, Rename };
+
+/// Called before each step of an atomic write with the bytes written so far;
+/// returning true makes that step fail as a real I/O error would.
+using WriteFaultHook = std::function<bool(WriteStage stage, std::size_t bytesWritten)>;
+
+/// Whole-file access to the per-user data folder. A relative path is taken inside
+/// the data folder and may not climb out of it with ".."; an absolute path is used
+/// as given (command-line files such as a screenshot). Failures throw FileError.
+/// Safe from any thread.
+class Files {
+public:
+    /// Reads refuse files larger than this unless the caller allows more.
+    static constexpr std::size_t DefaultMaxReadBytes = std::size_t{64} << 20;
+
+    /// The data folder: SDL's per-user preference path for "Flingdoll"/"Flingdoll",
+    /// unless SetDataFolder chose another. Created on first use.
+    static std::filesystem::path DataFolder();
+    /// Overrides the data folder (the game's --data-dir, tests' temporary folders);
+    /// the folder is created if missing. An empty path returns to SDL's folder.
+    static void SetDataFolder(const std::filesystem::path& folder);
+
+    /// The full path of `path` (see the class comment for the rules).
+    static std::filesystem::path Resolve(const std::filesystem::path& path);
+
+    /// The whole file; throws when it is missing, unreadable or over maxBytes.
+    static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path,
+                                             std::size_t maxBytes = DefaultMaxReadBytes);
+    /// The whole file as text (bytes unchanged).
+    static std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxReadBytes);
+
+    /// Replaces the file atomically: the bytes go to a temporary file in the same
+    /// folder, which is flushed, synced and renamed over the target. On any failure
+    /// the old file is left whole, the temporary file is removed, and FileError is
+    /// thrown. The folder must exist.
+    static void WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    /// WriteAll for text.
+    static void WriteText(const std::filesystem::path& path, std::string_view text);
+
+    /// True when a file or folder exists at the path.
+    static bool Exists(const std::filesystem::path& path);
+    /// Deletes a file (or an empty folder); false when nothing was there.
+    static bool Delete(const std::filesystem::path& path);
+    /// Creates the folder and any missing parents; nothing when it exists.
+    static void CreateFolder(const std::filesystem::path& path);
+    /// Names (not paths) of the regular files in a folder, sorted by name. With an
+    /// extension (".rpl" or "rpl") only files ending in it count. A missing folder
+    /// lists nothing. Temporary files of unfinished writes are never listed.
+    static std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view extension = {});
+    /// Renames a file, replacing any file already at `to`.
+    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    /// The time of the file's last write. Writes replace files whole, so for files
+    /// written here it is also the time the present file was made.
+    static std::chrono::system_clock::time_point GetFileTime(const std::filesystem::path& path);
+
+    /// Installs a fault hook for atomic writes (tests only); an empty one removes it.
+    static void SetWriteFaultHook(WriteFaultHook hook);
+};
+
+}  // namespace engine
