@@ -32,22 +32,22 @@ constexpr RecordField<TRecord, TValue> MakeRecordField(std::string_view name, TV
 
 /// A type that declared its fields with FLING_FIELDS.
 template <class T>
-concept Record = requires { FlingRecordFields(std::type_identity<T>{}); };
+concept FieldRecord = requires { FlingRecordFields(std::type_identity<T>{}); };
 
 /// The fields of a record as a tuple of RecordField, in declaration order.
-template <Record T>
+template <FieldRecord T>
 constexpr auto RecordFields() {
     return FlingRecordFields(std::type_identity<T>{});
 }
 
 /// The record's name as written in FLING_FIELDS.
-template <Record T>
+template <FieldRecord T>
 constexpr std::string_view RecordName() {
     return FlingRecordName(std::type_identity<T>{});
 }
 
 /// Calls action(field) for each field of the record, in declaration order.
-template <Record T, class TAction>
+template <FieldRecord T, class TAction>
 constexpr void ForEachRecordField(TAction&& action) {
     std::apply([&](const auto&... field) { (action(field), ...); }, RecordFields<T>());
 }

@@ -105,7 +105,7 @@ concept Basic = Scalar<T> || Text<T>;
 
 /// Kinds that carry their own presence byte and so may be wrapped as absent.
 template <class T>
-concept Reference = std::is_same_v<T, std::string> || IsVector<T>::value || IsMap<T>::value || engine::Record<T>;
+concept Reference = std::is_same_v<T, std::string> || IsVector<T>::value || IsMap<T>::value || engine::FieldRecord<T>;
 
 /// Containers that take the typed codecs: a negative count fails their read.
 template <class T>
@@ -131,7 +131,7 @@ constexpr std::size_t MinWireSize() {
         return 16;
     } else if constexpr (std::is_enum_v<T>) {
         return MinWireSize<std::underlying_type_t<T>>();
-    } else if constexpr (engine::Record<T> && !Nullable<T>) {
+    } else if constexpr (engine::FieldRecord<T> && !Nullable<T>) {
         std::size_t total = 0;
         engine::ForEachRecordField<T>(
             [&](const auto& field) { total += MinWireSize<typename std::decay_t<decltype(field)>::Value>(); });
@@ -273,7 +273,7 @@ public:
     };
 
     /// `value` encoded as a top-level record of T: its fields, no presence byte.
-    template <engine::Record T>
+    template <engine::FieldRecord T>
     static std::vector<std::uint8_t> Serialize(const T& value) {
         KSWriter writer;
         Serialize(value, writer);
@@ -281,7 +281,7 @@ public:
     }
 
     /// A new T read from `bytes`; bytes after the last field are ignored.
-    template <engine::Record T>
+    template <engine::FieldRecord T>
     static T Deserialize(std::span<const std::uint8_t> bytes) {
         KSReader reader(bytes);
         T value{};
@@ -290,14 +290,14 @@ public:
     }
 
     /// Writes the record's fields in order.
-    template <engine::Record T>
+    template <engine::FieldRecord T>
     static void Serialize(const T& value, KSWriter& writer) {
         DepthGuard guard(writer._depth);
         engine::ForEachRecordField<T>([&](const auto& field) { WriteValue(writer, value.*(field.Member)); });
     }
 
     /// Reads every field of `value` in order; no field keeps its earlier value.
-    template <engine::Record T>
+    template <engine::FieldRecord T>
     static void Deserialize(KSReader& reader, T& value) {
         DepthGuard guard(reader._depth);
         engine::ForEachRecordField<T>([&](const auto& field) { ReadValue(reader, value.*(field.Member)); });
@@ -412,7 +412,7 @@ private:
     static void WritePresent(KSWriter& writer, const T& value) {
         static_assert(serializer_detail::Reference<T>,
                       "only text, containers and records may be absent; other kinds have no presence byte");
-        if constexpr (engine::Record<T>) {
+        if constexpr (engine::FieldRecord<T>) {
             writer.WriteByte(FLAG_NOT_NULL);
             Serialize(value, writer);
         } else {
@@ -423,7 +423,7 @@ private:
     static void ReadPresent(KSReader& reader, T& value) {
         static_assert(serializer_detail::Reference<T>,
                       "only text, containers and records may be absent; other kinds have no presence byte");
-        if constexpr (engine::Record<T>) {
+        if constexpr (engine::FieldRecord<T>) {
             Deserialize(reader, value);
         } else if constexpr (std::is_same_v<T, std::string>) {
             ReadStringBody(reader, value);
@@ -577,7 +577,7 @@ void Serializer::WriteValue(KSWriter& writer, const T& value) {
         WriteDictionary(writer, value);
     } else if constexpr (std::is_enum_v<T>) {
         WriteValue(writer, static_cast<std::underlying_type_t<T>>(value));
-    } else if constexpr (engine::Record<T>) {
+    } else if constexpr (engine::FieldRecord<T>) {
         Serialize(value, writer);  // a structure: fields only
     } else {
         static_assert(AlwaysFalse<T>, "Unsupported type: not a wire kind (see the table in serializer.h)");
@@ -634,7 +634,7 @@ void Serializer::ReadValue(KSReader& reader, T& value) {
         std::underlying_type_t<T> underlying{};
         ReadValue(reader, underlying);
         value = static_cast<T>(underlying);
-    } else if constexpr (engine::Record<T>) {
+    } else if constexpr (engine::FieldRecord<T>) {
         Deserialize(reader, value);  // a structure: fields only
     } else {
         static_assert(AlwaysFalse<T>, "Unsupported type: not a wire kind (see the table in serializer.h)");

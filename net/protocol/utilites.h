@@ -43,7 +43,7 @@ private:
     friend class PacketClass;
 
     // "{" + name:value for each field, joined by ",", + "}".
-    template <engine::Record T>
+    template <engine::FieldRecord T>
     static void ClassToString(const T& value, std::string& text) {
         text += '{';
         bool isFirst = true;
@@ -104,7 +104,7 @@ private:
             text += ']';
         } else if constexpr (requires { ToString(value); }) {
             text += ToString(value);  // enumeration names, dates, decimals
-        } else if constexpr (engine::Record<T>) {
+        } else if constexpr (engine::FieldRecord<T>) {
             ClassToString(value, text);
         } else if constexpr (std::is_same_v<T, bool>) {
             text += value ? "True" : "False";
