@@ -182,3 +182,25 @@ TEST_F(SceneFileTest, MessagesReachOnlyRegisteredMethods) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, SceneChangeHappensAtEndOfFrameAndKeepsKeptObjects) {
+    _assets.Write("scenes/One.scene.json", R"({"objects": [{"name": "first"}]})");
+    _assets.Write("scenes/Two.scene.json", R"({"objects": [{"name": "second"}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("One"));
+    auto* kept = GameObject::Create("music");
+    World::KeepAcrossLoads(kept);
+    Handle<GameObject> first(GameObject::Find("first"));
+    ASSERT_TRUE(first);
+
+    SceneManager::LoadScene("Two");
+    EXPECT_TRUE(first) << "the old scene stays until the frame ends";
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_NE(GameObject::Find("second"), nullptr);
+    EXPECT_EQ(GameObject::Find("music"), kept);
+    EXPECT_EQ(SceneManager::ActiveScene(), "Two");
+}
+
+}  // namespace
