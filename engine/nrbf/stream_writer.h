@@ -1,0 +1,109 @@
+#pragma once
+// Low-level encoder of MS-NRBF records into a growing byte buffer. It knows the
+// byte layout of each record and nothing about object graphs: ids, sharing and
+// the order of records are the caller's (record_writer.h) business.
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/nrbf/format.h"
+
+namespace engine::nrbf {
+
+/// Thrown when a value cannot be put into a stream (a string that is not UTF-8,
+/// a date outside the framework's range, a lone UTF-16 surrogate as a Char).
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Declared kind of one member (or of array elements) in a class or array record.
+struct MemberDef {
+    std::string Name;
+    BinaryType Binary = BinaryType::Object;
+    /// For Primitive and PrimitiveArray.
+    PrimitiveType Primitive = PrimitiveType::Null;
+    /// For SystemClass and Class.
+    std::string ClassName;
+    /// For Class: the library id written with the class name.
+    int32_t LibraryId = 0;
+};
+
+/// Appends records to a byte buffer.
+class StreamWriter {
+public:
+    /// Returns the bytes written so far and leaves the writer empty.
+    std::vector<uint8_t> Take();
+    /// Number of bytes written so far.
+    size_t Size() const { return _size; }
+
+    /// SerializedStreamHeader naming the root object's id.
+    void Header(int32_t rootId);
+    /// MessageEnd.
+    void End() { U8(uint8_t(RecordType::MessageEnd)); }
+    /// BinaryLibrary.
+    void Library(int32_t id, std::string_view name);
+    /// ClassWithMembersAndTypes (libraryId != 0) or SystemClassWithMembersAndTypes
+    /// (libraryId == 0), up to the member values, which the caller writes next.
+    void ClassWithMembersAndTypes(int32_t id, std::string_view name, std::span<const MemberDef> members,
+                                  int32_t libraryId);
+    /// ClassWithId reusing the metadata of the class record `metadataId`.
+    void ClassWithId(int32_t id, int32_t metadataId);
+    /// BinaryObjectString.
+    void ObjectString(int32_t id, std::string_view text);
+    /// MemberReference.
+    void Reference(int32_t id);
+    /// `count` nulls: ObjectNull, ObjectNullMultiple256 or ObjectNullMultiple.
+    void Nulls(int32_t count);
+    /// MemberPrimitiveTyped: kind byte, then the caller writes the primitive.
+    void PrimitiveTyped(PrimitiveType type);
+    /// ArraySinglePrimitive header; the caller writes `length` primitives next.
+    void ArraySinglePrimitive(int32_t id, int32_t length, PrimitiveType type);
+    /// ArraySingleString header; the caller writes `length` element records next.
+    void ArraySingleString(int32_t id, int32_t length);
+    /// One-dimensional BinaryArray header (Single, or Jagged for arrays of arrays).
+    void BinaryArray(int32_t id, BinaryArrayType shape, int32_t length, const MemberDef& element);
+
+    /// Raw primitives, as they stand inside member data.
+    void U8(uint8_t v) { Put(&v, 1); }
+    void Boolean(bool v) { U8(v ? 1 : 0); }
+    void I16(int16_t v) { Put(&v, 2); }
+    void I32(int32_t v) { Put(&v, 4); }
+    void I64(int64_t v) { Put(&v, 8); }
+    void Single(float v) { Put(&v, 4); }
+    void Double(double v) { Put(&v, 8); }
+    /// A Char: the UTF-8 form of one UTF-16 code unit (surrogates refused).
+    void Char(char16_t v);
+    /// A DateTime: ticks with the kind in the top two bits.
+    void Date(const DateTime& v);
+    /// A Decimal: its invariant text as a length-prefixed string.
+    void DecimalText(std::string_view text);
+    /// Length-prefixed UTF-8 string (7-bit groups of length, then the bytes).
+    void String(std::string_view text);
+    /// Raw bytes.
+    void Put(const void* data, size_t n) {
+        if (n == 0) {
+            return;
+        }
+        if (_buffer.size() - _size < n) {
+            Grow(n);
+        }
+        std::memcpy(_buffer.data() + _size, data, n);
+        _size += n;
+    }
+
+private:
+    void Grow(size_t n);
+    void Type(const MemberDef& member);
+    void AdditionalInfo(const MemberDef& member);
+
+    std::vector<uint8_t> _buffer;
+    size_t _size = 0;
+};
+
+}  // namespace engine::nrbf
