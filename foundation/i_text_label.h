@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-/// A text label that shows a text in a font chosen by resource path. The interface's
+/// A text label that shows a text in a font chosen by name. The interface's
 /// text label widget implements it next to engine::Component, so components find it
 /// on their object with GetComponent<ITextLabel>().
 class ITextLabel {
@@ -12,6 +12,6 @@ public:
     virtual ~ITextLabel() = default;
     /// Shows the text (rich-text colour tags included).
     virtual void SetText(std::string_view text) = 0;
-    /// Switches the font to the one at the resource path ("fonts/DejaVuSans").
-    virtual void SetFont(const std::string& fontPath) = 0;
+    /// Switches the font to the named one (the game's font names, "Regular", "Bold").
+    virtual void SetFont(const std::string& fontName) = 0;
 };

@@ -22,7 +22,7 @@ public:
     void SetLabel(engine::Component* label) { _text = label; }
     /// Switches per-language fonts on or off.
     void SetUseDifferentFonts(bool use) { _useDifferentFonts = use; }
-    /// The fonts by language position (resource paths).
+    /// The font names by language position.
     void SetFonts(std::vector<std::string> fonts) { _fonts = std::move(fonts); }
 
 private:

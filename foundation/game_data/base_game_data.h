@@ -1,0 +1,164 @@
+#pragma once
+// The per-type store of one record in one file of the data folder.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "foundation/game_data/game_data_record.h"
+#include "foundation/game_data/game_data_service.h"
+
+/// Static store of the record type T (T derives from BaseGameData<T>): opens T's file
+/// once, keeps the last loaded or written record as Cached, applies every change to a
+/// copy freshly read from the file and calls an after-write callback. T provides
+/// `static T CreateFresh()` (a new record: what a first start holds) and the record
+/// mapping of engine/nrbf (NrbfName, NrbfMap); its default constructor is the empty
+/// record the decoder fills. Main thread only.
+///
+/// A save never loses progress: files are replaced atomically; a file that cannot be
+/// read is moved aside (GameDataService::KeepAside) before anything writes over it; an
+/// exception in an action or in the callback is logged and never leaves the store
+/// refusing later saves.
+template <class T>
+class BaseGameData : public GameDataRecord {
+public:
+    /// Called after every write with the record and the bytes written (none when the
+    /// write failed).
+    using SaveCallback = std::function<void(const T& record, const std::optional<std::vector<std::uint8_t>>& bytes)>;
+
+    /// Opens the store once; later calls change nothing. An empty name means
+    /// "<record type name>.gd". A missing file is created with a fresh record; an
+    /// unreadable one is moved aside and a fresh record is used; a record completed by
+    /// CheckProperties is written back. No write of Init calls the callback.
+    static void Init(std::string fileName, SaveCallback onSaveAction) {
+        State& s = S();
+        if (s.isInited) return;
+        s.isInited = true;
+        s.fileName = fileName.empty() ? std::string(T::NrbfName) + ".gd" : std::move(fileName);
+        s.onSaveAction = std::move(onSaveAction);
+
+        if (!GameDataService::IsDataExists(s.fileName)) {
+            const T fresh = T::CreateFresh();
+            GameDataService::SaveData(&fresh, s.fileName);
+        }
+        std::shared_ptr<T> record = GameDataService::LoadData<T>(s.fileName);
+        if (!record) {
+            if (GameDataService::IsDataExists(s.fileName)) GameDataService::KeepAside(s.fileName);
+            record = std::make_shared<T>(T::CreateFresh());
+        }
+        if (record->CheckProperties()) GameDataService::SaveData<T>(record.get(), s.fileName);
+        s.cached = std::move(record);
+    }
+
+    /// The record last loaded or written; null before Init. Replaced, never changed, by
+    /// every write: read it anew rather than keeping an old one.
+    static std::shared_ptr<const T> Cached() { return S().cached; }
+
+    /// Re-reads the record from the file, applies the action to that copy, lets it
+    /// CheckSave and writes it (Save(record)). Nothing before Init; refused with the
+    /// error "<type> is already saving!" while a save runs (so a save from inside the
+    /// action or the callback is dropped). When the file cannot be read any more, the
+    /// change is applied to a copy of Cached (an unreadable file is moved aside first).
+    /// An action that throws is logged and nothing is written.
+    static void Save(const std::function<void(T&)>& action) {
+        State& s = S();
+        if (!s.isInited) return;
+        if (s.isSaving) {
+            engine::Log::Error(std::string(T::NrbfName) + " is already saving!");
+            return;
+        }
+        std::shared_ptr<T> copy = Load();
+        if (!copy) {
+            if (GameDataService::IsDataExists(s.fileName)) GameDataService::KeepAside(s.fileName);
+            copy = s.cached ? std::make_shared<T>(*s.cached) : std::make_shared<T>(T::CreateFresh());
+        }
+        {
+            SavingFlag flag(s);
+            try {
+                if (action) action(*copy);
+                copy->CheckSave();
+            } catch (const std::exception& error) {
+                engine::Log::Exception(error);
+                return;
+            } catch (...) {
+                engine::Log::Exception(std::string(T::NrbfName) + " save action threw a non-standard exception");
+                return;
+            }
+        }
+        Save(*copy);
+    }
+
+    /// Writes a whole record: the file, then Cached (also when the write failed), then
+    /// the callback. Nothing before Init; refused while a save runs. A callback that
+    /// throws is logged.
+    static void Save(const T& record) {
+        State& s = S();
+        if (!s.isInited) return;
+        if (s.isSaving) {
+            engine::Log::Error(std::string(T::NrbfName) + " is already saving!");
+            return;
+        }
+        SavingFlag flag(s);
+        auto bytes = GameDataService::SaveData(&record, s.fileName);
+        auto written = std::make_shared<const T>(record);
+        s.cached = written;
+        if (!s.onSaveAction) return;
+        try {
+            s.onSaveAction(*written, bytes);
+        } catch (const std::exception& error) {
+            engine::Log::Exception(error);
+        } catch (...) {
+            engine::Log::Exception(std::string(T::NrbfName) + " save callback threw a non-standard exception");
+        }
+    }
+
+    /// A new copy read from the file; null before Init or when it cannot be read.
+    static std::shared_ptr<T> Load() {
+        State& s = S();
+        if (!s.isInited) return nullptr;
+        return GameDataService::LoadData<T>(s.fileName);
+    }
+
+    /// Writes a fresh record (after its CheckProperties) with Save(record), so the file,
+    /// Cached and the callback all get it. Nothing before Init.
+    static void Clear() {
+        if (!S().isInited) return;
+        T fresh = T::CreateFresh();
+        fresh.CheckProperties();
+        Save(fresh);
+    }
+
+    /// Whether Init has run.
+    static bool IsInited() { return S().isInited; }
+    /// The record's file name in the data folder.
+    static const std::string& FileName() { return S().fileName; }
+    /// Whether a save is running.
+    static bool IsSaving() { return S().isSaving; }
+
+    /// Closes the store and forgets the record and callback (tests).
+    static void Reset() { S() = State{}; }
+
+private:
+    struct State {
+        SaveCallback onSaveAction;
+        bool isInited = false;
+        std::string fileName;
+        std::shared_ptr<const T> cached;
+        bool isSaving = false;
+    };
+    static State& S() {
+        static State state;
+        return state;
+    }
+    // Sets the saving flag for its scope, whatever leaves it.
+    struct SavingFlag {
+        explicit SavingFlag(State& s) : state(s) { state.isSaving = true; }
+        ~SavingFlag() { state.isSaving = false; }
+        State& state;
+    };
+};
