@@ -12,9 +12,18 @@ std::vector<std::uint8_t> Packet::Serialize(const Packet* packet, std::uint8_t i
     if (attribute == nullptr) {
         throw std::logic_error("Packet " + std::string(packet->ClassName()) + " has no BasePacketTypeAttribute");
     }
-    Serializer::KSWriter body;
-    packet->WriteBody(body);
-    const std::size_t bodyLength = body.Bytes().size();
+    // Bodies are written into a buffer kept per thread, so a large body does not
+    // grow a fresh buffer step by step; the frame is then copied out at its size.
+    thread_local std::vector<std::uint8_t> scratch;
+    Serializer::KSWriter writer(std::move(scratch));
+    try {
+        packet->WriteBody(writer);
+    } catch (...) {
+        scratch = writer.TakeBytes();
+        throw;
+    }
+    scratch = writer.TakeBytes();
+    const std::size_t bodyLength = scratch.size();
     if (bodyLength > Utilites::MaxBodyLength) {
         // The receiver would drop the connection at such a header.
         throw std::length_error("Packet " + std::string(packet->ClassName()) + " body of " +
@@ -28,6 +37,6 @@ std::vector<std::uint8_t> Packet::Serialize(const Packet* packet, std::uint8_t i
     frame.insert(frame.end(), lengthBytes.begin(), lengthBytes.end());
     frame.push_back(id);
     frame.insert(frame.end(), typeBytes.begin(), typeBytes.end());
-    frame.insert(frame.end(), body.Bytes().begin(), body.Bytes().end());
+    frame.insert(frame.end(), scratch.begin(), scratch.end());
     return frame;
 }

@@ -77,28 +77,6 @@ std::span<const std::uint8_t> AsBytes(const std::string& text) {
 
 }  // namespace
 
-void Serializer::KSWriter::WriteUInt32(std::uint32_t value) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    _bytes.insert(_bytes.end(), bytes, bytes + 4);
-}
-
-void Serializer::KSWriter::WriteUInt64(std::uint64_t value) {
-    WriteUInt32(static_cast<std::uint32_t>(value));
-    WriteUInt32(static_cast<std::uint32_t>(value >> 32));
-}
-
-std::uint32_t Serializer::KSReader::ReadUInt32() {
-    const auto bytes = ReadBytes(4);
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-std::uint64_t Serializer::KSReader::ReadUInt64() {
-    const std::uint64_t low = ReadUInt32();
-    return low | static_cast<std::uint64_t>(ReadUInt32()) << 32;
-}
-
 void Serializer::KSReader::ThrowEndOfData(std::size_t needed) const {
     throw SerializerError(Kind::EndOfData, "body ends at byte " + std::to_string(_bytes.size()) + ": " +
                                                std::to_string(needed) + " more bytes needed at byte " +

@@ -156,14 +156,27 @@ public:
     /// The byte sink of one encoding.
     class KSWriter {
     public:
+        /// An empty writer.
+        KSWriter() = default;
+        /// An empty writer that appends to `buffer` after clearing it, keeping its capacity.
+        explicit KSWriter(std::vector<std::uint8_t>&& buffer) : _bytes(std::move(buffer)) { _bytes.clear(); }
+
         /// Appends one byte.
         void WriteByte(std::uint8_t value) { _bytes.push_back(value); }
         /// Appends raw bytes.
         void WriteBytes(std::span<const std::uint8_t> bytes) { _bytes.insert(_bytes.end(), bytes.begin(), bytes.end()); }
         /// Appends a 32-bit word, little-endian.
-        void WriteUInt32(std::uint32_t value);
+        void WriteUInt32(std::uint32_t value) {
+            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                           static_cast<std::uint8_t>(value >> 16),
+                                           static_cast<std::uint8_t>(value >> 24)};
+            _bytes.insert(_bytes.end(), bytes, bytes + 4);
+        }
         /// Appends a 64-bit word, little-endian.
-        void WriteUInt64(std::uint64_t value);
+        void WriteUInt64(std::uint64_t value) {
+            WriteUInt32(static_cast<std::uint32_t>(value));
+            WriteUInt32(static_cast<std::uint32_t>(value >> 32));
+        }
         /// ZigZag, then varint.
         void WriteDynamic(std::int16_t value) { WriteVarint(static_cast<std::uint16_t>((static_cast<std::uint16_t>(value) << 1) ^ static_cast<std::uint16_t>(value >> 15))); }
         /// Varint.
@@ -219,9 +232,16 @@ public:
             return bytes;
         }
         /// A 32-bit little-endian word.
-        std::uint32_t ReadUInt32();
+        std::uint32_t ReadUInt32() {
+            const auto bytes = ReadBytes(4);
+            return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                   static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        }
         /// A 64-bit little-endian word.
-        std::uint64_t ReadUInt64();
+        std::uint64_t ReadUInt64() {
+            const std::uint64_t low = ReadUInt32();
+            return low | static_cast<std::uint64_t>(ReadUInt32()) << 32;
+        }
         /// Varint of at most 5 bytes, low 16 bits kept, ZigZag undone.
         std::int16_t ReadDynamicShort() { return static_cast<std::int16_t>(UnZigZag(ReadDynamicUShort())); }
         /// Varint of at most 5 bytes, low 16 bits kept.
