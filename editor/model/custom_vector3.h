@@ -6,8 +6,11 @@
 
 /// A stored vector; held by reference (std::shared_ptr) wherever a record carries one.
 struct CustomVector3 {
+    /// X component.
     float X = 0;
+    /// Y component.
     float Y = 0;
+    /// Z component.
     float Z = 0;
 
     /// (0, 0, 0).

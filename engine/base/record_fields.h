@@ -18,9 +18,13 @@ namespace engine {
 /// One field of a record: its name as written in the code and its member pointer.
 template <class TRecord, class TValue>
 struct RecordField {
+    /// The record type.
     using Record = TRecord;
+    /// The field's declared type.
     using Value = TValue;
+    /// The field's name.
     std::string_view Name;
+    /// The field itself.
     TValue TRecord::*Member;
 };
 

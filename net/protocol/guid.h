@@ -6,6 +6,7 @@
 
 /// 16 bytes that identify one peer; compared whole.
 struct Guid {
+    /// The identifier's bytes.
     std::array<std::uint8_t, 16> Bytes{};
 
     /// Same 16 bytes.

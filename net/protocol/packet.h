@@ -31,6 +31,7 @@ struct PacketTypeAttribute : BasePacketTypeAttribute {
 /// Base of every packet; carries no fields of its own.
 class Packet {
 public:
+    /// Packets are used through Packet pointers and references.
     virtual ~Packet() = default;
 
     /// The whole frame of `packet`: body length, `id`, packet type, body.

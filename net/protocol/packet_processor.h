@@ -32,8 +32,11 @@ class PacketProcessor;
 template <>
 class PacketProcessor<void> {
 public:
+    /// Handlers are owned by the registry and live for the process.
     virtual ~PacketProcessor() = default;
+    /// One object per handler class: no copies.
     PacketProcessor(const PacketProcessor&) = delete;
+    /// One object per handler class: no copies.
     PacketProcessor& operator=(const PacketProcessor&) = delete;
 
     /// Hands the frame to the handler registered for its packet type. A type

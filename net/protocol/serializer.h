@@ -64,6 +64,7 @@ private:
 
 namespace serializer_detail {
 
+/// Type tests of the wire kinds: std::vector, the two map types, std::optional, std::shared_ptr.
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
 
@@ -82,6 +83,7 @@ template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 concept Nullable = IsOptional<T>::value || IsSharedPtr<T>::value;
 
+/// The type a Nullable holds.
 template <class T> struct NullableInner;
 template <class T> struct NullableInner<std::optional<T>> { using Type = T; };
 template <class T> struct NullableInner<std::shared_ptr<T>> { using Type = std::remove_const_t<T>; };
@@ -117,6 +119,7 @@ concept TypedDictionary =
      std::is_same_v<typename T::key_type, std::string>) &&
     Basic<typename T::mapped_type>;
 
+/// False for every T; makes a static_assert fire only when its branch is instantiated.
 template <class T>
 inline constexpr bool AlwaysFalse = false;
 

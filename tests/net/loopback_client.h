@@ -47,8 +47,11 @@ public:
         const int on = 1;
         ::setsockopt(_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
+    /// Closes the connection.
     ~LoopbackClient() { Close(); }
+    /// One owner per connection.
     LoopbackClient(const LoopbackClient&) = delete;
+    /// One owner per connection.
     LoopbackClient& operator=(const LoopbackClient&) = delete;
 
     /// Sends raw bytes; a connection the server closed may refuse them (ignored).

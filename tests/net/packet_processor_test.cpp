@@ -87,6 +87,18 @@ TEST(PacketProcessor, HandlerActsBeforeSubscribersOnTheSameObject) {
     EXPECT_FALSE(processed.HasSubscribers());
 }
 
+TEST(PacketProcessor, LogsTheDecodedPacketWhenPacketLoggingIsOn) {
+    PacketProcessor<>::Register<RecordingProcessor<TestServer<205>, 'l'>>();
+    std::vector<std::string> lines;
+    Packet::LogWriter = [&](const std::string& line) { lines.push_back(line); };
+    PacketProcessor<>::Process(Peer, PacketInfo(205, Hex("02"), 4));
+    Packet::IsLogPackets = true;
+    PacketProcessor<>::Process(Peer, PacketInfo(205, Hex("04"), 4));
+    Packet::IsLogPackets = false;
+    Packet::LogWriter = nullptr;
+    EXPECT_EQ(lines, std::vector<std::string>{"<< 4b TestServer {Value:2}"});
+}
+
 TEST(PacketProcessor, ErrorsReachTheCallerAndStopTheEvent) {
     PacketProcessor<>::Register<RecordingProcessor<TestServer<203>, 'c'>>();
     EXPECT_THROW(PacketProcessor<>::Process(Peer, PacketInfo(203, {}, 3)), SerializerError);  // body cut short

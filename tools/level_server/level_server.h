@@ -20,8 +20,11 @@ public:
     /// Binds 127.0.0.1:`port`; 0 picks a free port. Throws std::system_error
     /// when the port cannot be bound.
     explicit LevelServer(std::uint16_t port, LogWriter log = {});
+    /// Closes the port and every connection.
     ~LevelServer();
+    /// One server per port: no copies.
     LevelServer(const LevelServer&) = delete;
+    /// One server per port: no copies.
     LevelServer& operator=(const LevelServer&) = delete;
 
     /// The port it listens on.
