@@ -1,0 +1,164 @@
+#include "foundation/player/player_data.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/preferences.h"
+#include "foundation/localization/sl.h"
+#include "foundation/player/shop_catalogue.h"
+#include "foundation/preferences/base_player_pref.h"
+#include "foundation/preferences/player_pref_bool.h"
+#include "foundation/preferences/player_pref_float.h"
+#include "foundation/preferences/player_pref_int.h"
+#include "tests/foundation/data_folder_fixture.h"
+
+namespace {
+
+class PlayerDataTest : public foundationtest::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        ShopCatalogues::Levels().Add("Free Level", 0);
+        ShopCatalogues::Levels().Add("Dear Level", 500);
+        ShopCatalogues::Properties().Add("Free Prop", 0);
+        ShopCatalogues::Properties().Add("Dear Prop", 1000);
+        ShopCatalogues::Vehicles().Add("Free Car", -3);
+        ShopCatalogues::Dolls().Add("Free Doll", 0);
+        ShopCatalogues::Dolls().Add("Dear Doll", 1);
+    }
+};
+
+TEST_F(PlayerDataTest, FreshRecordOnAnEmptyStore) {
+    PlayerData data = PlayerData::CreateFresh();
+    EXPECT_EQ(data.Coins(), 100);
+    EXPECT_EQ(data.GoalIndex(), 0);
+    EXPECT_EQ(data.GoalValue(), 0.0f);
+    EXPECT_EQ(data.PlayedTime(), 0);
+    EXPECT_EQ(data.BuyItems(), (std::vector<std::string>{"Free Level", "Free Prop", "Free Car", "Free Doll"}));
+    EXPECT_EQ(data.LevelRecords(), (std::map<std::string, std::int32_t>{{"Free Level", 0}, {"Dear Level", 0}}));
+    EXPECT_EQ(data.Statistics().size(), 15u);
+    for (const auto& [name, value] : data.Statistics()) EXPECT_EQ(value, 0) << name;
+    EXPECT_TRUE(data.HasOnlineCollections());
+    EXPECT_FALSE(data.CheckProperties());
+}
+
+TEST_F(PlayerDataTest, FreshRecordImportsTheScrambledEntries) {
+    PlayerPrefInt("Coins", 0, true).SetValue(4321);
+    PlayerPrefInt("GoalIndex", 0, true).SetValue(12);
+    PlayerPrefFloat("GoalValue", 0, true).SetValue(2.5f);
+    PlayerPrefInt("PlayedTime", 0, true).SetValue(3600);
+    PlayerPrefBool("Dear Prop HasBought", false, true).SetValue(true);
+    PlayerPrefBool("Manual Mode HasBought", false, true).SetValue(true);
+    PlayerPrefBool("Level Editor HasBought", false, true).SetValue(true);
+    PlayerPrefInt("Dear Level Record", 0, true).SetValue(880);
+    PlayerPrefInt("Statistics: BestScore", 0).SetValue(990);
+    // A plain entry under a scrambled name's plain form is not an import source.
+    engine::Preferences::SetInt("Dear Doll HasBought", 1);
+
+    PlayerData data = PlayerData::CreateFresh();
+    EXPECT_EQ(data.Coins(), 4321);
+    EXPECT_EQ(data.GoalIndex(), 12);
+    EXPECT_EQ(data.GoalValue(), 2.5f);
+    EXPECT_EQ(data.PlayedTime(), 3600);
+    EXPECT_EQ(data.BuyItems(), (std::vector<std::string>{"Level Editor", "Manual Mode", "Free Level", "Free Prop",
+                                                         "Dear Prop", "Free Car", "Free Doll"}));
+    EXPECT_EQ(data.GetLevelRecord("Dear Level"), 880);
+    EXPECT_EQ(data.GetStatistics(StatisticsName::BestScore), 990);
+    // The import only reads.
+    EXPECT_FALSE(engine::Preferences::HasKey("Coins"));
+    EXPECT_TRUE(engine::Preferences::HasKey("PU1uYnA5MlE="));
+}
+
+TEST_F(PlayerDataTest, ListsKeepOneEntryPerItem) {
+    PlayerData data = PlayerData::CreateFresh();
+    data.BuyItem("Jeep");
+    data.BuyItem("Jeep");
+    data.AddFavoriteOnlineLevelsIds(5);
+    data.AddFavoriteOnlineLevelsIds(5);
+    data.AddMyOnlineLevelsIds(6);
+    data.AddMyOnlineLevelsIds(6);
+    EXPECT_EQ(std::count(data.BuyItems().begin(), data.BuyItems().end(), "Jeep"), 1);
+    EXPECT_EQ(data.GetFavoriteOnlineLevelsIds(), std::vector<std::int32_t>{5});
+    EXPECT_EQ(data.GetMyOnlineLevelsIds(), std::vector<std::int32_t>{6});
+    data.GetFavoriteOnlineLevelsIds().push_back(9);  // the list itself
+    data.RemoveFavoriteOnlineLevelId(5);
+    data.RemoveMyOnlineLevelId(6);
+    EXPECT_EQ(data.GetFavoriteOnlineLevelsIds(), std::vector<std::int32_t>{9});
+    EXPECT_TRUE(data.GetMyOnlineLevelsIds().empty());
+}
+
+TEST_F(PlayerDataTest, RecordsRatingsAndCounters) {
+    PlayerData data = PlayerData::CreateFresh();
+    data.SetAndSaveLevelRecord("Dear Level", 900);
+    data.SetAndSaveLevelRecord("Dear Level", 100);  // lower replaces higher
+    data.SetAndSaveLevelRecord("CustomMine", 5);
+    EXPECT_EQ(data.GetLevelRecord("Dear Level"), 100);
+    EXPECT_EQ(data.GetLevelRecord("CustomMine"), 5);
+    data.RemoveLevelRecord("CustomMine");
+    EXPECT_EQ(data.GetLevelRecord("CustomMine"), 0);
+
+    data.RateOnlineLevel(7, 4);
+    data.RateOnlineLevel(7, 5);
+    EXPECT_EQ(data.GetOnlineLevelRate(7), 5);
+    EXPECT_EQ(data.GetOnlineLevelRate(8), 0);
+    data.RemoveOnlineLevelRate(7);
+    EXPECT_EQ(data.GetOnlineLevelRate(7), 0);
+
+    data.SetStatistics(StatisticsName::MaxSpeed, 33);
+    EXPECT_EQ(data.GetStatistics(StatisticsName::MaxSpeed), 33);
+}
+
+TEST_F(PlayerDataTest, AddStatisticsStaysWithinZeroAndIntMax) {
+    struct Row {
+        std::int32_t start, add, expected;
+    };
+    const Row rows[] = {
+        {5, 3, 8},
+        {5, -10, 0},
+        {2147483000, 1000, 2147483647},
+        {2147483647, 2147483647, 2147483647},
+        {0, -2147483647 - 1, 0},
+        {10, -10, 0},
+    };
+    for (const auto& row : rows) {
+        PlayerData data = PlayerData::CreateFresh();
+        data.SetStatistics(StatisticsName::FlipsCount, row.start);
+        data.AddStatistics(StatisticsName::FlipsCount, row.add);
+        EXPECT_EQ(data.GetStatistics(StatisticsName::FlipsCount), row.expected) << row.start << " + " << row.add;
+    }
+    PlayerData empty;
+    empty.AddStatistics(StatisticsName::AirTime, 4);  // a missing counter starts at 0
+    EXPECT_EQ(empty.GetStatistics(StatisticsName::AirTime), 4);
+}
+
+TEST_F(PlayerDataTest, CheckPropertiesCreatesOnlyMissingCollections) {
+    PlayerData old;  // as decoded from an older file
+    EXPECT_FALSE(old.HasOnlineCollections());
+    EXPECT_TRUE(old.CheckProperties());
+    EXPECT_TRUE(old.HasOnlineCollections());
+    EXPECT_FALSE(old.CheckProperties());
+}
+
+TEST_F(PlayerDataTest, CheckSaveAddsRealSecondsSinceThePreviousSave) {
+    PlayerData data = PlayerData::CreateFresh();
+    Step(150, 1.0 / 60.0);  // 2.5 s
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 2);
+    Step(60, 1.0 / 60.0);  // 3.5 s in all
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 3);
+    engine::Time::Driver::Reset();  // a clock that goes back adds nothing
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 3);
+}
+
+TEST_F(PlayerDataTest, ToStringInBothLanguages) {
+    PlayerData data = PlayerData::CreateFresh();
+    PlayerPrefInt("PlayedTime", 0, true).SetValue(119);
+    PlayerPrefInt("Coins", 0, true).SetValue(250);
+    data = PlayerData::CreateFresh();
+    EXPECT_EQ(data.ToString(), "Played time: 1 min, Coins: 250");
+    Sl::ChangeLanguage("ru");
+    EXPECT_EQ(data.ToString(), "Время игры: 1 мин, Монеты: 250");
+}
+
+}  // namespace
