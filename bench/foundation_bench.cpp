@@ -52,6 +52,19 @@ void BM_PlayerDataEncodeDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerDataEncodeDecode)->Unit(benchmark::kMicrosecond);
 
+// The durable part of a save alone: the atomic replace of a file of the same size.
+void BM_AtomicWriteOfTheSameSize(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / ("fling-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    engine::Files::SetDataFolder(folder);
+    const PlayerData data = BigRecord();
+    const auto bytes = *GameDataService::Serialize(&data);
+    for (auto _ : state) engine::Files::WriteAll("player.gd", bytes);
+    engine::Files::SetDataFolder({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AtomicWriteOfTheSameSize)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -48,7 +48,7 @@ public:
     /// The class record's name in ".add" files.
     static constexpr std::string_view NrbfName = "FlingoutData";
     /// The eight members, in file order.
-    static void NrbfMap(auto& self, auto& m) {
+    static void NrbfMap(auto&& self, auto& m) {
         m("Time", self._time);
         m("DollName", self._dollName);
         m("LevelName", self._levelName);

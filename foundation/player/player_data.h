@@ -115,7 +115,7 @@ public:
     /// The class record's name in "player.gd".
     static constexpr std::string_view NrbfName = "PlayerData";
     /// The ten stored members, in file order.
-    static void NrbfMap(auto& self, auto& m) {
+    static void NrbfMap(auto&& self, auto& m) {
         m("PlayedTime", self._playedTime);
         m("Coins", self._coins);
         m("GoalIndex", self._goalIndex);

@@ -22,7 +22,7 @@ struct OldPlayerData {
     std::vector<std::string> Bought;
     std::map<std::string, std::int32_t> Records, Statistics;
     static constexpr std::string_view NrbfName = "PlayerData";
-    static void NrbfMap(auto& self, auto& m) {
+    static void NrbfMap(auto&& self, auto& m) {
         m("PlayedTime", self.PlayedTime);
         m("Coins", self.Coins);
         m("GoalIndex", self.GoalIndex);
