@@ -1,6 +1,8 @@
 #include "app/game_types.h"
 
 #include "engine/graphics/graphics_types.h"
+#include "foundation/foundation_types.h"
+#include "gameplay/shop/shop_types.h"
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -8,6 +10,8 @@ void RegisterGameTypes() {
     done = true;
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
+    RegisterFoundationTypes();
+    RegisterShopTypes();
 }
 
 std::string FirstSceneName() { return "Demo"; }

@@ -1,6 +1,7 @@
 // The game program: parses the command line, opens the window and runs the first scene.
 #include <cstdio>
 
+#include "app/app.h"
 #include "app/game_types.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     try {
         engine::Host host(options);
         RegisterGameTypes();
+        App::Init();
         const std::string scene = options.scene.empty() ? FirstSceneName() : options.scene;
         if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
         return host.Run();
