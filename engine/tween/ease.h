@@ -1,6 +1,7 @@
 #pragma once
 // Ease curves: how a tween's progress maps to the share of the change applied.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 /// The ease set of every tween. `Flash` kinds blink between the start and the end.
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,

@@ -26,15 +26,15 @@ void TweenCore::Advance(double delta) {
         return;
     }
     ApplyAt(elapsed);
-    RunUpdate();
+    if (actions) RunUpdate();
 }
 
 bool TweenCore::Start() {
     started = true;
     Begin();
-    if (onStart) {
-        auto action = onStart;  // the action may replace itself
-        GuardedCall("tween start action", target.Get(), action);
+    if (actions && actions->onStart) {
+        auto action = actions->onStart;  // the action may replace itself
+        GuardedCall("tween start action", Target(), action);
     }
     return IsLive();
 }
@@ -42,6 +42,11 @@ bool TweenCore::Start() {
 void TweenCore::ApplyAt(double time) {
     if (duration <= 0.0f) {
         Apply(EvaluateEase(ease, 1.0f, easeParams), 0);
+        return;
+    }
+    if (time < duration) {  // the usual case: within the first loop
+        completedLoops = 0;
+        Apply(EvaluateEase(ease, static_cast<float>(time / duration), easeParams), 0);
         return;
     }
     double cycles = std::floor(time / duration);
@@ -58,6 +63,7 @@ void TweenCore::ApplyAt(double time) {
 }
 
 void TweenCore::Finish() {
+    finishing = true;
     completedLoops = loops;
     elapsed = static_cast<double>(duration) * loops;
     switch (loopType) {
@@ -66,24 +72,26 @@ void TweenCore::Finish() {
         case LoopType::Incremental: Apply(EvaluateEase(ease, 1.0f, easeParams), loops - 1); break;
     }
     RunUpdate();
+    finishing = false;
     if (!IsLive()) {  // killed, or its target destroyed, by the update action
         alive = false;
         return;
     }
     alive = false;
-    auto actions = std::move(onComplete);
-    onComplete.clear();
-    for (auto& action : actions) GuardedCall("tween completion action", target.Get(), action);
+    if (!actions) return;
+    auto completion = std::move(actions->onComplete);
+    actions->onComplete.clear();
+    for (auto& action : completion) GuardedCall("tween completion action", Target(), action);
 }
 
 void TweenCore::RunUpdate() {
-    if (!onUpdate) return;
-    auto action = onUpdate;
-    GuardedCall("tween update action", target.Get(), action);
+    if (!actions || !actions->onUpdate) return;
+    auto action = actions->onUpdate;
+    GuardedCall("tween update action", Target(), action);
 }
 
 void TweenCore::Complete() {
-    if (!alive || loops < 0) return;
+    if (!alive || loops < 0 || finishing) return;
     if (TargetGone()) {
         alive = false;
         return;
@@ -93,9 +101,7 @@ void TweenCore::Complete() {
 }
 
 void TweenCore::Release() {
-    onStart = nullptr;
-    onUpdate = nullptr;
-    onComplete.clear();
+    actions.reset();
     ReleaseAccess();
 }
 
@@ -103,8 +109,7 @@ void TweenCore::Release() {
 
 Tween& Tween::SetTarget(Object* target) {
     if (Editable()) {
-        _core->target = target;
-        _core->hasTarget = target != nullptr;
+        _core->SetTarget(target);
     }
     return *this;
 }
@@ -152,24 +157,25 @@ Tween& Tween::From(bool relative) {
 }
 
 Tween& Tween::OnStart(std::function<void()> action) {
-    if (Editable()) _core->onStart = std::move(action);
+    if (Editable()) _core->EditActions().onStart = std::move(action);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> action) {
-    if (Editable()) _core->onUpdate = std::move(action);
+    if (Editable()) _core->EditActions().onUpdate = std::move(action);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> action) {
-    if (Editable() && action) _core->onComplete.push_back(std::move(action));
+    if (Editable() && action) _core->EditActions().onComplete.push_back(std::move(action));
     return *this;
 }
 
 Tween& Tween::SetOnComplete(std::function<void()> action) {
     if (Editable()) {
-        _core->onComplete.clear();
-        if (action) _core->onComplete.push_back(std::move(action));
+        auto& completion = _core->EditActions().onComplete;
+        completion.clear();
+        if (action) completion.push_back(std::move(action));
     }
     return *this;
 }
@@ -184,7 +190,7 @@ void Tween::Kill(bool complete) {
     _core->Kill();
 }
 
-Object* Tween::Target() const { return _core ? _core->target.Get() : nullptr; }
+Object* Tween::Target() const { return _core ? _core->Target() : nullptr; }
 
 float Tween::Duration(bool includeLoops) const {
     if (!_core) return 0.0f;

@@ -2,6 +2,7 @@
 // One tween: a value that runs from a start to an end over a duration, with its
 // delay, loops, ease, time base and actions, and the handle code holds to it.
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -13,14 +14,14 @@
 namespace engine {
 
 /// How a tween with several loops goes on after each loop.
-enum class LoopType {
+enum class LoopType : std::uint8_t {
     Restart,      ///< each loop starts again from the start value
     Yoyo,         ///< every second loop runs backwards, end to start
     Incremental,  ///< each loop starts where the last one ended, adding the change again
 };
 
 /// The clock a tween runs on.
-enum class TweenUpdate {
+enum class TweenUpdate : std::uint8_t {
     GameTime,     ///< scaled time, every frame: frozen at time scale 0
     RealTime,     ///< unscaled time, every frame: runs on while the game is paused
     PhysicsStep,  ///< every physics step, in 0.02 s of game time
@@ -40,32 +41,48 @@ class TweenCore {
 public:
     virtual ~TweenCore() = default;
 
-    // Settings.
-    Handle<Object> target;
-    bool hasTarget = false;
-    Ease ease = DefaultEase;
-    EaseParams easeParams;
-    float duration = 0.0f;
-    float delay = 0.0f;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    TweenUpdate update = TweenUpdate::GameTime;
-    bool relative = false;
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::vector<std::function<void()>> onComplete;
-
-    // State.
+    // Read on every update, so kept together at the front, flags first. The target's
+    // anchor is held directly (as a handle does) so the update pass can fetch it ahead.
     bool alive = true;
     bool started = false;
+    bool relative = false;
     bool inPhysicsList = false;
+    bool finishing = false;  // inside Finish: its update action must not complete it again
+    Ease ease = DefaultEase;
+    LoopType loopType = LoopType::Restart;
+    TweenUpdate update = TweenUpdate::GameTime;
+    int loops = 1;
+    int completedLoops = 0;
+    float duration = 0.0f;
+    float delay = 0.0f;
     double delayElapsed = 0.0;
     double elapsed = 0.0;  // since the start, delay excluded
-    int completedLoops = 0;
+    std::shared_ptr<ObjectAnchor> targetAnchor;
+    /// The object whose value the tween writes (a transform's object, a component);
+    /// accessors reach it by plain pointer, valid while this anchor holds it.
+    std::shared_ptr<ObjectAnchor> accessAnchor;
+    EaseParams easeParams;
+
+    /// Start, update and completion actions; most tweens have none, so they live apart.
+    struct Actions {
+        std::function<void()> onStart;
+        std::function<void()> onUpdate;
+        std::vector<std::function<void()>> onComplete;
+    };
+    std::unique_ptr<Actions> actions;
+    Actions& EditActions() {
+        if (!actions) actions = std::make_unique<Actions>();
+        return *actions;
+    }
 
     /// Alive and its target (if it has one) and animated object still exist.
     bool IsLive() const { return alive && !TargetGone(); }
-    bool TargetGone() const { return (hasTarget && !target) || AccessGone(); }
+    bool TargetGone() const {
+        return (targetAnchor && !targetAnchor->object) || (accessAnchor && !accessAnchor->object);
+    }
+    /// The target, or null when it has none or it is gone.
+    Object* Target() const { return targetAnchor ? targetAnchor->object : nullptr; }
+    void SetTarget(Object* object) { targetAnchor = object ? object->Anchor() : nullptr; }
 
     /// Moves the tween on by `delta` seconds of its clock.
     void Advance(double delta);
@@ -82,8 +99,6 @@ public:
     virtual void ApplyFrom(bool isRelative) = 0;
 
 protected:
-    /// The animated object (transform, component) is gone.
-    virtual bool AccessGone() const = 0;
     /// Reads the start value and works out the change, at the start.
     virtual void Begin() = 0;
     /// Writes the value `share` of the change along, `cycles` whole changes past the start.

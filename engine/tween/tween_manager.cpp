@@ -77,6 +77,15 @@ void TweenManager::UpdateFrame() {
     bool compact = false;
     const size_t count = _frame.size();  // tweens started now wait for the next update
     for (size_t i = 0; i < count; ++i) {
+        // Tweens lie scattered on the heap; fetching a few ahead hides the wait.
+        // The anchor of a tween fetched earlier is read for its target check.
+        if (i + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(_frame[i + 8].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 4 < count)
+            if (auto* ahead = _frame[i + 4].get(); ahead && ahead->targetAnchor) __builtin_prefetch(ahead->targetAnchor.get());
         detail::TweenCore* t = _frame[i].get();
         if (!t || !t->alive) {
             compact = true;
@@ -107,6 +116,15 @@ void TweenManager::UpdatePhysicsStep() {
     bool compact = false;
     const size_t count = _physics.size();
     for (size_t i = 0; i < count; ++i) {
+        // Tweens lie scattered on the heap; fetching a few ahead hides the wait.
+        // The anchor of a tween fetched earlier is read for its target check.
+        if (i + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(_physics[i + 8].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 4 < count)
+            if (auto* ahead = _physics[i + 4].get(); ahead && ahead->targetAnchor) __builtin_prefetch(ahead->targetAnchor.get());
         detail::TweenCore* t = _physics[i].get();
         if (!t || !t->alive) {
             compact = true;
@@ -145,7 +163,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     int count = 0;
     ForEachLive([&](detail::TweenCore& t) {
-        if (t.target.Get() != target) return;
+        if (t.Target() != target) return;
         if (complete) t.Complete();
         t.Kill();
         ++count;
@@ -157,7 +175,7 @@ int TweenManager::Complete(const Object* target) {
     if (!target) return 0;
     int count = 0;
     ForEachLive([&](detail::TweenCore& t) {
-        if (t.target.Get() != target || t.loops < 0) return;
+        if (t.Target() != target || t.loops < 0) return;
         t.Complete();
         ++count;
     });
@@ -167,7 +185,7 @@ int TweenManager::Complete(const Object* target) {
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     bool found = false;
-    ForEachLive([&](detail::TweenCore& t) { found = found || t.target.Get() == target; });
+    ForEachLive([&](detail::TweenCore& t) { found = found || t.Target() == target; });
     return found;
 }
 

@@ -42,14 +42,13 @@ void Write(Transform& t, Placement p, const glm::vec3& v) {
 float ShortAngle(float degrees) { return std::remainder(degrees, 360.0f); }
 
 struct PlacementAccess {
-    Handle<GameObject> object;
+    GameObject* object;
     Placement placement;
     bool shortestTurn = false;
 
     glm::vec3 Get() const { return Read(object->GetTransform(), placement); }
     void Set(const glm::vec3& v) { Write(object->GetTransform(), placement, v); }
-    bool Gone() const { return !object; }
-    void Release() { object.Reset(); }
+    void Release() {}
     void AdjustChange(glm::vec3& change) const {
         if (shortestTurn)
             for (int i = 0; i < 3; ++i) change[i] = ShortAngle(change[i]);
@@ -57,7 +56,7 @@ struct PlacementAccess {
 };
 
 struct AxisAccess {
-    Handle<GameObject> object;
+    GameObject* object;
     Placement placement;
     int axis;
 
@@ -68,45 +67,42 @@ struct AxisAccess {
         whole[axis] = v;
         Write(t, placement, whole);
     }
-    bool Gone() const { return !object; }
-    void Release() { object.Reset(); }
+    void Release() {}
     void AdjustChange(float&) const {}
 };
 
-/// A component seen through one of its tween interfaces; the handle tells when it is gone.
-template <class I>
-struct InterfaceAccess {
-    Handle<Component> owner;
-    I* target;
-    bool Gone() const { return !owner; }
-    void Release() { owner.Reset(); }
-};
-
-struct FadeAccess : InterfaceAccess<Fadeable> {
+struct FadeAccess {
+    Fadeable* target;
     float Get() const { return target->GetAlpha(); }
     void Set(const float& v) { target->SetAlpha(v); }
+    void Release() {}
     void AdjustChange(float&) const {}
 };
-struct ColorAccess : InterfaceAccess<Colorable> {
+struct ColorAccess {
+    Colorable* target;
     Color Get() const { return target->GetColor(); }
     void Set(const Color& v) { target->SetColor(v); }
+    void Release() {}
     void AdjustChange(Color&) const {}
 };
-struct SizeAccess : InterfaceAccess<Resizable> {
+struct SizeAccess {
+    Resizable* target;
     glm::vec2 Get() const { return target->GetSize(); }
     void Set(const glm::vec2& v) { target->SetSize(v); }
+    void Release() {}
     void AdjustChange(glm::vec2&) const {}
 };
-struct VolumeAccess : InterfaceAccess<VolumeControl> {
+struct VolumeAccess {
+    VolumeControl* target;
     float Get() const { return target->GetVolume(); }
     void Set(const float& v) { target->SetVolume(v); }
+    void Release() {}
     void AdjustChange(float&) const {}
 };
 
 struct TimeScaleAccess {
     float Get() const { return Time::TimeScale(); }
     void Set(const float& v) { Time::SetTimeScale(v); }
-    bool Gone() const { return false; }
     void Release() {}
     void AdjustChange(float&) const {}
 };
@@ -117,7 +113,6 @@ struct FunctionAccess {
     std::function<void(T)> setter;
     T Get() const { return getter(); }
     void Set(const T& v) { setter(v); }
-    bool Gone() const { return false; }
     void Release() {
         getter = nullptr;
         setter = nullptr;
@@ -125,27 +120,28 @@ struct FunctionAccess {
     void AdjustChange(T&) const {}
 };
 
-Tween Launch(std::shared_ptr<detail::TweenCore> core, Object* target) {
-    core->target = target;
-    core->hasTarget = target != nullptr;
+/// Lists a new tween; `accessed` is the object its accessor reaches by pointer.
+Tween Launch(std::shared_ptr<detail::TweenCore> core, Object* target, Object* accessed) {
+    core->SetTarget(target);
+    if (accessed) core->accessAnchor = accessed->Anchor();
     TweenManager::Get().Add(core);
     return Tween(std::move(core));
 }
 
 template <class T, class A>
-Tween StartValue(A access, const T& end, float duration, Object* target) {
-    return Launch(std::make_shared<detail::ValueTween<T, A>>(std::move(access), end, duration), target);
+Tween StartValue(A access, const T& end, float duration, Object* target, Object* accessed) {
+    return Launch(std::make_shared<detail::ValueTween<T, A>>(std::move(access), end, duration), target, accessed);
 }
 
 Tween StartPlacement(GameObject* object, Placement placement, const glm::vec3& end, float duration,
                      bool shortestTurn = false) {
     if (!object) return {};
-    return StartValue<glm::vec3>(PlacementAccess{object, placement, shortestTurn}, end, duration, object);
+    return StartValue<glm::vec3>(PlacementAccess{object, placement, shortestTurn}, end, duration, object, object);
 }
 
 Tween StartAxis(GameObject* object, Placement placement, int axis, float end, float duration) {
     if (!object) return {};
-    return StartValue<float>(AxisAccess{object, placement, axis}, end, duration, object);
+    return StartValue<float>(AxisAccess{object, placement, axis}, end, duration, object, object);
 }
 
 template <class Access, class I>
@@ -156,10 +152,7 @@ Tween StartInterface(I* target, const auto& end, float duration, const char* wha
         Log::Error(std::string("Tweens: the target of a ") + what + " tween must be a component");
         return {};
     }
-    Access access;
-    access.owner = component;
-    access.target = target;
-    return StartValue<std::decay_t<decltype(end)>>(std::move(access), end, duration, component);
+    return StartValue<std::decay_t<decltype(end)>>(Access{target}, end, duration, component, component);
 }
 
 /// Shakes a local placement through a path of points drawn when it is made.
@@ -167,6 +160,7 @@ class ShakeTween final : public detail::TweenCore {
 public:
     ShakeTween(GameObject* object, bool rotation, std::vector<glm::vec3> points, float seconds)
         : _object(object), _rotation(rotation), _points(std::move(points)) {
+        accessAnchor = object->Anchor();
         duration = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
     }
 
@@ -174,7 +168,6 @@ public:
     void ApplyFrom(bool) override {}
 
 protected:
-    bool AccessGone() const override { return !_object; }
     void Begin() override { _start = Read(_object->GetTransform(), Shaken()); }
     void Apply(float share, int) override {
         float along = std::clamp(share, 0.0f, 1.0f) * static_cast<float>(_points.size() - 1);
@@ -182,12 +175,12 @@ protected:
         glm::vec3 offset = glm::mix(_points[i], _points[i + 1], along - static_cast<float>(i));
         Write(_object->GetTransform(), Shaken(), _start + offset);
     }
-    void ReleaseAccess() override { _object.Reset(); }
+    void ReleaseAccess() override {}
 
 private:
     Placement Shaken() const { return _rotation ? Placement::LocalEulerAngles : Placement::LocalPosition; }
 
-    Handle<GameObject> _object;
+    GameObject* _object;  // alive while accessAnchor says so
     bool _rotation;
     std::vector<glm::vec3> _points;
     glm::vec3 _start{0.0f};
@@ -216,7 +209,7 @@ Tween StartShake(GameObject* object, bool rotation, float duration, const glm::v
     if (!object) return {};
     return Launch(std::make_shared<ShakeTween>(object, rotation,
                                                ShakePath(duration, strength, vibrato, randomness, fadeOut), duration),
-                  object);
+                  object, nullptr);
 }
 
 }  // namespace
@@ -265,13 +258,13 @@ Tween Tweens::FadeVolume(VolumeControl* target, float end, float d) {
     return StartInterface<VolumeAccess>(target, end, d, "volume");
 }
 
-Tween Tweens::TimeScaleTo(float end, float d) { return StartValue<float>(TimeScaleAccess{}, end, d, nullptr); }
+Tween Tweens::TimeScaleTo(float end, float d) { return StartValue<float>(TimeScaleAccess{}, end, d, nullptr, nullptr); }
 
 template <class T>
 Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
                  const T& end, float duration) {
     if (!getter || !setter) return {};
-    return StartValue<T>(FunctionAccess<T>{std::move(getter), std::move(setter)}, end, duration, nullptr);
+    return StartValue<T>(FunctionAccess<T>{std::move(getter), std::move(setter)}, end, duration, nullptr, nullptr);
 }
 
 template Tween Tweens::To<float>(std::function<float()>, std::function<void(float)>, const float&, float);

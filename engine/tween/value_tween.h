@@ -38,8 +38,10 @@ struct TweenMath<Color> {
 };
 
 /// A tween of a value of type T through accessor A, which offers `T Get() const`,
-/// `void Set(const T&)`, `bool Gone() const`, `void Release()` and
-/// `void AdjustChange(T& change) const` (rotations take the short way there).
+/// `void Set(const T&)`, `void Release()` and `void AdjustChange(T& change) const`
+/// (rotations take the short way there). An accessor that reaches an object by pointer
+/// has its anchor set as the tween's accessAnchor, so it is never called once that
+/// object is gone.
 template <class T, class A>
 class ValueTween final : public TweenCore {
 public:
@@ -57,8 +59,6 @@ public:
     }
 
 protected:
-    bool AccessGone() const override { return _access.Gone(); }
-
     void Begin() override {
         if (_isFrom) return;  // both ends were fixed when it was turned round
         _start = _access.Get();

@@ -240,6 +240,24 @@ TEST_F(TweenTest, ActionsMayStartAndKillTweensDuringTheUpdate) {
     EXPECT_FLOAT_EQ(a->value, -10.0f);
 }
 
+TEST_F(TweenTest, AnUpdateActionMayCompleteOrKillItsOwnTween) {
+    Panel* panel = MakePanel();
+    int completions = 0;
+    Tween self = panel->ValueTo(10.0f, 1.0f).OnComplete([&] { ++completions; });
+    self.OnUpdate([&] {
+        if (panel->value >= 5.0f) self.Complete();
+    });
+    Run(0.5);
+    EXPECT_FLOAT_EQ(panel->value, 10.0f);
+    EXPECT_EQ(completions, 1);
+
+    Tween killer = panel->ValueTo(0.0f, 1.0f).OnComplete([&] { ++completions; });
+    killer.OnUpdate([&] { killer.Kill(); });
+    killer.Complete();  // its update kills it on the way to the end: no completion
+    EXPECT_FALSE(killer.IsAlive());
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, ActionsRunOnceInOrderAfterTheDelay) {
     Panel* panel = MakePanel();
     std::vector<std::string> log;
