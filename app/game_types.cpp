@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/shop/shop_types.h"
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
     done = true;
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
+    engine::RegisterAudioTypes();
     RegisterFoundationTypes();
     RegisterShopTypes();
 }

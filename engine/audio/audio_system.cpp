@@ -1,0 +1,156 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/core/loop.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+struct AudioState {
+    AudioMixer mixer{AudioSystem::PreferredRate};
+    AudioOutput output = AudioOutput::Device;
+    std::weak_ptr<int> hookAlive;  // expires when the loop's hooks are dropped
+    bool deviceTried = false;
+    bool ownsSubsystem = false;
+    SDL_AudioDeviceID device = 0;
+    int deviceChannels = 0;
+    std::vector<float> deviceScratch;  // used only on the device thread
+    std::vector<float> clockScratch;   // used only by the silent clock
+    double clockFrames = 0.0;          // frames owed to the silent clock
+};
+
+// Never destroyed: the device thread may still run while static objects are torn down
+// at exit, until the exit handler below closes it.
+AudioState& S() {
+    static AudioState* state = new AudioState();
+    return *state;
+}
+
+void FillDevice(void*, Uint8* stream, int length) {
+    AudioState& s = S();
+    auto* out = reinterpret_cast<float*>(stream);
+    size_t channels = size_t(s.deviceChannels);
+    size_t frames = size_t(length) / (sizeof(float) * channels);
+    while (frames > 0) {
+        size_t chunk = std::min(frames, s.deviceScratch.size());
+        std::span<float> mono(s.deviceScratch.data(), chunk);
+        s.mixer.Render(mono);
+        for (float v : mono) {
+            v = std::clamp(v, -1.0f, 1.0f);
+            for (size_t c = 0; c < channels; ++c) *out++ = v;
+        }
+        frames -= chunk;
+    }
+}
+
+void CloseDevice() {
+    AudioState& s = S();
+    if (s.device != 0) {
+        SDL_CloseAudioDevice(s.device);
+        s.device = 0;
+    }
+    if (s.ownsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.ownsSubsystem = false;
+    }
+}
+
+void OpenDevice() {
+    AudioState& s = S();
+    s.deviceTried = true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Info(std::string("No audio device (") + SDL_GetError() + "); sounds run silently");
+            return;
+        }
+        s.ownsSubsystem = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = AudioSystem::PreferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = FillDevice;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have,
+        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device == 0) {
+        Log::Info(std::string("No audio device (") + SDL_GetError() + "); sounds run silently");
+        CloseDevice();
+        return;
+    }
+    s.device = device;
+    s.deviceChannels = std::max<int>(1, have.channels);
+    s.deviceScratch.assign(std::max<size_t>(have.samples, 256), 0.0f);
+    s.mixer.SetOutputRate(have.freq);
+    static bool exitHandler = false;
+    if (!exitHandler) {
+        exitHandler = true;
+        std::atexit(CloseDevice);
+    }
+    SDL_PauseAudioDevice(device, 0);
+}
+
+/// Without a device, mixes (and drops) as many frames as real time has passed, so
+/// playing state stays true to what would be heard.
+void RunSilentClock() {
+    AudioState& s = S();
+    if (s.output != AudioOutput::Device || s.device != 0) return;
+    s.clockFrames += double(Time::UnscaledDeltaTime()) * s.mixer.OutputRate();
+    if (s.clockScratch.empty()) s.clockScratch.assign(1024, 0.0f);
+    while (s.clockFrames >= 1.0) {
+        size_t chunk = std::min(s.clockScratch.size(), size_t(s.clockFrames));
+        s.mixer.Render(std::span<float>(s.clockScratch.data(), chunk));
+        s.clockFrames -= double(chunk);
+    }
+}
+
+/// Installs the silent clock's hook, again if the loop's hooks were dropped since.
+void Start() {
+    AudioState& s = S();
+    if (!s.hookAlive.expired()) return;
+    auto sentinel = std::make_shared<int>(0);
+    s.hookAlive = sentinel;
+    Loop::AddHook(LoopPhase::FrameStart, [sentinel] { RunSilentClock(); });
+}
+
+}  // namespace
+
+AudioMixer& AudioSystem::Mixer() {
+    AudioState& s = S();
+    Start();
+    if (s.output == AudioOutput::Device && !s.deviceTried) OpenDevice();
+    return s.mixer;
+}
+
+void AudioSystem::SetOutput(AudioOutput output, int manualRate) {
+    AudioState& s = S();
+    Start();
+    if (output == AudioOutput::Manual) {
+        CloseDevice();
+        s.mixer.SetOutputRate(manualRate);
+    } else if (s.output == AudioOutput::Manual) {
+        s.deviceTried = false;  // try the device again on next use
+        s.mixer.SetOutputRate(PreferredRate);
+    }
+    s.output = output;
+    s.clockFrames = 0.0;
+}
+
+AudioOutput AudioSystem::Output() { return S().output; }
+
+bool AudioSystem::HasDevice() { return S().device != 0; }
+
+void AudioSystem::Render(std::span<float> out) { Mixer().Render(out); }
+
+}  // namespace engine
