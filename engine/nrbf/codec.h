@@ -402,9 +402,13 @@ void ReadArray(RecordReader& r, const Value& v, std::vector<E>& out, uint32_t li
         r.Spend(count);
         out.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
-            E element{};
-            C::Read(r, values[i], element);
-            out[i] = std::move(element);
+            if constexpr (std::is_same_v<E, bool>) {
+                bool element = false;
+                C::Read(r, values[i], element);
+                out[i] = element;
+            } else {
+                C::Read(r, values[i], out[i]);
+            }
         }
         return;
     }
@@ -882,13 +886,23 @@ private:
     RecordWriter& _writer;
 };
 
+/// Lists the member names of a record, to match them once against a class record.
+class MemberNameCollector {
+public:
+    template <class F>
+    void operator()(std::string_view name, const F&, ListTag = {}) {
+        Names.push_back(name);
+    }
+    std::vector<std::string_view> Names;
+};
+
 /// Fills the fields of a record from a class record, by member name: a member the
 /// stream lacks leaves its field empty (value-initialised), a member the record does
-/// not list is skipped.
+/// not list is skipped. `map` gives the class's member index for each listed member.
 class MemberReader {
 public:
-    MemberReader(RecordReader& reader, const ClassInfo& info, std::span<const Value> values)
-        : _reader(reader), _info(info), _values(values) {}
+    MemberReader(RecordReader& reader, const std::vector<int>& map, std::span<const Value> values)
+        : _reader(reader), _map(map.data()), _values(values) {}
     template <class F>
     void operator()(const char* name, F& field) {
         Read<Codec<F>>(name, field);
@@ -901,18 +915,17 @@ public:
 private:
     template <class C, class F>
     void Read(const char* name, F& field) {
-        int index = _info.FindMember(name, _next);
+        int index = _map[_next++];
         if (index < 0) {
             field = F{};
             return;
         }
-        _next = size_t(index) + 1;
         _reader.SetMember(name);
         C::Read(_reader, _values[index], field);
     }
 
     RecordReader& _reader;
-    const ClassInfo& _info;
+    const int* _map;
     std::span<const Value> _values;
     size_t _next = 0;
 };
@@ -936,15 +949,37 @@ void WriteRecord(RecordWriter& w, int32_t id, const R& record) {
 template <Record R>
 void ReadRecord(RecordReader& r, const Value& v, R& out) {
     const Document& doc = r.Doc();
-    if (v.Kind != ValueKind::Object || doc.Object(v.Object).Kind != ObjectKind::Class ||
-        doc.Class(doc.Object(v.Object)).Name != R::NrbfName) {
+    if (v.Kind != ValueKind::Object || doc.Object(v.Object).Kind != ObjectKind::Class) {
         r.Fail(ReadErrorCode::WrongType,
                "expected class '" + std::string(R::NrbfName) + "', found " + r.Describe(v));
     }
     const ObjectRecord& object = doc.Object(v.Object);
-    RecordReader::Scope scope(r, v.Object);
-    MemberReader members(r, doc.Class(object), doc.Values(object));
-    R::NrbfMap(out, members);
+    const std::vector<int>* map = r.MemberMap(&TypeKey<R>::Id, object.Info);
+    if (!map) {
+        const ClassInfo& info = doc.Class(object);
+        if (info.Name != R::NrbfName) {
+            r.Fail(ReadErrorCode::WrongType,
+                   "expected class '" + std::string(R::NrbfName) + "', found " + r.Describe(v));
+        }
+        MemberNameCollector names;
+        const R probe{};
+        R::NrbfMap(probe, names);
+        std::vector<int> indexes;
+        for (size_t i = 0; i < names.Names.size(); ++i) {
+            indexes.push_back(info.FindMember(names.Names[i], i));
+        }
+        map = r.SetMemberMap(&TypeKey<R>::Id, object.Info, std::move(indexes));
+    }
+    MemberReader members(r, *map, doc.Values(object));
+    if constexpr (ValueRecord<R>) {
+        // A value record cannot hold itself by value; a cycle through it passes a
+        // reference, which has a scope of its own.
+        RecordReader::MemberScope scope(r);
+        R::NrbfMap(out, members);
+    } else {
+        RecordReader::Scope scope(r, v.Object);
+        R::NrbfMap(out, members);
+    }
 }
 
 }  // namespace engine::nrbf

@@ -8,44 +8,6 @@
 
 namespace engine::nrbf {
 
-int64_t Value::AsInt64() const {
-    switch (Type) {
-    case PrimitiveType::SByte: return static_cast<int8_t>(Bits);
-    case PrimitiveType::Int16: return static_cast<int16_t>(Bits);
-    case PrimitiveType::Int32: return static_cast<int32_t>(Bits);
-    default: return static_cast<int64_t>(Bits);
-    }
-}
-
-float Value::AsSingle() const {
-    uint32_t raw = static_cast<uint32_t>(Bits);
-    float out;
-    std::memcpy(&out, &raw, 4);
-    return out;
-}
-
-double Value::AsDouble() const {
-    double out;
-    std::memcpy(&out, &Bits, 8);
-    return out;
-}
-
-DateTime Value::AsDateTime() const {
-    return DateTime{static_cast<int64_t>(Bits & 0x3FFFFFFFFFFFFFFFull), static_cast<DateTimeKind>(Bits >> 62)};
-}
-
-int ClassInfo::FindMember(std::string_view name, size_t hint) const {
-    if (hint < MemberNames.size() && MemberNames[hint] == name) {
-        return static_cast<int>(hint);
-    }
-    for (size_t i = 0; i < MemberNames.size(); ++i) {
-        if (MemberNames[i] == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 std::span<const Value> Document::Values(const ObjectRecord& object) const {
     if (object.Kind == ObjectKind::String || object.Raw) {
         return {};
@@ -103,6 +65,10 @@ public:
           _nullBudget(std::max<size_t>(65536, bytes.size())) {}
 
     void Run() {
+        // Room for the tables of a typical stream up front, so they are not copied as
+        // they grow (a replay needs about one object per 17 bytes, one value per 6).
+        _doc._objects.reserve(_size / 12 + 16);
+        _doc._values.reserve(_size / 4 + 16);
         ReadHeader();
         for (;;) {
             size_t at = _pos;
@@ -308,6 +274,25 @@ private:
     // --- values ----------------------------------------------------------------
 
     uint64_t ReadPrimitive(PrimitiveType type) {
+        // The common case first: a plain number of 2, 4 or 8 bytes.
+        int fixed = PrimitiveSize(type);
+        if (fixed > 1 && type != PrimitiveType::DateTime && size_t(fixed) <= Left()) {
+            const uint8_t* p = _data + _pos;
+            _pos += fixed;
+            if (fixed == 4) {
+                uint32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            if (fixed == 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                return v;
+            }
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
         size_t at = _pos;
         switch (type) {
         case PrimitiveType::Boolean: {
@@ -490,10 +475,36 @@ private:
         _doc._objects[index].Info = info;
         _doc._objects[index].First = first;
         _doc._objects[index].Count = count;
+        const MemberType* types = _doc._classes[info].MemberTypes.data();
+        uint32_t plain = _plainSize[info];
+        if (plain != 0 && plain <= Left()) {
+            // Only plain numbers (a value record such as a key): no checks needed per member.
+            Value* out = _doc._values.data() + first;
+            const uint8_t* p = _data + _pos;
+            for (uint32_t i = 0; i < count; ++i) {
+                PrimitiveType type = types[i].Primitive;
+                uint64_t v = 0;
+                switch (PrimitiveSize(type)) {
+                case 1: v = *p; break;
+                case 2: std::memcpy(&v, p, 2); break;
+                case 4: std::memcpy(&v, p, 4); break;
+                default: std::memcpy(&v, p, 8); break;
+                }
+                p += PrimitiveSize(type);
+                out[i] = Value{ValueKind::Primitive, type, 0, v};
+            }
+            _pos += plain;
+            return;
+        }
         for (uint32_t i = 0; i < count; ++i) {
-            // The class table may grow while members are read: index it each time.
-            const MemberType& type = _doc._classes[info].MemberTypes[i];
-            ReadTypedValue(type.Binary, type.Primitive, first + i, depth);
+            if (types[i].Binary == BinaryType::Primitive) {
+                PrimitiveType p = types[i].Primitive;
+                _doc._values[first + i] = Value{ValueKind::Primitive, p, 0, ReadPrimitive(p)};
+                continue;
+            }
+            ReadTypedValue(types[i].Binary, types[i].Primitive, first + i, depth);
+            // Nested records may have grown the class table.
+            types = _doc._classes[info].MemberTypes.data();
         }
     }
 
@@ -539,6 +550,7 @@ private:
             }
         }
         uint32_t infoIndex = static_cast<uint32_t>(_doc._classes.size());
+        _plainSize.push_back(PlainSize(info));
         _doc._classes.push_back(std::move(info));
         uint32_t index = AddObject(ObjectKind::Class,
                                    system ? RecordType::SystemClassWithMembersAndTypes
@@ -546,6 +558,21 @@ private:
                                    id, at);
         ReadMembers(index, infoIndex, depth);
         return index;
+    }
+
+    // Bytes of the members when they are all numbers whose every bit pattern is
+    // valid (no Boolean, no DateTime), else 0.
+    static uint32_t PlainSize(const ClassInfo& info) {
+        uint32_t total = 0;
+        for (const MemberType& type : info.MemberTypes) {
+            int size = PrimitiveSize(type.Primitive);
+            if (type.Binary != BinaryType::Primitive || size == 0 || type.Primitive == PrimitiveType::Boolean ||
+                type.Primitive == PrimitiveType::DateTime) {
+                return 0;
+            }
+            total += uint32_t(size);
+        }
+        return total;
     }
 
     void CheckUniqueNames(const ClassInfo& info, size_t at) {
@@ -760,6 +787,7 @@ private:
     std::unordered_map<int32_t, uint32_t> _sparseIds;
     std::vector<Pending> _pending;
     std::vector<PendingLibrary> _libraryUses;
+    std::vector<uint32_t> _plainSize;  // per class info, see PlainSize()
 
 public:
     friend class Document;

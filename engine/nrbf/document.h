@@ -6,6 +6,7 @@
 // Nothing here builds a game object: the record mapping (record_reader.h) does that.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,10 +37,28 @@ struct Value {
 
     /// The bits read as the primitive's own C++ type (the caller checks Type first).
     bool AsBoolean() const { return Bits != 0; }
-    int64_t AsInt64() const;
-    float AsSingle() const;
-    double AsDouble() const;
-    DateTime AsDateTime() const;
+    int64_t AsInt64() const {
+        switch (Type) {
+        case PrimitiveType::SByte: return static_cast<int8_t>(Bits);
+        case PrimitiveType::Int16: return static_cast<int16_t>(Bits);
+        case PrimitiveType::Int32: return static_cast<int32_t>(Bits);
+        default: return static_cast<int64_t>(Bits);
+        }
+    }
+    float AsSingle() const {
+        uint32_t raw = static_cast<uint32_t>(Bits);
+        float out;
+        std::memcpy(&out, &raw, 4);
+        return out;
+    }
+    double AsDouble() const {
+        double out;
+        std::memcpy(&out, &Bits, 8);
+        return out;
+    }
+    DateTime AsDateTime() const {
+        return DateTime{static_cast<int64_t>(Bits & 0x3FFFFFFFFFFFFFFFull), static_cast<DateTimeKind>(Bits >> 62)};
+    }
 };
 
 /// What an object record is.
@@ -73,7 +92,17 @@ struct ClassInfo {
 
     /// Index of the member with this name, or -1; `hint` is tried first, so a
     /// caller walking the members in stream order pays one comparison each.
-    int FindMember(std::string_view name, size_t hint) const;
+    int FindMember(std::string_view name, size_t hint) const {
+        if (hint < MemberNames.size() && MemberNames[hint] == name) {
+            return static_cast<int>(hint);
+        }
+        for (size_t i = 0; i < MemberNames.size(); ++i) {
+            if (MemberNames[i] == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
 };
 
 /// Shape and element kind of a BinaryArray.

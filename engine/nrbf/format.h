@@ -81,8 +81,13 @@ enum class BinaryArrayType : uint8_t {
 std::string_view RecordTypeName(uint8_t type);
 /// The framework's name of a primitive kind ("Int32"), or "unknown".
 std::string_view PrimitiveTypeName(PrimitiveType type);
-/// Bytes a primitive takes in a stream; 0 for the variable-length ones (Char, Decimal).
-int PrimitiveSize(PrimitiveType type);
+/// Bytes a primitive takes in a stream; 0 for the variable-length ones (Char, Decimal)
+/// and for the kinds that hold no value.
+/// Table behind PrimitiveSize(), by kind byte.
+inline constexpr uint8_t PrimitiveSizes[19] = {0, 1, 1, 0, 0, 0, 8, 2, 4, 8, 1, 4, 8, 8, 2, 4, 8, 0, 0};
+constexpr int PrimitiveSize(PrimitiveType type) {
+    return uint8_t(type) < 19 ? PrimitiveSizes[uint8_t(type)] : 0;
+}
 /// Whether the byte names a primitive kind that may appear as a value.
 bool IsValuePrimitive(uint8_t type);
 

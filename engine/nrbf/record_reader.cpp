@@ -52,11 +52,8 @@ const ObjectRecord& RecordReader::ObjectOf(const Value& value, std::string_view 
     return _doc.Object(value.Object);
 }
 
-void RecordReader::ExpectPrimitive(const Value& value, PrimitiveType type) const {
-    if (value.Kind != ValueKind::Primitive || value.Type != type) {
-        Fail(ReadErrorCode::WrongType,
-             "expected " + std::string(PrimitiveTypeName(type)) + ", found " + Describe(value));
-    }
+void RecordReader::FailPrimitive(const Value& value, PrimitiveType type) const {
+    Fail(ReadErrorCode::WrongType, "expected " + std::string(PrimitiveTypeName(type)) + ", found " + Describe(value));
 }
 
 std::string_view RecordReader::TextOf(const Value& value) const {
@@ -67,26 +64,12 @@ std::string_view RecordReader::TextOf(const Value& value) const {
     return _doc.Text(object);
 }
 
-RecordReader::Scope::Scope(RecordReader& reader, uint32_t object)
-    : _reader(reader), _object(object), _outer(reader._current), _outerMember(reader._member) {
-    if (reader._state[object] != 0) {
-        reader.Fail(ReadErrorCode::Cycle, "object " + std::to_string(reader._doc.Object(object).Id) +
-                                              " contains itself through references");
+void RecordReader::FailScope(uint32_t object) const {
+    if (_state[object] != 0) {
+        Fail(ReadErrorCode::Cycle,
+             "object " + std::to_string(_doc.Object(object).Id) + " contains itself through references");
     }
-    if (reader._depth >= MaxDepth) {
-        reader.Fail(ReadErrorCode::TooDeep, "records nested more than " + std::to_string(MaxDepth) + " deep");
-    }
-    reader._state[object] = 1;
-    ++reader._depth;
-    reader._current = object;
-    reader._member = nullptr;
-}
-
-RecordReader::Scope::~Scope() {
-    _reader._state[_object] = 0;
-    --_reader._depth;
-    _reader._current = _outer;
-    _reader._member = _outerMember;
+    Fail(ReadErrorCode::TooDeep, "records nested more than " + std::to_string(MaxDepth) + " deep");
 }
 
 std::shared_ptr<void> RecordReader::Built(uint32_t index, const void* typeKey) const {

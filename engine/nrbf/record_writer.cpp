@@ -10,11 +10,6 @@ int32_t RecordWriter::LibraryId() {
     return _libraryId;
 }
 
-int32_t RecordWriter::Metadata(const void* key) const {
-    auto it = _metadata.find(key);
-    return it == _metadata.end() ? 0 : it->second;
-}
-
 void RecordWriter::WriteString(std::string_view text) {
     auto [it, isNew] = _strings.emplace(text, 0);
     if (!isNew) {

@@ -37,7 +37,18 @@ public:
     int32_t LibraryId();
 
     /// Id of the first record written with the metadata `key`, or 0.
-    int32_t Metadata(const void* key) const;
+    int32_t Metadata(const void* key) {
+        if (key == _lastMetadataKey) {
+            return _lastMetadataId;  // runs of one record type, as in a list of keys
+        }
+        auto it = _metadata.find(key);
+        if (it == _metadata.end()) {
+            return 0;
+        }
+        _lastMetadataKey = key;
+        _lastMetadataId = it->second;
+        return it->second;
+    }
     /// Remembers that the record `id` carries the metadata `key`.
     void SetMetadata(const void* key, int32_t id) { _metadata.emplace(key, id); }
 
@@ -64,6 +75,8 @@ private:
     int32_t _lastId = 0;
     int32_t _libraryId = 0;
     std::unordered_map<const void*, int32_t> _metadata;
+    const void* _lastMetadataKey = nullptr;
+    int32_t _lastMetadataId = 0;
     std::unordered_map<const void*, int32_t> _shared;
     std::unordered_map<std::string_view, int32_t> _strings;
     std::map<TypeReference, int32_t> _types;

@@ -1,17 +1,24 @@
 #include "engine/nrbf/stream_writer.h"
 
 #include <algorithm>
+#include <new>
 
 namespace engine::nrbf {
 
 std::vector<uint8_t> StreamWriter::Take() {
-    _buffer.resize(_size);
+    std::vector<uint8_t> bytes(_buffer, _buffer + _size);
     _size = 0;
-    return std::move(_buffer);
+    return bytes;
 }
 
 void StreamWriter::Grow(size_t n) {
-    _buffer.resize(std::max(_buffer.size() * 2, _size + n + 256));
+    size_t capacity = std::max(_capacity * 2, _size + n + 4096);
+    auto* grown = static_cast<uint8_t*>(std::realloc(_buffer, capacity));
+    if (!grown) {
+        throw std::bad_alloc();
+    }
+    _buffer = grown;
+    _capacity = capacity;
 }
 
 void StreamWriter::Header(int32_t rootId) {

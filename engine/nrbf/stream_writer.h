@@ -4,6 +4,7 @@
 // the order of records are the caller's (record_writer.h) business.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <stdexcept>
@@ -90,19 +91,27 @@ public:
         if (n == 0) {
             return;
         }
-        if (_buffer.size() - _size < n) {
+        if (_capacity - _size < n) {
             Grow(n);
         }
-        std::memcpy(_buffer.data() + _size, data, n);
+        std::memcpy(_buffer + _size, data, n);
         _size += n;
     }
+
+    StreamWriter() = default;
+    ~StreamWriter() { std::free(_buffer); }
+    StreamWriter(const StreamWriter&) = delete;
+    StreamWriter& operator=(const StreamWriter&) = delete;
 
 private:
     void Grow(size_t n);
     void Type(const MemberDef& member);
     void AdditionalInfo(const MemberDef& member);
 
-    std::vector<uint8_t> _buffer;
+    // A plain malloc'd buffer: realloc moves big blocks without copying, and no
+    // byte is zeroed before it is written.
+    uint8_t* _buffer = nullptr;
+    size_t _capacity = 0;
     size_t _size = 0;
 };
 

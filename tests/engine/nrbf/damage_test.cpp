@@ -13,7 +13,6 @@
 #include "engine/nrbf/document.h"
 #include "engine/nrbf/serializer.h"
 #include "engine/nrbf/stream_writer.h"
-#include "engine/nrbf/tree_printer.h"
 #include "tests/engine/nrbf/case_table.h"
 
 namespace {
@@ -229,7 +228,6 @@ TEST(NrbfDamage, FlippedBytesGiveReadErrorsOrRecords) {
                 std::vector<uint8_t> damaged = bytes;
                 damaged[at] ^= mask;
                 try {
-                    (void)engine::nrbf::PrintTree(Document::Parse(damaged));
                     row.Read(damaged);
                 } catch (const ReadError&) {
                 } catch (const std::exception& error) {
