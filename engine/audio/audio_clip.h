@@ -29,6 +29,7 @@ public:
     /// Largest sound file read from the resource folder.
     static constexpr size_t MaxFileBytes = size_t{32} << 20;
 
+    /// A clip of mono `samples` in -1..1 at `sampleRate` (sounds made in code, tests).
     AudioClip(std::vector<float> samples, int sampleRate, std::string name = {});
 
     /// The clip at resource path `path` ("Sounds/Impact/hit_heavy_1" is that file with
@@ -50,6 +51,7 @@ public:
     size_t FrameCount() const { return _samples.size(); }
     /// Length in seconds at pitch 1.
     double Length() const { return _sampleRate > 0 ? double(_samples.size()) / _sampleRate : 0.0; }
+    /// The mono samples, -1..1.
     const std::vector<float>& Samples() const { return _samples; }
 
 private:

@@ -188,8 +188,10 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
     while (i < frames) {
         if (v.gainRamp == 0 && v.rateRamp == 0 && rate > 0.0 && pos + rate < lastSafe) {
             // A steady stretch (no glide, no clip end ahead): the tight loop that does
-            // nearly all of the work. One step short of the estimate guards rounding.
-            size_t count = std::min(size_t((lastSafe - pos) / rate), frames - i + 1) - 1;
+            // nearly all of the work. One step short of the room left guards rounding.
+            double room = (lastSafe - pos) / rate;
+            size_t left = frames - i;
+            size_t count = room > double(left) ? left : room >= 2.0 ? size_t(room) - 1 : 0;
             // Position and step in 32.32 fixed point: exact steps, cheap index and fraction.
             constexpr double One = 4294967296.0;
             uint64_t fixedPos = uint64_t(pos * One), fixedStep = uint64_t(rate * One);

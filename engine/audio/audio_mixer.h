@@ -37,6 +37,7 @@ public:
     /// paused) ends in silence instead of a held offset.
     static constexpr float AudiblePitch = 0.05f;
 
+    /// A mixer rendering `outputRate` frames per second, with no sources yet.
     explicit AudioMixer(int outputRate = 44100);
 
     /// Frames per second of the rendered mix.
@@ -45,6 +46,7 @@ public:
 
     /// A new source with no voices; ids are never 0.
     uint32_t CreateSource(const MixerSourceParams& params = {});
+    /// New settings for all of the source's voices (unknown ids are ignored).
     void SetSource(uint32_t source, const MixerSourceParams& params);
     /// Fades out and drops the source's voices, then forgets the source.
     void DestroySource(uint32_t source);

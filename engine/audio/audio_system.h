@@ -30,6 +30,7 @@ public:
 
     /// Chooses the output. Switching to Manual closes the device and renders at `manualRate`.
     static void SetOutput(AudioOutput output, int manualRate = PreferredRate);
+    /// The output chosen last (Device until SetOutput).
     static AudioOutput Output();
     /// True while an SDL audio device plays the mix.
     static bool HasDevice();
