@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
+#include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/shop/shop_types.h"
 
@@ -12,6 +14,8 @@ void RegisterGameTypes() {
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
     engine::RegisterAudioTypes();
+    engine::RegisterParticleTypes();
+    engine::RegisterAnimationTypes();
     RegisterFoundationTypes();
     RegisterShopTypes();
 }

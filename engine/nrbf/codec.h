@@ -71,6 +71,9 @@ struct EmptyDictionaryKey {};
 template <class K>
 struct ComparerKey {};
 
+/// How a field type is stored; specialised below for each supported type. Each gives
+/// Binary/Primitive (the declared member kind), System (a framework type), Reference
+/// (may be null), IsArray, TypeName(library), IsNull, Write and Read.
 template <class T, class Tag = DefaultTag>
 struct Codec;
 
@@ -98,6 +101,7 @@ MemberDef MakeMemberDef(RecordWriter& writer, std::string_view name) {
 
 // --- primitives -------------------------------------------------------------
 
+/// The primitive kind and framework type name of a C++ type stored as a primitive.
 template <class T>
 struct PrimitiveOf;
 #define ENGINE_NRBF_PRIMITIVE(CppType, Kind, Name)                       \
@@ -132,6 +136,7 @@ template <class T>
 inline constexpr bool RawPrimitive = std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
                                      !std::is_same_v<T, char16_t>;
 
+/// Writes a primitive as it stands inside member data.
 template <PrimitiveValue T>
 void WritePrimitive(StreamWriter& out, const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -149,6 +154,7 @@ void WritePrimitive(StreamWriter& out, const T& v) {
     }
 }
 
+/// The C++ value of a primitive Value (of the matching kind).
 template <PrimitiveValue T>
 T PrimitiveFromValue(const Document& doc, const Value& v) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -168,6 +174,7 @@ T PrimitiveFromValue(const Document& doc, const Value& v) {
     }
 }
 
+/// Primitives: inline bytes in the member data.
 template <PrimitiveValue T>
 struct Codec<T, DefaultTag> {
     static constexpr BinaryType Binary = BinaryType::Primitive;
@@ -186,6 +193,7 @@ struct Codec<T, DefaultTag> {
 
 // --- strings ----------------------------------------------------------------
 
+/// Strings: a BinaryObjectString the first time a text is met, a reference after.
 template <>
 struct Codec<std::string, DefaultTag> {
     static constexpr BinaryType Binary = BinaryType::String;
@@ -209,6 +217,7 @@ struct Codec<std::string, DefaultTag> {
 
 // --- optional: null for any reference kind -----------------------------------
 
+/// Any reference kind that may be null.
 template <class T, class Tag>
     requires Codec<T, Tag>::Reference
 struct Codec<std::optional<T>, Tag> {
@@ -239,16 +248,20 @@ struct Codec<std::optional<T>, Tag> {
 
 // --- records ----------------------------------------------------------------
 
+/// Writes a record as the class record `id` (full metadata the first time, ClassWithId after).
 template <Record R>
 void WriteRecord(RecordWriter& w, int32_t id, const R& record);
+/// Fills a record from the class record a value holds; fails unless its class is R::NrbfName.
 template <Record R>
 void ReadRecord(RecordReader& r, const Value& v, R& out);
 
+/// RecordWriter::DeferredWrite of a shared record.
 template <Record R>
 void WriteDeferredRecord(RecordWriter& w, const void* object, int32_t id) {
     WriteRecord(w, id, *static_cast<const R*>(object));
 }
 
+/// Shared records: written once at the top level, referenced from every field that holds them.
 template <Record R>
 struct Codec<std::shared_ptr<R>, DefaultTag> {
     static constexpr BinaryType Binary = BinaryType::Class;
@@ -294,6 +307,7 @@ struct Codec<std::shared_ptr<R>, DefaultTag> {
     }
 };
 
+/// Value records: written inline with a negative id, as the framework writes structs.
 template <ValueRecord R>
 struct Codec<R, DefaultTag> {
     static constexpr BinaryType Binary = BinaryType::Class;
@@ -309,6 +323,7 @@ struct Codec<R, DefaultTag> {
 
 // --- arrays -----------------------------------------------------------------
 
+/// Writes array elements, runs of nulls as one null record.
 template <class C>
 void WriteElements(RecordWriter& w, const auto& elements) {
     int32_t nulls = 0;
@@ -328,6 +343,7 @@ void WriteElements(RecordWriter& w, const auto& elements) {
     }
 }
 
+/// An array length as the stream holds it; refuses more than 2^31 elements.
 inline int32_t ArrayLength(size_t size) {
     if (size > 0x7FFFFFFF) {
         throw WriteError("array of more than 2^31 elements");
@@ -335,6 +351,7 @@ inline int32_t ArrayLength(size_t size) {
     return static_cast<int32_t>(size);
 }
 
+/// RecordWriter::DeferredWrite of an array: ArraySinglePrimitive, ArraySingleString or BinaryArray.
 template <class E>
 void WriteDeferredArray(RecordWriter& w, const void* object, int32_t id) {
     const auto& elements = *static_cast<const std::vector<E>*>(object);
@@ -418,6 +435,7 @@ void ReadArray(RecordReader& r, const Value& v, std::vector<E>& out, uint32_t li
            "expected an array of " + C::TypeName("") + ", found " + r.Describe(v));
 }
 
+/// Arrays (E[]), written at the top level and referenced.
 template <class E>
 struct Codec<std::vector<E>, DefaultTag> {
     using C = Codec<E>;
@@ -459,6 +477,7 @@ inline const Value* FindMemberValue(const Document& doc, const ObjectRecord& obj
     return index < 0 ? nullptr : &doc.Values(object)[index];
 }
 
+/// Framework type names of the collection forms.
 inline constexpr std::string_view ListName = "System.Collections.Generic.List`1";
 inline constexpr std::string_view DictionaryName = "System.Collections.Generic.Dictionary`2";
 inline constexpr std::string_view PairName = "System.Collections.Generic.KeyValuePair`2";
@@ -467,6 +486,7 @@ inline constexpr std::string_view TypeHolderName = "System.UnitySerializationHol
 /// UnitySerializationHolder's kind for a plain runtime type.
 inline constexpr int32_t RuntimeTypeUnity = 4;
 
+/// RecordWriter::DeferredWrite of a List<E>: _items (the elements, no spare capacity), _size, _version.
 template <class E>
 void WriteDeferredList(RecordWriter& w, const void* object, int32_t id) {
     const auto& elements = *static_cast<const std::vector<E>*>(object);
@@ -488,6 +508,7 @@ void WriteDeferredList(RecordWriter& w, const void* object, int32_t id) {
     w.Out().I32(size);  // _version: a list filled by one Add per element
 }
 
+/// The framework's List<E>; reading takes the first _size elements of _items.
 template <class E>
 struct Codec<std::vector<E>, ListTag> {
     static constexpr BinaryType Binary = BinaryType::SystemClass;
@@ -556,24 +577,28 @@ inline int32_t HashSize(size_t n) {
     return static_cast<int32_t>(k);
 }
 
+/// A C++ map type that can stand for a Dictionary<K, V>.
 template <class M>
 concept MapLike = requires {
     typename M::key_type;
     typename M::mapped_type;
 } && requires(M m, typename M::key_type k, typename M::mapped_type v) { m.emplace(std::move(k), std::move(v)); };
 
+/// Framework name of KeyValuePair<K, V>.
 template <class K, class V>
 std::string PairTypeName(std::string_view library) {
     return std::string(PairName) + "[[" + QualifiedName<Codec<K>>(library) + "],[" +
            QualifiedName<Codec<V>>(library) + "]]";
 }
 
+/// RecordWriter::DeferredWrite of the member-less GenericEqualityComparer<K> that dictionaries share.
 template <class K>
 void WriteDeferredComparer(RecordWriter& w, const void*, int32_t id) {
     std::string name = std::string(ComparerName) + "[[" + QualifiedName<Codec<K>>(w.LibraryName()) + "]]";
     w.Out().ClassWithMembersAndTypes(id, name, {}, 0);
 }
 
+/// RecordWriter::DeferredWrite of a dictionary's KeyValuePairs: inline pair records.
 template <MapLike M>
 void WriteDeferredPairs(RecordWriter& w, const void* object, int32_t id) {
     using K = typename M::key_type;
@@ -598,9 +623,11 @@ void WriteDeferredPairs(RecordWriter& w, const void* object, int32_t id) {
     }
 }
 
+/// RecordWriter::DeferredWrite of a Dictionary<K, V>: Version, Comparer, HashSize, KeyValuePairs.
 template <MapLike M>
 void WriteDeferredDictionary(RecordWriter& w, const void* object, int32_t id);
 
+/// The framework's Dictionary<K, V>; a key met twice is an error.
 template <MapLike M>
 struct Codec<M, DefaultTag> {
     using K = typename M::key_type;
@@ -716,6 +743,7 @@ void WriteDeferredDictionary(RecordWriter& w, const void* object, int32_t id) {
 
 // --- type references ----------------------------------------------------------
 
+/// RecordWriter::DeferredWrite of a type reference (UnitySerializationHolder: Data, UnityType, AssemblyName).
 inline void WriteDeferredType(RecordWriter& w, const void* object, int32_t id) {
     const auto& type = *static_cast<const TypeReference*>(object);
     const void* key = &TypeKey<TypeReference>::Id;
@@ -733,6 +761,7 @@ inline void WriteDeferredType(RecordWriter& w, const void* object, int32_t id) {
     w.WriteString(type.AssemblyName);
 }
 
+/// Type references, shared by value: one holder record per distinct type.
 template <>
 struct Codec<TypeReference, DefaultTag> {
     static constexpr BinaryType Binary = BinaryType::SystemClass;
@@ -782,10 +811,12 @@ struct Codec<TypeReference, DefaultTag> {
 
 // --- object members -------------------------------------------------------------
 
+/// Types an object member may hold: nothing, a primitive or a string.
 template <class T>
 inline constexpr bool ObjectAlternative =
     std::is_same_v<T, std::monostate> || std::is_same_v<T, std::string> || PrimitiveValue<T>;
 
+/// Object members: null, a typed primitive (MemberPrimitiveTyped) or a string.
 template <class... Ts>
     requires(ObjectAlternative<Ts> && ...)
 struct Codec<std::variant<Ts...>, DefaultTag> {

@@ -56,8 +56,12 @@ struct Value {
         std::memcpy(&out, &Bits, 8);
         return out;
     }
+    /// Kind bits 3 mark a local time in the repeated hour of a daylight-saving change;
+    /// it reads as Local, as the framework reports it.
     DateTime AsDateTime() const {
-        return DateTime{static_cast<int64_t>(Bits & 0x3FFFFFFFFFFFFFFFull), static_cast<DateTimeKind>(Bits >> 62)};
+        uint64_t kind = Bits >> 62;
+        return DateTime{static_cast<int64_t>(Bits & 0x3FFFFFFFFFFFFFFFull),
+                        kind == 3 ? DateTimeKind::Local : static_cast<DateTimeKind>(kind)};
     }
 };
 

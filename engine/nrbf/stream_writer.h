@@ -70,13 +70,20 @@ public:
     /// One-dimensional BinaryArray header (Single, or Jagged for arrays of arrays).
     void BinaryArray(int32_t id, BinaryArrayType shape, int32_t length, const MemberDef& element);
 
-    /// Raw primitives, as they stand inside member data.
+    // Raw primitives, as they stand inside member data (little-endian).
+    /// One byte.
     void U8(uint8_t v) { Put(&v, 1); }
+    /// A Boolean: one byte, 0 or 1.
     void Boolean(bool v) { U8(v ? 1 : 0); }
+    /// An Int16.
     void I16(int16_t v) { Put(&v, 2); }
+    /// An Int32.
     void I32(int32_t v) { Put(&v, 4); }
+    /// An Int64 (also a TimeSpan's ticks).
     void I64(int64_t v) { Put(&v, 8); }
+    /// A Single.
     void Single(float v) { Put(&v, 4); }
+    /// A Double.
     void Double(double v) { Put(&v, 8); }
     /// A Char: the UTF-8 form of one UTF-16 code unit (surrogates refused).
     void Char(char16_t v);
@@ -98,6 +105,7 @@ public:
         _size += n;
     }
 
+    /// An empty writer.
     StreamWriter() = default;
     ~StreamWriter() { std::free(_buffer); }
     StreamWriter(const StreamWriter&) = delete;

@@ -1,0 +1,184 @@
+#pragma once
+// Particle systems: emitters of short-lived flat shapes (blood, dust, debris,
+// sparks) simulated in game time and drawn in one batch per system.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/color.h"
+#include "engine/core/reflection.h"
+#include "engine/graphics/drawable.h"
+#include "engine/particles/lifetime_keys.h"
+#include "engine/particles/particle.h"
+#include "engine/particles/particle_batch.h"
+
+namespace engine {
+
+/// Where new particles start and which way they fly, in the system's local space
+/// (the side view's x-y plane; "up" is local +y).
+enum class EmitterShape {
+    Point,   ///< from the origin, in every direction
+    Cone,    ///< from a segment of 2 x ShapeRadius across local up, within ShapeAngle of up
+    Circle,  ///< from inside a circle of ShapeRadius, straight outward from its centre
+};
+
+/// Which space live particles are simulated in.
+enum class SimulationSpace {
+    Local,  ///< particles move with the system's object
+    World,  ///< particles stay where they were born when the object moves
+};
+
+/// A number of particles emitted at a time of the system's cycle, repeated `Cycles`
+/// times `Interval` seconds apart.
+struct ParticleBurst {
+    float Time = 0.0f;
+    int Count = 10;
+    int Cycles = 1;
+    float Interval = 0.5f;
+};
+
+/// Scene data writes a burst as { "time": 0, "count": 10, "cycles": 1, "interval": 0.5 }
+/// (all but "count" optional).
+template <>
+struct FieldCodec<ParticleBurst> {
+    static void Read(const Json& j, ParticleBurst& v, const RefResolver& refs);
+    static Json Write(const ParticleBurst& v, RefWriter& refs);
+};
+
+/// An emitter and its live particles. The public fields are the design (scene data);
+/// game code may change them at run time, and new particles take the values current
+/// at their birth. Start values are per-particle random within
+/// [value x (1 - randomness), value], so scaling a start value scales its whole range.
+///
+/// The system's own clock runs in game time from Play: it emits RateOverTime particles
+/// per second and its Bursts during each cycle of Duration seconds, over and over when
+/// Looping. Particles age in game time, so a time scale of 0 freezes them.
+class ParticleSystem : public Drawable {
+public:
+    // Cycle.
+    /// Seconds of one emission cycle (at least 0.001 when looping).
+    float Duration = 1.0f;
+    bool Looping = true;
+    /// Plays before the object's first frame; switch off in OnCreate for systems fired by code.
+    bool PlayOnStart = true;
+    SimulationSpace Space = SimulationSpace::World;
+
+    // Start values of new particles.
+    float StartLifetime = 1.0f;
+    float LifetimeRandomness = 0.0f;
+    /// Units per second along the shape's direction.
+    float StartSpeed = 2.0f;
+    float SpeedRandomness = 0.0f;
+    /// Diameter in world units.
+    float StartSize = 0.2f;
+    float SizeRandomness = 0.0f;
+    /// Degrees about z, drawn uniformly from [x, y].
+    glm::vec2 StartRotation{0.0f, 0.0f};
+    /// Degrees per second about z, drawn uniformly from [x, y].
+    glm::vec2 AngularSpeed{0.0f, 0.0f};
+    /// The colour of new particles (unless RandomColors has some).
+    Color StartColor = Color::White();
+    /// 0..1: each particle's red, green and blue are darkened by up to this fraction.
+    float ColorVariation = 0.0f;
+    /// When not empty, each particle takes one of these at random instead of StartColor.
+    std::vector<Color> RandomColors;
+    /// One colour draw per emission (burst, Emit call or frame of rate emission) instead
+    /// of one per particle: a firework burst of one colour.
+    bool ColorPerEmission = false;
+
+    // Motion.
+    /// Downward acceleration in world units per second squared.
+    float Gravity = 0.0f;
+    /// Fraction of velocity lost per second.
+    float Drag = 0.0f;
+
+    // Shape.
+    EmitterShape Shape = EmitterShape::Cone;
+    /// Half-angle of the cone in degrees.
+    float ShapeAngle = 25.0f;
+    float ShapeRadius = 0.1f;
+
+    // Emission.
+    float RateOverTime = 10.0f;
+    std::vector<ParticleBurst> Bursts;
+    /// Live particles never exceed this; emission beyond it is dropped.
+    int MaxParticles = 1000;
+
+    // Over lifetime (keys over the normalised age 0..1, sorted by age).
+    /// (age, multiplier) of the start size.
+    std::vector<glm::vec2> SizeOverLifetime;
+    /// Multiplies the start colour.
+    std::vector<ColorKey> ColorOverLifetime;
+
+    // Look.
+    ParticleLook Look = ParticleLook::Circle;
+    BlendMode Blend = BlendMode::Alpha;
+    /// Outline in world units (0: none), drawn in OutlineColor behind the fill; it
+    /// fades with the particle.
+    float OutlineWidth = 0.0f;
+    Color OutlineColor = Color::FromBytes(40, 40, 48);
+    /// 0: a crisp disc; up to 1: the disc fades out toward its rim over that
+    /// fraction of its radius (puffs of dust).
+    float Softness = 0.0f;
+    /// Sparks are stretched along their motion by their speed times this (seconds).
+    float SparkStretch = 0.05f;
+
+    ParticleSystem();
+
+    /// Starts emitting from the cycle's start (a playing system keeps its clock).
+    void Play(bool withChildren = true);
+    /// Stops emitting; live particles play out, or vanish with `clear`.
+    void Stop(bool withChildren = true, bool clear = false);
+    /// Removes every live particle.
+    void Clear(bool withChildren = true);
+    /// Emits `count` particles now with the current start values, playing or not.
+    void Emit(int count);
+    /// Advances the clock, emission and particles by `seconds` of game time; the frame
+    /// step calls it with the frame's game time.
+    void Simulate(float seconds);
+
+    /// Played and not finished: emitting, or past its last cycle with particles left.
+    bool IsPlaying() const { return _playing; }
+    bool IsEmitting() const { return _emitting; }
+    /// Emitting or with live particles (and so, with `withChildren`, any system below).
+    bool IsAlive(bool withChildren = true) const;
+    /// Seconds into the current cycle.
+    float Time() const { return _time; }
+
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    /// The live particles, oldest first.
+    std::span<const Particle> Particles() const { return _particles; }
+    /// Copies up to out.size() live particles into `out`; returns how many.
+    int GetParticles(std::span<Particle> out) const;
+    /// Replaces the live particles with the first `count` of `particles` (at most
+    /// MaxParticles); ones with no lifetime left die at the next step.
+    void SetParticles(std::span<const Particle> particles, int count);
+
+    void Draw(const DrawContext& context) override;
+
+protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    uint32_t NextRandom();
+    float Random01();
+    float RandomRange(float a, float b);
+    void EmitNow(int count);
+    /// Bursts due in [from, to), or [from, to] at the end of a cycle.
+    void EmitBurstsBetween(float from, float to, bool includeEnd);
+    void StepParticles(float seconds);
+
+    std::vector<Particle> _particles;
+    ParticleBatch _batch;
+    uint32_t _random;
+    float _time = 0.0f;
+    float _rateDebt = 0.0f;
+    bool _playing = false;
+    bool _emitting = false;
+};
+
+}  // namespace engine
