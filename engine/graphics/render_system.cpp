@@ -20,6 +20,7 @@ struct RenderState {
     std::unique_ptr<TextCache> text;
     const Renderer* textOwner = nullptr;
     RenderSystem::PoseProvider poses;
+    RenderSystem::Overlay overlay;
 };
 
 RenderState& S() {
@@ -62,6 +63,7 @@ void Draw(Renderer& renderer, const Camera& camera, const std::vector<Drawable*>
         if (!(camera.CullingMask & (1u << (d->Owner().Layer() & 31)))) continue;
         GuardedCall("Draw", d, [&] { d->Draw(context); });
     }
+    if (S().overlay) S().overlay(renderer, &camera);
     renderer.SetTarget(nullptr);
 }
 
@@ -78,6 +80,7 @@ void RenderSystem::Install() {
 void RenderSystem::DrawAll(Renderer& renderer) {
     auto drawables = CollectDrawables();
     for (Camera* camera : CollectCameras()) Draw(renderer, *camera, drawables);
+    if (S().overlay) S().overlay(renderer, nullptr);
 }
 
 void RenderSystem::DrawCamera(Renderer& renderer, const Camera& camera) { Draw(renderer, camera, CollectDrawables()); }
@@ -97,6 +100,8 @@ void RenderSystem::ReleaseWindowResources() {
     S().text.reset();
     S().textOwner = nullptr;
 }
+
+void RenderSystem::SetOverlay(Overlay overlay) { S().overlay = std::move(overlay); }
 
 void RenderSystem::SetPoseProvider(PoseProvider provider) { S().poses = std::move(provider); }
 const RenderSystem::PoseProvider& RenderSystem::Poses() { return S().poses; }

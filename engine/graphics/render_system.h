@@ -28,6 +28,11 @@ public:
     /// Shared text cache of the current window's renderer (null without a window).
     static TextCache* Text();
 
+    /// What is drawn after a camera's view (the interface): called after each camera
+    /// with it, its target still set, and once after all cameras with null.
+    using Overlay = std::function<void(Renderer& renderer, const Camera* camera)>;
+    static void SetOverlay(Overlay overlay);
+
     /// Lets the physics layer supply interpolated poses for drawing; null: transforms.
     using PoseProvider = std::function<bool(const GameObject& object, glm::mat4& pose)>;
     static void SetPoseProvider(PoseProvider provider);

@@ -41,7 +41,7 @@ glm::vec2 Sprite::WorldSize() const {
 
 const Texture* Sprite::GetTexture(Renderer& renderer) const {
     if (_image.Width() == 0 || _image.Height() == 0) return nullptr;
-    if (!_texture || _textureOwner != &renderer || !_texture->Native()) {
+    if (!_texture || _textureOwner != &renderer || !_texture->Alive()) {
         _texture = std::make_shared<Texture>(Texture::FromImage(renderer, _image));
         _textureOwner = &renderer;
     }

@@ -105,6 +105,14 @@ int Font::LineWidth(std::string_view line) const {
     return w;
 }
 
+size_t Font::FitBytes(std::string_view line, int width) const {
+    if (line.empty()) return 0;
+    std::string text(CutToLimit(line, MaxTextBytes));
+    int extent = 0, count = 0;
+    TTF_MeasureUTF8(_font, text.c_str(), std::max(width, 0), &extent, &count);
+    return AdvanceCharacters(text, 0, std::max(count, 1));
+}
+
 std::vector<TextLine> Font::Layout(std::string_view text, int wrapWidth) const {
     text = CutToLimit(text, MaxTextBytes);
     std::vector<TextLine> lines;

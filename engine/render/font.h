@@ -94,6 +94,9 @@ public:
     bool HasGlyph(char32_t codePoint) const;
     /// Width in pixels of one line of UTF-8 text (line breaks are not special here).
     int LineWidth(std::string_view line) const;
+    /// Bytes of the longest start of `line` (whole characters) that fits in `width`
+    /// pixels; at least one character when the line is not empty.
+    size_t FitBytes(std::string_view line, int width) const;
 
     /// Breaks UTF-8 text into lines: at each '\n', and, when `wrapWidth` > 0, at the
     /// last space that keeps a line within wrapWidth pixels (a word wider than

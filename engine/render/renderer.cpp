@@ -1,7 +1,9 @@
 #include "engine/render/renderer.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/render_error.h"
+#include "engine/render/software_raster.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -36,7 +39,26 @@ Quad RectCorners(const RectF& r) {
 
 constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
+
+// Whole pixels whose centres lie in `rect`, as SDL takes a clip.
+SDL_Rect CoveredPixels(const RectF& rect) {
+    auto cover = [](float edge) { return int(std::ceil(std::clamp(edge - 0.5f, -1.0e9f, 1.0e9f))); };
+    const int x0 = cover(rect.x), y0 = cover(rect.y);
+    return {x0, y0, std::max(cover(rect.x + rect.width) - x0, 0), std::max(cover(rect.y + rect.height) - y0, 0)};
+}
+
 }  // namespace
+
+// The engine's own pipeline for SDL's software renderer: the window's frame in main
+// memory (copied to the window surface at Present) and the target drawn into now.
+struct Renderer::Software {
+    PixelBuffer frame;
+    std::weak_ptr<PixelBuffer> target;
+};
 
 Quad RotatedRect(glm::vec2 center, glm::vec2 size, float degrees) {
     const float radians = degrees * float(M_PI) / 180.0f;
@@ -51,11 +73,16 @@ Quad RotatedRect(glm::vec2 center, glm::vec2 size, float degrees) {
     return corners;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : _renderer(renderer, SDL_DestroyRenderer) {}
+Renderer::Renderer(SDL_Renderer* renderer, bool ownRasterizer) : _renderer(renderer, SDL_DestroyRenderer) {
+    if (ownRasterizer && IsSoftwareRenderer(renderer)) _software = std::make_unique<Software>();
+}
 
 Renderer::~Renderer() = default;
 
 glm::ivec2 Renderer::OutputSize() const {
+    if (_software) {
+        if (auto target = _software->target.lock()) return {target->width, target->height};
+    }
     int w = 0, h = 0;
     if (SDL_Texture* target = SDL_GetRenderTarget(Native()))
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
@@ -66,12 +93,51 @@ glm::ivec2 Renderer::OutputSize() const {
 
 void Renderer::Clear() { Clear(_clearColor); }
 
+PixelView Renderer::SoftwareTarget() const {
+    if (auto target = _software->target.lock()) return target->View();
+    // The window: straight into its surface when that has the engine's pixel layout,
+    // else into a frame of the window's size that Present converts.
+    SDL_Window* window = SDL_RenderGetWindow(Native());
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface && !SDL_MUSTLOCK(surface) && surface->pitch % 4 == 0 &&
+        (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888))
+        return {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Native(), &w, &h);
+    PixelBuffer& frame = _software->frame;
+    if (frame.width != w || frame.height != h) {
+        frame.Resize(w, h);
+        std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF000000u);  // black after a resize
+    }
+    return frame.View();
+}
+
+// A raster over the current target within the clip, for the software path.
+SoftwareRaster Renderer::Raster() const {
+    const PixelView target = SoftwareTarget();
+    PixelClip clip{0, 0, target.width, target.height};
+    if (_clip) {
+        const SDL_Rect c = CoveredPixels(*_clip);
+        clip = {c.x, c.y, c.x + c.w, c.y + c.h};
+    }
+    return SoftwareRaster(target, clip);
+}
+
 void Renderer::Clear(Color32 color) {
+    if (_software) {
+        const PixelView target = SoftwareTarget();
+        SoftwareRaster(target, PixelClip{0, 0, target.width, target.height}).Clear(color);
+        return;
+    }
     SDL_SetRenderDrawColor(Native(), color.r, color.g, color.b, color.a);
     SDL_RenderClear(Native());
 }
 
 void Renderer::FillRect(const RectF& rect, Color32 color, BlendMode blend) {
+    if (_software) {
+        Raster().FillRect(rect, color, blend);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(Native(), ToSdl(blend));
     SDL_SetRenderDrawColor(Native(), color.r, color.g, color.b, color.a);
     SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
@@ -126,6 +192,10 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dest, Color32 ti
 
 void Renderer::DrawTexture(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend,
                            const RectF& uv) {
+    if (_software) {
+        SoftwareTexture(texture, corners, tint, blend, uv);
+        return;
+    }
     if (CopyAsRectangle(texture, corners, tint, blend, uv)) return;
     const Quad uvs = RectCorners(uv);
     Vertex vertices[4];
@@ -175,6 +245,43 @@ bool Renderer::CopyAsRectangle(const Texture& texture, const Quad& corners, Colo
     return true;
 }
 
+// An upright rectangle (mirrored or turned by 180 degrees at most) is a scaled copy;
+// anything else is two textured triangles.
+void Renderer::SoftwareTexture(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend,
+                               const RectF& uv) {
+    if (!texture.Alive()) return;  // its renderer is gone: nothing to draw
+    const PixelBuffer& texels = *texture.Pixels();
+    const glm::vec2 across = corners[1] - corners[0];
+    const glm::vec2 down = corners[3] - corners[0];
+    const glm::vec2 fourth = corners[0] + across + down - corners[2];
+    constexpr float tolerance = 1e-3f;
+    const bool upright = std::abs(across.y) < tolerance && std::abs(down.x) < tolerance &&
+                         std::abs(fourth.x) < tolerance && std::abs(fourth.y) < tolerance;
+    if (upright) {
+        if (std::abs(across.x) < tolerance || std::abs(down.y) < tolerance) return;  // no area
+        const RectF dest{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
+                         std::abs(across.x), std::abs(down.y)};
+        const RectF source{uv.x * float(texels.width), uv.y * float(texels.height), uv.width * float(texels.width),
+                           uv.height * float(texels.height)};
+        // A negative uv size reads the texture backwards: the same as a mirror.
+        const bool mirrorX = (across.x < 0) != (source.width < 0);
+        const bool mirrorY = (down.y < 0) != (source.height < 0);
+        const RectF forward{source.width < 0 ? source.x + source.width : source.x,
+                            source.height < 0 ? source.y + source.height : source.y, std::abs(source.width),
+                            std::abs(source.height)};
+        Raster().CopyRect(texels, forward, dest, mirrorX, mirrorY, tint, blend);
+        return;
+    }
+    const Quad uvs = RectCorners(uv);
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners[i], tint, uvs[i]};
+    const bool parallelogram = std::abs(fourth.x) < 0.01f && std::abs(fourth.y) < 0.01f;
+    if (parallelogram)
+        Raster().DrawParallelogram(&texels, std::span<const Vertex, 4>(vertices), blend);
+    else
+        Raster().DrawTriangles(&texels, vertices, QuadIndices, blend);
+}
+
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                             BlendMode blend) {
     const size_t count = indices.empty() ? vertices.size() : indices.size();
@@ -200,6 +307,11 @@ void Renderer::FillConvexPolygon(std::span<const Vertex> vertices, const Texture
 void Renderer::DrawVertices(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                             BlendMode blend) {
     if (vertices.empty()) return;
+    if (_software) {
+        if (texture && !texture->Alive()) return;  // its renderer is gone
+        Raster().DrawTriangles(texture ? texture->Pixels().get() : nullptr, vertices, indices, blend);
+        return;
+    }
     SDL_Texture* native = nullptr;
     if (texture) {
         native = texture->Native();
@@ -216,6 +328,19 @@ void Renderer::DrawVertices(const Texture* texture, std::span<const Vertex> vert
 }
 
 void Renderer::SetTarget(Texture* target) {
+    _clip.reset();
+    if (_software) {
+        if (!target) {
+            _software->target.reset();
+            return;
+        }
+        if (!target->IsTarget()) throw RenderError("renderer: SetTarget with a texture not made by CreateTarget");
+        if (!target->Alive() || !target->Pixels())
+            throw RenderError("renderer: SetTarget with a texture whose renderer is gone");
+        _software->target = target->Pixels();
+        return;
+    }
+    SDL_RenderSetClipRect(Native(), nullptr);
     SDL_Texture* native = nullptr;
     if (target) {
         if (!target->IsTarget()) throw RenderError("renderer: SetTarget with a texture not made by CreateTarget");
@@ -226,9 +351,42 @@ void Renderer::SetTarget(Texture* target) {
         throw RenderError(std::string("renderer: cannot set the target: ") + SDL_GetError());
 }
 
-bool Renderer::DrawsToWindow() const { return SDL_GetRenderTarget(Native()) == nullptr; }
+bool Renderer::DrawsToWindow() const {
+    if (_software) return _software->target.expired();
+    return SDL_GetRenderTarget(Native()) == nullptr;
+}
+
+void Renderer::SetClipRect(std::optional<RectF> clip) {
+    _clip = clip;
+    if (_software) return;
+    if (clip) {
+        const SDL_Rect pixels = CoveredPixels(*clip);
+        // SDL reads an empty clip as none; a clip outside the output hides everything.
+        const SDL_Rect nothing{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(Native(), pixels.w > 0 && pixels.h > 0 ? &pixels : &nothing);
+    } else {
+        SDL_RenderSetClipRect(Native(), nullptr);
+    }
+}
 
 Image Renderer::ReadPixels() const {
+    if (_software) {
+        const bool window = DrawsToWindow();
+        const PixelView source = SoftwareTarget();
+        Image image(source.width, source.height);
+        uint8_t* out = image.Pixels().data();
+        for (int y = 0; y < source.height; ++y) {
+            const uint32_t* row = source.pixels + size_t(y) * size_t(source.stride);
+            for (int x = 0; x < source.width; ++x, out += 4) {
+                const uint32_t p = row[x];
+                out[0] = uint8_t(p >> 16);
+                out[1] = uint8_t(p >> 8);
+                out[2] = uint8_t(p);
+                out[3] = window ? 255 : uint8_t(p >> 24);  // the window has no alpha
+            }
+        }
+        return image;
+    }
     glm::ivec2 size = OutputSize();
     Image image(size.x, size.y);
     if (image.Empty()) return image;
@@ -246,10 +404,25 @@ Image Renderer::ReadPixels() const {
 void Renderer::Present() {
     if (!DrawsToWindow()) {
         Log::Warning("Renderer::Present with a target texture still set; drawing to the window again");
-        SDL_SetRenderTarget(Native(), nullptr);
+        SetTarget(nullptr);
     }
     if (_frameCapture) _lastFrame = ReadPixels();
+    if (_software) PresentSoftwareFrame();
     SDL_RenderPresent(Native());
+}
+
+// Converts the frame into the window's surface when drawing could not go there directly.
+void Renderer::PresentSoftwareFrame() {
+    const PixelView frame = SoftwareTarget();
+    if (frame.pixels != _software->frame.pixels.data()) return;  // drawn in the surface itself
+    SDL_Window* window = SDL_RenderGetWindow(Native());
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !frame.pixels) return;
+    const int w = std::min(surface->w, frame.width), h = std::min(surface->h, frame.height);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.pixels, frame.stride * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void Renderer::SaveLastFrame(const std::filesystem::path& path) const {

@@ -3,10 +3,17 @@
 // rectangles, quads, textured quads and triangle geometry with per-vertex colours,
 // pixel read-back and frame capture. Everything here is in output pixels of the
 // current target, origin top-left, y down; cameras build on top of it.
+//
+// With SDL's software renderer (headless runs, machines without a GPU) drawing goes
+// through the engine's own rasterizer into pixel memory (software_raster.h), which
+// is several times faster than SDL's generic software blitters; the pictures are the
+// same. SDL's renderer then only presents the finished frame, so code that draws
+// through Native() directly is not seen there.
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include <glm/vec2.hpp>
@@ -21,6 +28,9 @@ struct SDL_Renderer;
 namespace engine {
 
 class Texture;
+class SoftwareRaster;
+struct PixelBuffer;
+struct PixelView;
 
 /// How a draw combines with what is already there.
 enum class BlendMode {
@@ -97,6 +107,14 @@ public:
     /// has since been destroyed).
     bool DrawsToWindow() const;
 
+    /// Limits drawing (not Clear) to `clip`, in output pixels, until it is reset with
+    /// nullopt or the target changes. A pixel is inside when its centre is.
+    void SetClipRect(std::optional<RectF> clip);
+    std::optional<RectF> ClipRect() const { return _clip; }
+
+    /// True when drawing goes through the engine's own software rasterizer.
+    bool UsesOwnRasterizer() const { return _software != nullptr; }
+
     /// The current target's pixels (RGBA8), read back from the renderer.
     Image ReadPixels() const;
 
@@ -116,13 +134,23 @@ public:
 private:
     friend class Window;
     friend class Texture;
-    explicit Renderer(SDL_Renderer* renderer);
+    struct Software;
+    /// `ownRasterizer`: draw with the engine's rasterizer if `renderer` is SDL's software one.
+    Renderer(SDL_Renderer* renderer, bool ownRasterizer);
 
     bool CopyAsRectangle(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend, const RectF& uv);
     void DrawVertices(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                       BlendMode blend);
+    // The software path: the buffer drawn into now (the frame, sized to the window, or
+    // the target's pixels) and a rasterizer over it.
+    PixelView SoftwareTarget() const;
+    SoftwareRaster Raster() const;
+    void SoftwareTexture(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend, const RectF& uv);
+    void PresentSoftwareFrame();
 
     std::shared_ptr<SDL_Renderer> _renderer;
+    std::unique_ptr<Software> _software;
+    std::optional<RectF> _clip;
     Color32 _clearColor = Color32::Black();
     bool _frameCapture = false;
     Image _lastFrame;

@@ -1,8 +1,10 @@
 #include "engine/render/text_cache.h"
 
+#include <bit>
 #include <functional>
 
 #include "engine/render/renderer.h"
+#include "engine/render/rich_text.h"
 
 namespace engine {
 
@@ -13,17 +15,24 @@ size_t TextCache::KeyHash::operator()(const Key& key) const {
     mix(key.color);
     mix(uint64_t(uint32_t(key.wrapWidth)));
     mix(uint64_t(key.align));
+    mix(uint64_t(key.rich));
+    mix(uint64_t(std::bit_cast<uint32_t>(key.sizeScale)));
     return hash;
 }
 
 TextCache::TextCache(Renderer& renderer, size_t maxEntries, size_t maxBytes)
     : _renderer(renderer), _maxEntries(maxEntries > 0 ? maxEntries : 1), _maxBytes(maxBytes) {}
 
-std::shared_ptr<const Texture> TextCache::Get(const Font& font, std::string_view text, Color32 color, int wrapWidth,
-                                              TextAlign align) {
-    Key key{font.Id(), std::string(text),
-            uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | uint32_t(color.a),
-            wrapWidth > 0 ? wrapWidth : 0, align};
+namespace {
+
+uint32_t ColorKey(Color32 color) {
+    return uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | uint32_t(color.a);
+}
+
+}  // namespace
+
+template <class Draw>
+std::shared_ptr<const Texture> TextCache::Find(Key key, Draw&& draw) {
     auto found = _index.find(key);
     if (found != _index.end()) {
         _entries.splice(_entries.begin(), _entries, found->second);
@@ -31,7 +40,7 @@ std::shared_ptr<const Texture> TextCache::Get(const Font& font, std::string_view
     }
 
     ++_renders;
-    Image image = font.Render(text, color, wrapWidth, align);
+    Image image = draw();
     std::shared_ptr<const Texture> texture;
     if (!image.Empty()) texture = std::make_shared<const Texture>(Texture::FromImage(_renderer, image));
     _entries.push_front({key, texture});
@@ -39,6 +48,22 @@ std::shared_ptr<const Texture> TextCache::Get(const Font& font, std::string_view
     if (texture) _bytes += texture->ByteSize();
     EvictOverBudget();
     return texture;
+}
+
+std::shared_ptr<const Texture> TextCache::Get(const Font& font, std::string_view text, Color32 color, int wrapWidth,
+                                              TextAlign align) {
+    Key key{font.Id(), std::string(text), ColorKey(color), wrapWidth > 0 ? wrapWidth : 0, align, false, 1.0f};
+    return Find(std::move(key), [&] { return font.Render(text, color, wrapWidth, align); });
+}
+
+std::shared_ptr<const Texture> TextCache::GetRich(FontFace& face, int baseSize, std::string_view text, Color32 color,
+                                                  int wrapWidth, TextAlign align, float sizeScale) {
+    Key key{face.AtSize(baseSize).Id(), std::string(text), ColorKey(color), wrapWidth > 0 ? wrapWidth : 0, align,
+            true, sizeScale};
+    return Find(std::move(key), [&] {
+        const std::vector<TextRun> runs = ParseRichText(text, color, baseSize, sizeScale);
+        return RenderRichText(face, runs, wrapWidth, align);
+    });
 }
 
 void TextCache::EvictOverBudget() {

@@ -30,6 +30,11 @@ public:
     /// width (empty or only line breaks).
     std::shared_ptr<const Texture> Get(const Font& font, std::string_view text, Color32 color, int wrapWidth = 0,
                                        TextAlign align = TextAlign::Left);
+    /// The same for rich text (rich_text.h): `baseSize` and `color` style what no tag
+    /// changes, size tags are multiplied by `sizeScale`; sizes come from `face`.
+    std::shared_ptr<const Texture> GetRich(FontFace& face, int baseSize, std::string_view text, Color32 color,
+                                           int wrapWidth = 0, TextAlign align = TextAlign::Left,
+                                           float sizeScale = 1.0f);
 
     /// Number of entries kept now.
     size_t Count() const { return _entries.size(); }
@@ -47,6 +52,8 @@ private:
         uint32_t color;
         int wrapWidth;
         TextAlign align;
+        bool rich;
+        float sizeScale;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -58,6 +65,8 @@ private:
     };
 
     void EvictOverBudget();
+    template <class Draw>
+    std::shared_ptr<const Texture> Find(Key key, Draw&& draw);
 
     Renderer& _renderer;
     size_t _maxEntries;

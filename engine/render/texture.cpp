@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,15 +10,33 @@
 #include "engine/render/image.h"
 #include "engine/render/render_error.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_raster.h"
 
 namespace engine {
 
 namespace {
 
-SDL_Texture* CreateChecked(SDL_Renderer* renderer, int access, int width, int height) {
+void CheckSize(int width, int height) {
     if (width <= 0 || height <= 0 || width > Image::MaxSide || height > Image::MaxSide)
         throw RenderError("texture: size " + std::to_string(width) + "x" + std::to_string(height) +
                           " is out of range");
+}
+
+// RGBA bytes to 0xAARRGGBB words; notes whether every texel is opaque.
+void ConvertToArgb(const Image& image, PixelBuffer& buffer) {
+    buffer.Resize(image.Width(), image.Height());
+    auto bytes = image.Pixels();
+    bool opaque = true;
+    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
+        const uint8_t* p = bytes.data() + i * 4;
+        buffer.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+        opaque = opaque && p[3] == 255;
+    }
+    buffer.opaque = opaque;
+}
+
+SDL_Texture* CreateChecked(SDL_Renderer* renderer, int access, int width, int height) {
+    CheckSize(width, height);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     if ((info.max_texture_width > 0 && width > info.max_texture_width) ||
@@ -38,6 +57,13 @@ Texture::Texture(std::weak_ptr<SDL_Renderer> owner, SDL_Texture* texture, int wi
     : _owner(std::move(owner)), _texture(texture), _width(width), _height(height), _isTarget(isTarget) {}
 
 Texture Texture::FromImage(Renderer& renderer, const Image& image) {
+    if (renderer.UsesOwnRasterizer()) {
+        CheckSize(image.Width(), image.Height());
+        Texture texture(renderer._renderer, nullptr, image.Width(), image.Height(), false);
+        texture._pixels = std::make_shared<PixelBuffer>();
+        ConvertToArgb(image, *texture._pixels);
+        return texture;
+    }
     SDL_Texture* native = CreateChecked(renderer.Native(), SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
     Texture texture(renderer._renderer, native, image.Width(), image.Height(), false);
     texture.Update(image);
@@ -45,6 +71,14 @@ Texture Texture::FromImage(Renderer& renderer, const Image& image) {
 }
 
 Texture Texture::CreateTarget(Renderer& renderer, int width, int height) {
+    if (renderer.UsesOwnRasterizer()) {
+        CheckSize(width, height);
+        Texture texture(renderer._renderer, nullptr, width, height, true);
+        texture._pixels = std::make_shared<PixelBuffer>();
+        texture._pixels->Resize(width, height);
+        std::fill(texture._pixels->pixels.begin(), texture._pixels->pixels.end(), 0u);  // transparent
+        return texture;
+    }
     SDL_Texture* native = CreateChecked(renderer.Native(), SDL_TEXTUREACCESS_TARGET, width, height);
     Texture texture(renderer._renderer, native, width, height, true);
     // Target textures start with undefined contents; make them transparent.
@@ -61,6 +95,8 @@ Texture Texture::CreateTarget(Renderer& renderer, int width, int height) {
 Texture::Texture(Texture&& other) noexcept
     : _owner(std::move(other._owner)),
       _texture(std::exchange(other._texture, nullptr)),
+      _pixels(std::move(other._pixels)),
+      _nativeStale(std::exchange(other._nativeStale, false)),
       _width(std::exchange(other._width, 0)),
       _height(std::exchange(other._height, 0)),
       _isTarget(std::exchange(other._isTarget, false)) {}
@@ -70,6 +106,8 @@ Texture& Texture::operator=(Texture&& other) noexcept {
         Release();
         _owner = std::move(other._owner);
         _texture = std::exchange(other._texture, nullptr);
+        _pixels = std::move(other._pixels);
+        _nativeStale = std::exchange(other._nativeStale, false);
         _width = std::exchange(other._width, 0);
         _height = std::exchange(other._height, 0);
         _isTarget = std::exchange(other._isTarget, false);
@@ -83,18 +121,41 @@ void Texture::Release() {
     // A destroyed renderer has already freed its textures.
     if (_texture && !_owner.expired()) SDL_DestroyTexture(_texture);
     _texture = nullptr;
+    _pixels.reset();
     _owner.reset();
 }
 
-SDL_Texture* Texture::Native() const { return _owner.expired() ? nullptr : _texture; }
+SDL_Texture* Texture::Native() const {
+    auto owner = _owner.lock();
+    if (!owner) return nullptr;
+    if (!_pixels) return _texture;
+    // The software path: an SDL copy of the pixels in main memory, made on demand.
+    if (!_texture) {
+        _texture = SDL_CreateTexture(owner.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _width, _height);
+        if (!_texture) return nullptr;
+        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+        _nativeStale = true;
+    }
+    // A target's pixels change with every draw into it, so it is always copied again.
+    if (_nativeStale || _isTarget) {
+        SDL_UpdateTexture(_texture, nullptr, _pixels->pixels.data(), _width * 4);
+        _nativeStale = false;
+    }
+    return _texture;
+}
 
 void Texture::Update(const Image& image) {
-    SDL_Texture* native = Native();
-    if (!native) throw RenderError("texture: updated after its renderer was destroyed");
+    if (!Alive()) throw RenderError("texture: updated after its renderer was destroyed");
     if (image.Width() != _width || image.Height() != _height)
         throw RenderError("texture: update of a " + std::to_string(_width) + "x" + std::to_string(_height) +
                           " texture with a " + std::to_string(image.Width()) + "x" +
                           std::to_string(image.Height()) + " image");
+    if (_pixels) {
+        ConvertToArgb(image, *_pixels);
+        _nativeStale = true;
+        return;
+    }
+    SDL_Texture* native = _texture;
     std::vector<uint8_t> argb(image.Pixels().size());
     if (SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), _width * 4,
                           SDL_PIXELFORMAT_ARGB8888, argb.data(), _width * 4) != 0 ||

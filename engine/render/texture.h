@@ -15,6 +15,7 @@ namespace engine {
 
 class Image;
 class Renderer;
+struct PixelBuffer;
 
 /// A texture owned by this object. It belongs to the renderer that made it; once
 /// that renderer is gone, Native() reads null and drawing it is a no-op.
@@ -43,15 +44,24 @@ public:
     /// Replaces the pixels with an image of the same size; throws RenderError otherwise.
     void Update(const Image& image);
 
-    /// The SDL texture, or null if empty or its renderer has been destroyed.
+    /// The SDL texture, or null if empty or its renderer has been destroyed. On the
+    /// engine's software path the pixels live in main memory and this is a copy made
+    /// (and, for targets, refreshed) on each call, for code that needs SDL directly.
     SDL_Texture* Native() const;
+    /// True while the renderer that made the texture lives.
+    bool Alive() const { return (_texture || _pixels) && !_owner.expired(); }
 
 private:
+    friend class Renderer;
     Texture(std::weak_ptr<SDL_Renderer> owner, SDL_Texture* texture, int width, int height, bool isTarget);
     void Release();
+    /// The texels on the software path (null on SDL's path or once the renderer is gone).
+    const std::shared_ptr<PixelBuffer>& Pixels() const { return _pixels; }
 
     std::weak_ptr<SDL_Renderer> _owner;
-    SDL_Texture* _texture = nullptr;
+    mutable SDL_Texture* _texture = nullptr;
+    std::shared_ptr<PixelBuffer> _pixels;
+    mutable bool _nativeStale = false;
     int _width = 0;
     int _height = 0;
     bool _isTarget = false;

@@ -86,7 +86,7 @@ Window::Window(const WindowDef& def) : _headless(def.headless) {
         throw RenderError(std::string("window: cannot create the ") + (_window ? "renderer" : "window") + ": " +
                           reason);
     }
-    _renderer.reset(new Renderer(renderer));
+    _renderer.reset(new Renderer(renderer, def.ownSoftwareRasterizer));
     s_current = this;
 }
 

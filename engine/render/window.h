@@ -25,6 +25,9 @@ struct WindowDef {
     /// No display: SDL's offscreen video driver (or dummy where that is missing)
     /// and the software renderer. Pixels, targets and read-back work as usual.
     bool headless = false;
+    /// With SDL's software renderer, draw with the engine's own rasterizer (see
+    /// renderer.h); false keeps SDL's blitters, for comparing the two.
+    bool ownSoftwareRasterizer = true;
 };
 
 /// The SDL window with its renderer. Only one exists at a time; it starts SDL's

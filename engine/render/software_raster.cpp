@@ -1,0 +1,483 @@
+#include "engine/render/software_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+// a * b / 255, rounded, for a and b in 0..255.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// The four blend modes as SDL defines them for straight alpha:
+//   None      dst = src
+//   Alpha     dstRGB = srcRGB * srcA + dstRGB * (1 - srcA), dstA = srcA + dstA * (1 - srcA)
+//   Additive  dstRGB = dstRGB + srcRGB * srcA (saturated), dstA kept
+//   Modulate  dstRGB = srcRGB * dstRGB, dstA kept
+struct BlendNone {
+    static uint32_t Apply(uint32_t, uint32_t s) { return s; }
+};
+
+struct BlendAlpha {
+    static uint32_t Apply(uint32_t d, uint32_t s) {
+        const uint32_t a = s >> 24;
+        if (a == 255) return s;
+        if (a == 0) return d;
+        const uint32_t ia = 255 - a;
+        // Red and blue side by side in one word: each lane stays below 65536.
+        uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+        rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x80u;
+        g = ((g + (g >> 8)) >> 8) & 0xFFu;
+        const uint32_t outA = a + Mul255(d >> 24, ia);
+        return outA << 24 | rb | g << 8;
+    }
+};
+
+struct BlendAdditive {
+    static uint32_t Apply(uint32_t d, uint32_t s) {
+        const uint32_t a = s >> 24;
+        if (a == 0) return d;
+        const uint32_t r = std::min(255u, ((d >> 16) & 0xFFu) + Mul255((s >> 16) & 0xFFu, a));
+        const uint32_t g = std::min(255u, ((d >> 8) & 0xFFu) + Mul255((s >> 8) & 0xFFu, a));
+        const uint32_t b = std::min(255u, (d & 0xFFu) + Mul255(s & 0xFFu, a));
+        return (d & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+};
+
+struct BlendModulate {
+    static uint32_t Apply(uint32_t d, uint32_t s) {
+        const uint32_t r = Mul255((s >> 16) & 0xFFu, (d >> 16) & 0xFFu);
+        const uint32_t g = Mul255((s >> 8) & 0xFFu, (d >> 8) & 0xFFu);
+        const uint32_t b = Mul255(s & 0xFFu, d & 0xFFu);
+        return (d & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+};
+
+// Calls `body` with the blend type of `mode`, so that loops are compiled per mode.
+template <class F>
+void WithBlend(BlendMode mode, F&& body) {
+    switch (mode) {
+        case BlendMode::None: body(BlendNone{}); return;
+        case BlendMode::Alpha: body(BlendAlpha{}); return;
+        case BlendMode::Additive: body(BlendAdditive{}); return;
+        case BlendMode::Modulate: body(BlendModulate{}); return;
+    }
+}
+
+// A texel times a tint. Kinds: none (white), alpha only (fades), any colour.
+enum class TintKind { None, AlphaOnly, Full };
+
+TintKind KindOf(Color32 tint) {
+    if (tint.r == 255 && tint.g == 255 && tint.b == 255) return tint.a == 255 ? TintKind::None : TintKind::AlphaOnly;
+    return TintKind::Full;
+}
+
+template <TintKind K>
+inline uint32_t Tinted(uint32_t s, Color32 tint) {
+    if constexpr (K == TintKind::None) {
+        return s;
+    } else if constexpr (K == TintKind::AlphaOnly) {
+        return (s & 0xFFFFFFu) | Mul255(s >> 24, tint.a) << 24;
+    } else {
+        return Mul255(s >> 24, tint.a) << 24 | Mul255((s >> 16) & 0xFFu, tint.r) << 16 |
+               Mul255((s >> 8) & 0xFFu, tint.g) << 8 | Mul255(s & 0xFFu, tint.b);
+    }
+}
+
+template <class F>
+void WithTint(TintKind kind, F&& body) {
+    switch (kind) {
+        case TintKind::None: body(std::integral_constant<TintKind, TintKind::None>{}); return;
+        case TintKind::AlphaOnly: body(std::integral_constant<TintKind, TintKind::AlphaOnly>{}); return;
+        case TintKind::Full: body(std::integral_constant<TintKind, TintKind::Full>{}); return;
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at once, in 16-bit lanes: (x + 128) * 257 >> 16 is x / 255 rounded,
+// exactly as Mul255.
+inline __m128i Div255(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+inline __m128i BroadcastAlpha(__m128i wide) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+// Source over destination for four straight-alpha pixels (the Alpha formula).
+inline __m128i Over4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    // With the source's alpha lane at 255, the alpha lane works out to a + da * (1 - a).
+    const __m128i sOne = _mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u)));
+    __m128i aLo = BroadcastAlpha(_mm_unpacklo_epi8(s, zero));
+    __m128i aHi = BroadcastAlpha(_mm_unpackhi_epi8(s, zero));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sOne, zero), aLo),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo)));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sOne, zero), aHi),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi)));
+    return _mm_packus_epi16(Div255(lo), Div255(hi));
+}
+
+// Four pixels times a tint given as 16-bit lanes (b, g, r, a, b, g, r, a).
+inline __m128i Tint4(__m128i s, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
+    __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Blends `count` source pixels onto `out`, pixel i being `fetch()` at its i-th call.
+// Alpha blending takes four at a time: four clear ones leave the destination alone,
+// four opaque ones are stored, anything else is blended in 16-bit lanes.
+template <class B, TintKind K, class Fetch>
+inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<B, BlendAlpha>) {
+        const __m128i tintLanes = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 4 <= count; i += 4) {
+            const uint32_t s0 = fetch(), s1 = fetch(), s2 = fetch(), s3 = fetch();
+            __m128i s = _mm_set_epi32(int(s3), int(s2), int(s1), int(s0));
+            if constexpr (K != TintKind::None) s = Tint4(s, tintLanes);
+            const __m128i alpha = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
+            __m128i* at = reinterpret_cast<__m128i*>(out + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(at, s);
+                continue;
+            }
+            _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), s));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t s = Tinted<K>(fetch(), tint);
+        if constexpr (std::is_same_v<B, BlendAlpha> || std::is_same_v<B, BlendAdditive>)
+            if ((s >> 24) == 0) continue;
+        out[i] = B::Apply(out[i], s);
+    }
+}
+
+// First pixel whose centre is at or right of `edge`: pixels [Cover(a), Cover(b))
+// have their centres in [a, b). Far-off or invalid coordinates are pinned well
+// outside any buffer first.
+inline int Cover(float edge) {
+    float e = edge - 0.5f;
+    if (!(e > -1.0e9f)) e = -1.0e9f;
+    if (!(e < 1.0e9f)) e = 1.0e9f;
+    const int cut = int(e);  // toward zero; no library call
+    return cut + (float(cut) < e ? 1 : 0);
+}
+
+// The x where the edge a-b crosses height y. The ends are put in one fixed order
+// first, so two triangles sharing an edge compute the very same x on every row.
+inline float EdgeX(glm::vec2 a, glm::vec2 b, float y) {
+    if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+    return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// A value interpolated linearly over a triangle: value(x, y) = c + dx * x + dy * y.
+struct Plane {
+    float dx = 0, dy = 0, c = 0;
+    float At(float x, float y) const { return c + dx * x + dy * y; }
+};
+
+Plane PlaneThrough(const glm::vec2 p[3], const float f[3], float area) {
+    Plane plane;
+    plane.dx = ((f[1] - f[0]) * (p[2].y - p[0].y) - (f[2] - f[0]) * (p[1].y - p[0].y)) / area;
+    plane.dy = ((f[2] - f[0]) * (p[1].x - p[0].x) - (f[1] - f[0]) * (p[2].x - p[0].x)) / area;
+    plane.c = f[0] - plane.dx * p[0].x - plane.dy * p[0].y;
+    return plane;
+}
+
+// 16.16 fixed point in 64 bits, so that steep planes stepped along long rows cannot overflow.
+inline int64_t ToFixed(float v) {
+    double fixed = double(v) * 65536.0;
+    if (!(fixed > -1.0e12)) fixed = -1.0e12;
+    if (!(fixed < 1.0e12)) fixed = 1.0e12;
+    return int64_t(fixed >= 0 ? fixed + 0.5 : fixed - 0.5);
+}
+
+inline uint8_t FixedChannel(int64_t value) { return uint8_t(std::clamp<int64_t>(value >> 16, 0, 255)); }
+
+}  // namespace
+
+void PixelBuffer::Resize(int newWidth, int newHeight) {
+    width = std::max(newWidth, 0);
+    height = std::max(newHeight, 0);
+    pixels.resize(size_t(width) * size_t(height));
+}
+
+SoftwareRaster::SoftwareRaster(PixelView target, PixelClip clip) : _target(target) {
+    _clip.x0 = std::max(clip.x0, 0);
+    _clip.y0 = std::max(clip.y0, 0);
+    _clip.x1 = std::min(clip.x1, target.width);
+    _clip.y1 = std::min(clip.y1, target.height);
+    if (!target.pixels) _clip = {};
+}
+
+void SoftwareRaster::Clear(Color32 color) {
+    if (_clip.Empty()) return;
+    const uint32_t value = PackArgb(color);
+    for (int y = _clip.y0; y < _clip.y1; ++y) std::fill(Row(y) + _clip.x0, Row(y) + _clip.x1, value);
+}
+
+void SoftwareRaster::FillRect(const RectF& rect, Color32 color, BlendMode blend) {
+    const int x0 = std::max(Cover(rect.x), _clip.x0), x1 = std::min(Cover(rect.x + rect.width), _clip.x1);
+    const int y0 = std::max(Cover(rect.y), _clip.y0), y1 = std::min(Cover(rect.y + rect.height), _clip.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (blend == BlendMode::Alpha && color.a == 0) return;
+    if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    const uint32_t s = PackArgb(color);
+    if (blend == BlendMode::None) {
+        for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, s);
+        return;
+    }
+    if (blend == BlendMode::Alpha) {
+        // The source's share of each pixel is the same everywhere: work it out once.
+        const uint32_t a = color.a, ia = 255 - a;
+        const uint32_t srcRb = (s & 0xFF00FFu) * a + 0x800080u;
+        const uint32_t srcG = ((s >> 8) & 0xFFu) * a + 0x80u;
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = Row(y);
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t d = row[x];
+                uint32_t rb = srcRb + (d & 0xFF00FFu) * ia;
+                rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+                uint32_t g = srcG + ((d >> 8) & 0xFFu) * ia;
+                g = ((g + (g >> 8)) >> 8) & 0xFFu;
+                row[x] = (a + Mul255(d >> 24, ia)) << 24 | rb | g << 8;
+            }
+        }
+        return;
+    }
+    WithBlend(blend, [&](auto mode) {
+        using B = decltype(mode);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = Row(y);
+            for (int x = x0; x < x1; ++x) row[x] = B::Apply(row[x], s);
+        }
+    });
+}
+
+void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, const RectF& dest, bool mirrorX,
+                              bool mirrorY, Color32 tint, BlendMode blend) {
+    if (source.width <= 0 || source.height <= 0 || !(dest.width > 0) || !(dest.height > 0)) return;
+    if (!(texels.width > 0) || !(texels.height > 0)) return;
+    const int x0 = std::max(Cover(dest.x), _clip.x0), x1 = std::min(Cover(dest.x + dest.width), _clip.x1);
+    const int y0 = std::max(Cover(dest.y), _clip.y0), y1 = std::min(Cover(dest.y + dest.height), _clip.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (blend == BlendMode::Alpha && tint.a == 0) return;
+
+    // Texel columns and rows that may be read: the part asked for, within the texture.
+    auto texel = [](double v, int low, int high) {
+        if (!(v > double(low))) return low;
+        if (!(v < double(high))) return high;
+        return int(std::floor(v));
+    };
+    const int minU = texel(std::floor(texels.x), 0, source.width - 1);
+    const int maxU = texel(std::ceil(double(texels.x) + texels.width) - 1, minU, source.width - 1);
+    const int minV = texel(std::floor(texels.y), 0, source.height - 1);
+    const int maxV = texel(std::ceil(double(texels.y) + texels.height) - 1, minV, source.height - 1);
+
+    // Nearest texel of each destination column, sampled at pixel centres; worked out
+    // once for all rows.
+    static thread_local std::vector<int32_t> columns;
+    columns.resize(size_t(x1 - x0));
+    const double scaleX = double(texels.width) / double(dest.width);
+    for (int x = x0; x < x1; ++x) {
+        const double along = (double(x) + 0.5 - double(dest.x)) * scaleX;
+        const double u = mirrorX ? double(texels.x) + double(texels.width) - along : double(texels.x) + along;
+        columns[size_t(x - x0)] = texel(u, minU, maxU);
+    }
+    const double scaleY = double(texels.height) / double(dest.height);
+
+    // Opaque texels drawn untinted over anything are a plain copy.
+    const TintKind kind = KindOf(tint);
+    if (blend == BlendMode::Alpha && source.opaque && kind == TintKind::None) blend = BlendMode::None;
+
+    WithBlend(blend, [&](auto mode) {
+        using B = decltype(mode);
+        WithTint(kind, [&](auto tintKind) {
+            constexpr TintKind K = decltype(tintKind)::value;
+            for (int y = y0; y < y1; ++y) {
+                const double along = (double(y) + 0.5 - double(dest.y)) * scaleY;
+                const double v = mirrorY ? double(texels.y) + double(texels.height) - along : double(texels.y) + along;
+                const uint32_t* src = source.pixels.data() + size_t(texel(v, minV, maxV)) * size_t(source.width);
+                const int32_t* column = columns.data();
+                BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, [&] { return src[*column++]; });
+            }
+        });
+    });
+}
+
+void SoftwareRaster::DrawTriangles(const PixelBuffer* texture, std::span<const Vertex> vertices,
+                                   std::span<const int> indices, BlendMode blend) {
+    if (_clip.Empty()) return;
+    if (texture && (texture->width <= 0 || texture->height <= 0)) return;
+    if (indices.empty()) {
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3) Polygon(texture, &vertices[i], 3, blend);
+    } else {
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vertex corners[3] = {vertices[size_t(indices[i])], vertices[size_t(indices[i + 1])],
+                                       vertices[size_t(indices[i + 2])]};
+            Polygon(texture, corners, 3, blend);
+        }
+    }
+}
+
+void SoftwareRaster::DrawParallelogram(const PixelBuffer* texture, std::span<const Vertex, 4> corners,
+                                       BlendMode blend) {
+    if (_clip.Empty()) return;
+    if (texture && (texture->width <= 0 || texture->height <= 0)) return;
+    Polygon(texture, corners.data(), 4, blend);
+}
+
+// Rows of a convex polygon of 3 or 4 corners whose colours and texture coordinates
+// are an affine function of position (true of any triangle and of a parallelogram
+// mapped from a rectangle): the planes through the first three corners hold for all.
+void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, int count, BlendMode blend) {
+    glm::vec2 p[4];
+    float top = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        p[i] = corners[i].position;
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
+        top = i == 0 ? p[i].y : std::min(top, p[i].y);
+        bottom = i == 0 ? p[i].y : std::max(bottom, p[i].y);
+    }
+    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (!(std::abs(area) >= 1e-6f)) return;
+    const int rowBegin = std::max(Cover(top), _clip.y0);
+    const int rowEnd = std::min(Cover(bottom), _clip.y1);
+    if (rowBegin >= rowEnd) return;
+
+    const Color32 tint = corners[0].color;
+    bool flat = true;
+    for (int i = 1; i < count; ++i) flat = flat && corners[i].color == tint;
+    Plane channel[4];  // red, green, blue, alpha in 0..255
+    if (!flat) {
+        for (int k = 0; k < 4; ++k) {
+            auto pick = [k](Color32 color) {
+                return float(k == 0 ? color.r : k == 1 ? color.g : k == 2 ? color.b : color.a);
+            };
+            const float f[3] = {pick(corners[0].color), pick(corners[1].color), pick(corners[2].color)};
+            channel[k] = PlaneThrough(p, f, area);
+        }
+    }
+    Plane planeU, planeV;  // in texels
+    if (texture) {
+        const float w = float(texture->width), h = float(texture->height);
+        const float fu[3] = {corners[0].uv.x * w, corners[1].uv.x * w, corners[2].uv.x * w};
+        const float fv[3] = {corners[0].uv.y * h, corners[1].uv.y * h, corners[2].uv.y * h};
+        planeU = PlaneThrough(p, fu, area);
+        planeV = PlaneThrough(p, fv, area);
+    }
+
+    if (flat && blend == BlendMode::Alpha && tint.a == 0) return;
+    if (!texture && flat && blend == BlendMode::Alpha && tint.a == 255) blend = BlendMode::None;
+    // A varying colour is worked into each texel by the fetch; the span adds no tint then.
+    const TintKind kind = flat && texture ? KindOf(tint) : TintKind::None;
+    const int64_t maxU = texture ? int64_t(texture->width) << 16 : 0;
+    const int64_t maxV = texture ? int64_t(texture->height) << 16 : 0;
+
+    WithBlend(blend, [&](auto mode) {
+        using B = decltype(mode);
+        WithTint(kind, [&](auto tintKind) {
+            constexpr TintKind K = decltype(tintKind)::value;
+            for (int y = rowBegin; y < rowEnd; ++y) {
+                // The row's span: where the edges that straddle its centre cross it.
+                const float yc = float(y) + 0.5f;
+                float left = 0, right = 0;
+                bool any = false;
+                for (int i = 0; i < count; ++i) {
+                    const glm::vec2 a = p[i], b = p[(i + 1) % count];
+                    if (!((a.y <= yc && yc < b.y) || (b.y <= yc && yc < a.y))) continue;
+                    const float x = EdgeX(a, b, yc);
+                    left = any ? std::min(left, x) : x;
+                    right = any ? std::max(right, x) : x;
+                    any = true;
+                }
+                if (!any) continue;
+                const int x0 = std::max(Cover(left), _clip.x0);
+                const int x1 = std::min(Cover(right), _clip.x1);
+                if (x0 >= x1) continue;
+                uint32_t* out = Row(y) + x0;
+                const int n = x1 - x0;
+                const float xc = float(x0) + 0.5f;
+
+                if (!texture && flat) {
+                    const uint32_t s = PackArgb(tint);
+                    BlendSpan<B, TintKind::None>(out, n, tint, [s] { return s; });
+                    continue;
+                }
+                // Texture coordinates in 16.16 fixed point, stepped along the row. The
+                // map is affine, so when both ends are inside the texture every texel
+                // between is too and needs no clamping.
+                int64_t u = 0, du = 0, v = 0, dv = 0;
+                bool inside = true;
+                if (texture) {
+                    u = ToFixed(planeU.At(xc, yc));
+                    du = ToFixed(planeU.dx);
+                    v = ToFixed(planeV.At(xc, yc));
+                    dv = ToFixed(planeV.dx);
+                    const int64_t lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+                    inside = std::min(u, lastU) >= 0 && std::max(u, lastU) < maxU && std::min(v, lastV) >= 0 &&
+                             std::max(v, lastV) < maxV;
+                }
+                const uint32_t* texels = texture ? texture->pixels.data() : nullptr;
+                const size_t texWidth = texture ? size_t(texture->width) : 0;
+                auto clamped = [&] {
+                    const int64_t tu = std::clamp<int64_t>(u >> 16, 0, (maxU >> 16) - 1);
+                    const int64_t tv = std::clamp<int64_t>(v >> 16, 0, (maxV >> 16) - 1);
+                    u += du;
+                    v += dv;
+                    return texels[size_t(tv) * texWidth + size_t(tu)];
+                };
+                if (flat) {
+                    if (inside) {
+                        // Fits in 32 bits: coordinates are below Image::MaxSide texels.
+                        int32_t u32 = int32_t(u), v32 = int32_t(v);
+                        const int32_t du32 = int32_t(du), dv32 = int32_t(dv);
+                        BlendSpan<B, K>(out, n, tint, [&] {
+                            const uint32_t s = texels[size_t(v32 >> 16) * texWidth + size_t(u32 >> 16)];
+                            u32 += du32;
+                            v32 += dv32;
+                            return s;
+                        });
+                    } else {
+                        BlendSpan<B, K>(out, n, tint, clamped);
+                    }
+                    continue;
+                }
+                int64_t ch[4], dch[4];
+                for (int k = 0; k < 4; ++k) {
+                    ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
+                    dch[k] = ToFixed(channel[k].dx);
+                }
+                BlendSpan<B, TintKind::None>(out, n, tint, [&] {
+                    const Color32 here{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]),
+                                       FixedChannel(ch[3])};
+                    for (int k = 0; k < 4; ++k) ch[k] += dch[k];
+                    return texture ? Tinted<TintKind::Full>(clamped(), here) : PackArgb(here);
+                });
+            }
+        });
+    });
+}
+
+}  // namespace engine

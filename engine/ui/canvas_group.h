@@ -1,0 +1,40 @@
+#pragma once
+// Fading and switching off a whole tree of interface elements at once.
+
+#include "engine/core/component.h"
+#include "engine/tween/tween_targets.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Multiplies the opacity of every element at and below its object, and can make
+/// them ignore input: not Interactable makes their selectables refuse (they stay hit
+/// and so still hide what lies below), not BlocksRaycasts lets the pointer pass
+/// through to what is under them. Groups above combine (alphas multiply, switches
+/// and) unless IgnoreParentGroups.
+class CanvasGroup : public Component, public Fadeable {
+public:
+    float Alpha = 1.0f;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+    bool IgnoreParentGroups = false;
+
+    /// The combined effect of the groups at and above an object.
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    /// Combines the active groups at `object` and above it.
+    static Effect At(const GameObject& object);
+    /// Adds the object's own active groups to the effect of those above it.
+    static Effect Combine(Effect above, const GameObject& object);
+
+    // Fadeable (tweens).
+    float GetAlpha() const override { return Alpha; }
+    void SetAlpha(float alpha) override { Alpha = alpha; }
+    VisualKind GetVisualKind() const override { return VisualKind::CanvasGroup; }
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/ui/rounded_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <utility>
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+// Signed distance from a point to a box of half size `half` with corners rounded by
+// `radius`, both centred on the origin: negative inside.
+float BoxDistance(float x, float y, float halfWidth, float halfHeight, float radius) {
+    const float qx = std::abs(x) - (halfWidth - radius);
+    const float qy = std::abs(y) - (halfHeight - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+uint8_t Mix(uint8_t a, uint8_t b, float t) { return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t)); }
+
+Color32 Mix(Color32 a, Color32 b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)}; }
+
+struct Entry {
+    RoundedBoxStyle style;
+    const Renderer* renderer;
+    std::shared_ptr<const Texture> texture;
+};
+
+struct Cache {
+    std::list<Entry> entries;  // most recently used first
+    size_t bytes = 0;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+constexpr size_t MaxBytes = 48u * 1024 * 1024;
+
+}  // namespace
+
+Image RoundedBox::Draw(const RoundedBoxStyle& style) {
+    const int width = std::clamp(style.width, 0, MaxSide), height = std::clamp(style.height, 0, MaxSide);
+    if (width == 0 || height == 0) return Image();
+    Image image(width, height);
+    const float halfWidth = float(width) * 0.5f, halfHeight = float(height) * 0.5f;
+    const float radius = std::clamp(style.radius, 0.0f, std::min(halfWidth, halfHeight));
+    const float line = std::clamp(style.outlineWidth, 0.0f, std::min(halfWidth, halfHeight));
+    const float innerRadius = std::max(radius - line, 0.0f);
+    for (int y = 0; y < height; ++y) {
+        const float py = float(y) + 0.5f - halfHeight;
+        const Color32 fill = Mix(style.top, style.bottom, height > 1 ? float(y) / float(height - 1) : 0.0f);
+        for (int x = 0; x < width; ++x) {
+            const float px = float(x) + 0.5f - halfWidth;
+            const float outer = std::clamp(0.5f - BoxDistance(px, py, halfWidth, halfHeight, radius), 0.0f, 1.0f);
+            if (outer <= 0) continue;
+            Color32 color = fill;
+            if (line > 0) {
+                const float inner = std::clamp(
+                    0.5f - BoxDistance(px, py, halfWidth - line, halfHeight - line, innerRadius), 0.0f, 1.0f);
+                color = Mix(style.outline, fill, inner);
+            }
+            color.a = uint8_t(std::lround(float(color.a) * outer));
+            image.SetPixel(x, y, color);
+        }
+    }
+    return image;
+}
+
+std::shared_ptr<const Texture> RoundedBox::Get(Renderer& renderer, const RoundedBoxStyle& style) {
+    if (style.width <= 0 || style.height <= 0) return nullptr;
+    Cache& cache = TheCache();
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if (it->renderer != &renderer || !(it->style == style)) continue;
+        if (!it->texture->Alive()) {  // its renderer closed since
+            cache.bytes -= it->texture->ByteSize();
+            cache.entries.erase(it);
+            break;
+        }
+        cache.entries.splice(cache.entries.begin(), cache.entries, it);
+        return cache.entries.front().texture;
+    }
+    auto texture = std::make_shared<const Texture>(Texture::FromImage(renderer, Draw(style)));
+    cache.entries.push_front({style, &renderer, texture});
+    cache.bytes += texture->ByteSize();
+    while (cache.entries.size() > 1 && cache.bytes > MaxBytes) {
+        cache.bytes -= cache.entries.back().texture->ByteSize();
+        cache.entries.pop_back();
+    }
+    return texture;
+}
+
+void RoundedBox::Clear() {
+    TheCache().entries.clear();
+    TheCache().bytes = 0;
+}
+
+}  // namespace engine
