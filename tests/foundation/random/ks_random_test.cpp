@@ -46,6 +46,7 @@ TEST(KSRandom, IntegerRanges) {
 }
 
 TEST(KSRandom, WithSeedRepeatsAndRestores) {
+    KSRandom::Value();  // the first use seeds from the clock; do it before fixing the state
     engine::Random::InitState(77);
     std::vector<int> first, second;
     KSRandom::WithSeed(24, [&] {
