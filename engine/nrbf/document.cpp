@@ -675,7 +675,12 @@ private:
                 i += run;  // the reserved slots are null already
                 continue;
             }
-            _doc._values[first + i] = ReadRecordValue(record, at, depth + 1, first + i);
+            if (record == uint8_t(RecordType::ClassWithId) && depth < MaxDepth) {
+                // The common element of a long array: a value record reusing metadata.
+                _doc._values[first + i] = ObjectValue(ReadClassWithId(at, depth + 1));
+            } else {
+                _doc._values[first + i] = ReadRecordValue(record, at, depth + 1, first + i);
+            }
             ++i;
         }
     }
