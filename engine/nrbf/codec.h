@@ -969,6 +969,13 @@ void WriteRecord(RecordWriter& w, int32_t id, const R& record) {
     } else {
         MemberDefCollector defs(w);
         R::NrbfMap(record, defs);
+        for (size_t i = 0; i < defs.Members.size(); ++i) {
+            for (size_t k = i + 1; k < defs.Members.size(); ++k) {
+                if (defs.Members[i].Name == defs.Members[k].Name) {
+                    throw WriteError(std::string(R::NrbfName) + " lists member '" + defs.Members[i].Name + "' twice");
+                }
+            }
+        }
         int32_t library = w.LibraryId();
         w.Out().ClassWithMembersAndTypes(id, R::NrbfName, defs.Members, library);
         w.SetMetadata(key, id);

@@ -793,9 +793,6 @@ private:
     std::vector<Pending> _pending;
     std::vector<PendingLibrary> _libraryUses;
     std::vector<uint32_t> _plainSize;  // per class info, see PlainSize()
-
-public:
-    friend class Document;
 };
 
 Document Document::Parse(std::span<const uint8_t> bytes) {

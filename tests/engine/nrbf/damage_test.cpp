@@ -373,12 +373,22 @@ struct When {
     }
 };
 
+struct Twice {
+    int32_t A = 0;
+    static constexpr std::string_view NrbfName = "Twice";
+    static void NrbfMap(auto& self, auto& m) {
+        m("A", self.A);
+        m("A", self.A);
+    }
+};
+
 TEST(NrbfWriter, ValuesTheFormatCannotHoldAreRefused) {
     std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"TextNotUtf8", [] { engine::nrbf::Write(Text{"\xC3\x28"}, "L"); }},
         {"DateBeyondTheLastDay",
          [] { engine::nrbf::Write(When{{engine::nrbf::DateTime::MaxTicks + 1, {}}, u'a'}, "L"); }},
         {"LoneSurrogate", [] { engine::nrbf::Write(When{{}, char16_t(0xD800)}, "L"); }},
+        {"MemberListedTwice", [] { engine::nrbf::Write(Twice{}, "L"); }},
     };
     for (const auto& [name, write] : faults) {
         EXPECT_THROW(write(), engine::nrbf::WriteError) << name;
