@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
+#include "engine/ui/ui_types.h"
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/shop/shop_types.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     done = true;
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
+    engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     engine::RegisterParticleTypes();
     engine::RegisterAnimationTypes();

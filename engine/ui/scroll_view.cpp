@@ -202,8 +202,11 @@ void ScrollView::Advance(float deltaTime) {
             }
             if (MovementType == ScrollMovement::Elastic && offset[axis] != 0) {
                 float speed = _velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, Elasticity, deltaTime);
+                const float target = position[axis] + offset[axis];
+                position[axis] = SmoothDamp(position[axis], target, speed, Elasticity, deltaTime);
                 if (std::abs(speed) < 1.0f) speed = 0;
+                // The spring would creep on for ever: the last half unit is done at once.
+                if (speed == 0 && std::abs(target - position[axis]) < 0.5f) position[axis] = target;
                 _velocity[axis] = speed;
             } else if (Inertia) {
                 _velocity[axis] *= std::pow(std::clamp(DecelerationRate, 0.0f, 1.0f), deltaTime);

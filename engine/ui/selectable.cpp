@@ -33,14 +33,11 @@ void Selectable::OnDisable() {
     ShowStateNow();
 }
 
-void Selectable::OnAfterFrame() {
-    const float step = FadeDuration > 0 ? Time::UnscaledDeltaTime() / FadeDuration : 1.0f;
-    ShowState(step);
-}
+void Selectable::OnAfterFrame() { ShowState(Time::UnscaledDeltaTime()); }
 
-void Selectable::ShowStateNow() { ShowState(1.0f); }
+void Selectable::ShowStateNow() { ShowState(-1.0f); }
 
-void Selectable::ShowState(float step) {
+void Selectable::ShowState(float elapsed) {
     Graphic* graphic = TargetGraphic.Get();
     if (!graphic) return;
     const SelectableState state = IsActiveAndEnabled() ? State() : SelectableState::Normal;
@@ -49,9 +46,15 @@ void Selectable::ShowState(float step) {
                              : state == SelectableState::Pressed     ? PressedColor
                              : state == SelectableState::Highlighted ? HighlightedColor
                                                                      : NormalColor;
-        _shownTint = Color::Lerp(_shownTint, wanted, std::clamp(step, 0.0f, 1.0f));
-        if (step >= 1.0f) _shownTint = wanted;
-        graphic->SetStateTint(_shownTint);
+        // A linear fade from the look shown when the state changed to the new one.
+        if (!(wanted == _fadeTo)) {
+            _fadeFrom = graphic->StateTint();
+            _fadeTo = wanted;
+            _fadeTime = 0;
+        }
+        _fadeTime = elapsed < 0 ? FadeDuration : _fadeTime + elapsed;
+        const float t = FadeDuration > 0 ? std::clamp(_fadeTime / FadeDuration, 0.0f, 1.0f) : 1.0f;
+        graphic->SetStateTint(t >= 1.0f ? _fadeTo : Color::Lerp(_fadeFrom, _fadeTo, t));
     } else if (Transition == SelectableTransition::SpriteSwap) {
         auto* image = dynamic_cast<UiImage*>(graphic);
         if (!image) return;

@@ -76,11 +76,14 @@ protected:
     void ShowStateNow();
 
 private:
-    void ShowState(float step);
+    /// Moves the look `elapsed` seconds on (negative: to the end at once).
+    void ShowState(float elapsed);
 
     bool _pressed = false;
     bool _hovered = false;
-    Color _shownTint = Color::White();
+    Color _fadeFrom = Color::White();
+    Color _fadeTo = Color::White();
+    float _fadeTime = 0;
     std::shared_ptr<Sprite> _normalSprite;
     bool _normalSpriteKept = false;
 };

@@ -20,6 +20,11 @@ void Toggle::OnEnable() {
     ShowCheckmark();
 }
 
+void Toggle::OnAfterFrame() {
+    Selectable::OnAfterFrame();
+    ShowCheckmark();
+}
+
 void Toggle::ShowCheckmark() {
     if (Graphic* mark = Checkmark.Get()) mark->SetEnabled(_isOn);
 }

@@ -26,6 +26,8 @@ public:
 
 protected:
     void OnEnable() override;
+    /// Keeps the checkmark in step (it may be set after the toggle was enabled).
+    void OnAfterFrame() override;
 
 private:
     friend void RegisterUiTypes();
