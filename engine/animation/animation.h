@@ -86,9 +86,11 @@ public:
     bool Play();
     /// Stops every clip and rewinds it to time 0.
     void Stop();
+    /// Stops clip `name` and rewinds it to 0.
     void Stop(const std::string& name);
     /// Some clip is playing.
     bool IsPlaying() const;
+    /// Clip `name` is playing.
     bool IsPlaying(const std::string& name) const;
 
     /// Finds the animated properties again (after objects below were added or renamed).

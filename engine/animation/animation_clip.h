@@ -59,9 +59,11 @@ enum class WrapMode {
 /// A clip: curves and events over time. Its length is the time of its last key.
 class AnimationClip {
 public:
+    /// The name it was authored under (a file's clips are added under it).
     std::string Name;
     WrapMode Wrap = WrapMode::Once;
 
+    /// Adds a curve driving `binding`; the clip grows to the curve's last key.
     void AddCurve(CurveBinding binding, AnimationCurve curve);
     /// Adds an event after any events at the same time.
     void AddEvent(AnimationEvent event);

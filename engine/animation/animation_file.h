@@ -30,6 +30,7 @@ public:
     const Json* Member(const Json& j, const char* key, const std::string& where) const;
     /// `j` as a finite float.
     float Number(const Json& j, const std::string& where) const;
+    /// `j` as a text, and as true or false.
     std::string Text(const Json& j, const std::string& where) const;
     bool Flag(const Json& j, const std::string& where) const;
     /// `j` as an array of at most `maxItems` entries.

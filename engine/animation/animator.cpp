@@ -155,7 +155,9 @@ int Animator::FindTransition() const {
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < _controller->Transitions.size(); ++i) {
             const AnimatorTransition& t = _controller->Transitions[i];
-            if (pass == 0 ? !(t.From.empty() && t.To != current) : t.From != current || t.From.empty()) continue;
+            const bool fromAny = t.From.empty();
+            if (pass == 0 && (!fromAny || t.To == current)) continue;  // first: from any state but to itself
+            if (pass == 1 && (fromAny || t.From != current)) continue;  // then: the current state's own
             if (t.HasExitTime && normalized < t.ExitTime) continue;
             if (std::all_of(t.Conditions.begin(), t.Conditions.end(), [this](auto& c) { return Holds(c); }))
                 return int(i);

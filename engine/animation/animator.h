@@ -31,6 +31,7 @@ class Animator : public Component {
 public:
     /// Resource path of the controller file (.controller.json), loaded on creation.
     std::string Controller;
+    /// Moves the object by its clips' own motion instead of setting its position.
     bool ApplyRootMotion = false;
     /// Multiplies the playing speed of every state.
     float Speed = 1.0f;

@@ -45,6 +45,7 @@ public:
 
     /// Most corners a disc gets.
     static constexpr int MaxSegments = 24;
+    /// Unit circle corners of one disc size.
     struct CircleTable;
 
 private:

@@ -61,19 +61,24 @@ public:
     // Cycle.
     /// Seconds of one emission cycle (at least 0.001 when looping).
     float Duration = 1.0f;
+    /// Starts the next cycle at the end of one; else emission ends after Duration.
     bool Looping = true;
     /// Plays before the object's first frame; switch off in OnCreate for systems fired by code.
     bool PlayOnStart = true;
+    /// Where live particles move: in the world or with the object.
     SimulationSpace Space = SimulationSpace::World;
 
     // Start values of new particles.
+    /// Seconds a new particle lives, and the fraction 0..1 it may fall short by.
     float StartLifetime = 1.0f;
     float LifetimeRandomness = 0.0f;
     /// Units per second along the shape's direction.
     float StartSpeed = 2.0f;
+    /// Fraction 0..1 a particle's speed may fall short of StartSpeed.
     float SpeedRandomness = 0.0f;
     /// Diameter in world units.
     float StartSize = 0.2f;
+    /// Fraction 0..1 a particle's size may fall short of StartSize.
     float SizeRandomness = 0.0f;
     /// Degrees about z, drawn uniformly from [x, y].
     glm::vec2 StartRotation{0.0f, 0.0f};
@@ -96,13 +101,17 @@ public:
     float Drag = 0.0f;
 
     // Shape.
+    /// Where particles start and which way they fly.
     EmitterShape Shape = EmitterShape::Cone;
     /// Half-angle of the cone in degrees.
     float ShapeAngle = 25.0f;
+    /// Half the cone's base, or the circle's radius, in local units.
     float ShapeRadius = 0.1f;
 
     // Emission.
+    /// Particles per second while emitting.
     float RateOverTime = 10.0f;
+    /// Particles emitted at set times of each cycle.
     std::vector<ParticleBurst> Bursts;
     /// Live particles never exceed this; emission beyond it is dropped.
     int MaxParticles = 1000;
@@ -114,11 +123,14 @@ public:
     std::vector<ColorKey> ColorOverLifetime;
 
     // Look.
+    /// The shape each particle is drawn as.
     ParticleLook Look = ParticleLook::Circle;
+    /// How particles combine with the picture: Alpha, or Additive for glows on dark skies.
     BlendMode Blend = BlendMode::Alpha;
     /// Outline in world units (0: none), drawn in OutlineColor behind the fill; it
     /// fades with the particle.
     float OutlineWidth = 0.0f;
+    /// The outline's colour (the game's dark ink by default).
     Color OutlineColor = Color::FromBytes(40, 40, 48);
     /// 0: a crisp disc; up to 1: the disc fades out toward its rim over that
     /// fraction of its radius (puffs of dust).
@@ -126,6 +138,7 @@ public:
     /// Sparks are stretched along their motion by their speed times this (seconds).
     float SparkStretch = 0.05f;
 
+    /// A stopped system with its own random sequence.
     ParticleSystem();
 
     /// Starts emitting from the cycle's start (a playing system keeps its clock).
@@ -157,6 +170,7 @@ public:
     /// MaxParticles); ones with no lifetime left die at the next step.
     void SetParticles(std::span<const Particle> particles, int count);
 
+    /// Draws the live particles in one batch, oldest first (so the newest lie on top).
     void Draw(const DrawContext& context) override;
 
 protected:

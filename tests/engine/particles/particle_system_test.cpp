@@ -270,8 +270,9 @@ TEST_F(ParticleSystemTest, ShapesAimParticlesWhereTheySay) {
     s->Emit(100);
     for (const Particle& p : s->Particles()) {
         EXPECT_LE(glm::length(p.Position), 0.5f + 1e-4f);
-        if (glm::length(p.Position) > 1e-3f)  // outward from the centre
+        if (glm::length(p.Position) > 1e-3f) {  // outward from the centre
             EXPECT_GT(glm::dot(glm::normalize(p.Position), p.Velocity), 0.999f);
+        }
     }
 }
 
