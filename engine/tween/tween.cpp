@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
@@ -197,6 +199,30 @@ float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return _core->duration;
     if (_core->loops < 0) return std::numeric_limits<float>::infinity();
     return _core->duration * static_cast<float>(_core->loops);
+}
+
+namespace {
+constexpr const char* LoopTypeNames[] = {"Restart", "Yoyo", "Incremental"};
+}
+
+void FieldCodec<LoopType>::Read(const Json& j, LoopType& v, const RefResolver&) {
+    if (j.is_number_integer()) {
+        int value = j.get<int>();
+        if (value < 0 || value > 2) throw std::runtime_error("loop type " + std::to_string(value) + " is out of range");
+        v = static_cast<LoopType>(value);
+        return;
+    }
+    if (j.is_string())
+        for (int i = 0; i < 3; ++i)
+            if (j.get<std::string>() == LoopTypeNames[i]) {
+                v = static_cast<LoopType>(i);
+                return;
+            }
+    throw std::runtime_error("expected a loop type: Restart, Yoyo or Incremental");
+}
+
+Json FieldCodec<LoopType>::Write(const LoopType& v, RefWriter&) {
+    return Json(LoopTypeNames[static_cast<int>(v) % 3]);
 }
 
 }  // namespace engine

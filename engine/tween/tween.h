@@ -183,4 +183,11 @@ private:
     std::shared_ptr<detail::TweenCore> _core;
 };
 
+/// Scene data writes a loop type by name ("Yoyo"); a number is read as its value.
+template <>
+struct FieldCodec<LoopType> {
+    static void Read(const Json& j, LoopType& v, const RefResolver&);
+    static Json Write(const LoopType& v, RefWriter&);
+};
+
 }  // namespace engine

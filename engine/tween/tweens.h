@@ -24,11 +24,13 @@ public:
 
     /// Moves to `end` in world space.
     static Tween Move(GameObject* object, const glm::vec3& end, float duration);
+    /// Moves one axis of the world position; the others stay free for other tweens.
     static Tween MoveX(GameObject* object, float end, float duration);
     static Tween MoveY(GameObject* object, float end, float duration);
     static Tween MoveZ(GameObject* object, float end, float duration);
     /// Moves to `end` in the parent's space.
     static Tween LocalMove(GameObject* object, const glm::vec3& end, float duration);
+    /// Moves one axis of the local position.
     static Tween LocalMoveX(GameObject* object, float end, float duration);
     static Tween LocalMoveY(GameObject* object, float end, float duration);
     static Tween LocalMoveZ(GameObject* object, float end, float duration);
@@ -42,6 +44,7 @@ public:
     static Tween Scale(GameObject* object, const glm::vec3& end, float duration);
     /// Scales all three axes to `end`.
     static Tween Scale(GameObject* object, float end, float duration);
+    /// Scales one axis.
     static Tween ScaleX(GameObject* object, float end, float duration);
     static Tween ScaleY(GameObject* object, float end, float duration);
     static Tween ScaleZ(GameObject* object, float end, float duration);

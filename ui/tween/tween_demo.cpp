@@ -100,7 +100,7 @@ constexpr const char* CoinTemplate = R"({
     "components": [
       { "type": "TLComponent", "fields": {
           "_triggerType": "WhenEnabled", "_fromLibrary": true, "_name": "Pulse",
-          "_loops": -1, "_loopType": 1, "_isTimeScaleIndependent": true } }
+          "_loops": -1, "_loopType": "Yoyo", "_isTimeScaleIndependent": true } }
     ]
   }
 })";

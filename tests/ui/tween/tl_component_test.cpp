@@ -171,7 +171,7 @@ TEST_F(TLComponentTest, LibraryPresetsTargetsAndTimeBase) {
 
 TEST_F(TLComponentTest, AnInlineFromTweenJumpsAtOnceAndWaitsForItsDelay) {
     GameObject* o = WithTrigger(R"("_tweenType": "From", "_fromFloat": 4, "_isRelative": false, "_delay": 1,
-                                   "_ease": "OutCubic", "_loops": 2, "_loopType": 1)");
+                                   "_ease": "OutCubic", "_loops": 2, "_loopType": "Yoyo")");
     Tween t = o->GetComponent<TLComponent>()->PlayAndReturnTween();
     EXPECT_FLOAT_EQ(o->GetTransform().LocalPosition().x, 4.0f);
     EXPECT_EQ(t.GetEase(), engine::Ease::OutCubic);
