@@ -3,6 +3,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/ui/ui_types.h"
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     done = true;
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
+    engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     engine::RegisterParticleTypes();

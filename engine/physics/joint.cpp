@@ -32,6 +32,9 @@ void Joint::OnEnable() {
     _breakForce.value = Limit(_breakForce.value);
     _breakTorque.value = Limit(_breakTorque.value);
     Physics().AddJoint(this);
+    if (!Body())
+        Log::Warning("Joint '" + ObjectName() + "' needs a Rigidbody on its object; it holds nothing until one is added",
+                     this);
     TryJoin();
 }
 

@@ -90,29 +90,6 @@ void SendTrigger(Collider* self, Collider* other, const char* what, void (Physic
         ForEachListener(o, what, [&](PhysicsListener& l) { (l.*method)(*other); });
 }
 
-/// Distance from `point` to one child shape of a fixture (0 inside); `closest` gets the
-/// shape's nearest point.
-float ShapeDistance(const b2Fixture* fixture, int child, glm::vec2 point, glm::vec2* closest = nullptr) {
-    b2DistanceInput input;
-    input.proxyA.Set(fixture->GetShape(), child);
-    b2Vec2 vertex = ToB2(point);
-    input.proxyB.Set(&vertex, 1, 0.0f);
-    input.transformA = fixture->GetBody()->GetTransform();
-    input.transformB.SetIdentity();
-    input.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput output;
-    b2Distance(&output, &cache, &input);
-    if (closest) *closest = output.distance > 0 ? ToGlm(output.pointA) : point;
-    return output.distance;
-}
-
-float WrapAngle(float radians) {
-    float r = std::remainder(radians, 2.0f * b2_pi);
-    return r <= -b2_pi ? r + 2.0f * b2_pi : r;
-}
-
 }  // namespace
 
 // ---- Plane helpers ---------------------------------------------------------------------
@@ -140,6 +117,27 @@ glm::mat4 PlaneFrame(glm::vec2 position, float radians) {
 glm::mat4 PlaneFrame(const Transform& transform) {
     glm::vec3 p = transform.Position();
     return PlaneFrame({p.x, p.y}, PlaneAngle(transform.Rotation()));
+}
+
+float WrapRadians(float radians) {
+    float r = std::remainder(radians, 2.0f * b2_pi);
+    return r <= -b2_pi ? r + 2.0f * b2_pi : r;
+}
+
+float ShapeDistanceTo(const b2Fixture* fixture, int child, glm::vec2 point, glm::vec2* closest) {
+    b2DistanceInput input;
+    input.proxyA.Set(fixture->GetShape(), child);
+    b2Vec2 vertex = ToB2(point);
+    input.proxyB.Set(&vertex, 1, 0.0f);
+    input.transformA = fixture->GetBody()->GetTransform();
+    input.transformB.SetIdentity();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    if (closest) *closest = output.distance > 0 ? ToGlm(output.pointA) : point;
+    return output.distance;
 }
 
 // ---- PhysicsState ----------------------------------------------------------------------
@@ -406,7 +404,6 @@ void PhysicsState::FindTriggerOverlaps() {
         if (c->_isTrigger && !c->_fixtures.empty() && c->_body && c->_body->IsEnabled()) triggers.push_back(c);
 
     for (Collider* t : triggers) {
-        b2Body* bodyT = t->_body;
         int layerT = t->Owner().Layer();
         for (b2Fixture* f : t->_fixtures) {
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -447,7 +444,6 @@ void PhysicsState::FindTriggerOverlaps() {
                         return true;
                     }
                 } query{this, &broadPhase, t, f, child, layerT};
-                (void)bodyT;
                 broadPhase.Query(&query, f->GetAABB(child));
             }
         }
@@ -727,7 +723,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(glm::vec2 center, float radiu
             Collider* c = PhysicsState::ColliderOf(f);
             if (!c || (f->IsSensor() && !triggers)) return true;
             if (!(mask & (1u << (c->Owner().Layer() & 31)))) return true;
-            float d = ShapeDistance(f, proxy->childIndex, center);
+            float d = ShapeDistanceTo(f, proxy->childIndex, center, nullptr);
             if (d > radius) return true;
             auto [it, inserted] = found.emplace(c, d);
             if (!inserted) it->second = std::min(it->second, d);
@@ -754,11 +750,5 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(glm::vec2 center, float radiu
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_state->bodies.size()); }
 int PhysicsWorld::ContactCount() const { return _state->world.GetContactCount(); }
 b2World& PhysicsWorld::Native() { return _state->world; }
-
-float ShapeDistanceTo(const b2Fixture* fixture, int child, glm::vec2 point, glm::vec2* closest) {
-    return ShapeDistance(fixture, child, point, closest);
-}
-
-float WrapRadians(float radians) { return WrapAngle(radians); }
 
 }  // namespace engine

@@ -58,6 +58,17 @@ TEST_F(PhysicsContactTest, DroppedBoxReportsImpactSpeedAndBothCornerPoints) {
     EXPECT_EQ(groundEar->ends, 1);
 }
 
+TEST_F(PhysicsContactTest, FastBodiesDoNotTunnelThroughThinGround) {
+    for (float speed : {50.0f, 200.0f, 600.0f}) {
+        World::Get().Reset();
+        Ground({0, 0}, {40, 0.05f}, "thin floor");
+        Rigidbody* pellet = Ball("pellet", {0, 5}, 0.05f, 0.1f);
+        pellet->SetVelocity({3, -speed});
+        Physics(20);
+        EXPECT_GT(pellet->Position().y, 0.0f) << speed;
+    }
+}
+
 TEST_F(PhysicsContactTest, DisabledOrDestroyedColliderEndsItsContactsAtOnce) {
     auto* ground = Ground();
     auto* groundEar = ground->AddComponent<Recorder>();
