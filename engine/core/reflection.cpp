@@ -121,17 +121,14 @@ Json TypeInfo::Defaults() const {
     return out;
 }
 
+TypeInfo& Types::Scratch() {
+    static TypeInfo scratch;
+    scratch = TypeInfo();
+    return scratch;
+}
+
 TypeInfo& Types::Add(std::string name, std::type_index type) {
     Registry& r = Reg();
-    if (auto it = r.byType.find(type); it != r.byType.end()) {
-        TypeInfo& existing = *it->second;
-        r.byName.erase(existing.name);
-        existing = TypeInfo();
-        existing.name = name;
-        existing.type = type;
-        r.byName[name] = &existing;
-        return existing;
-    }
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;

@@ -177,7 +177,8 @@ class TypeBuilder;
 /// The registry of component types.
 class Types {
 public:
-    /// Registers T under `name` (once; a second registration replaces the first).
+    /// Registers T under `name`. A type is registered once: later calls change nothing,
+    /// since parsed scene data points into the first registration's field tables.
     template <class T>
     static TypeBuilder<T> Register(std::string name);
 
@@ -189,6 +190,8 @@ private:
     template <class T>
     friend class TypeBuilder;
     static TypeInfo& Add(std::string name, std::type_index type);
+    /// Where repeated registrations write: a table nobody reads.
+    static TypeInfo& Scratch();
     static TypeInfo* FindMutable(std::type_index type);
 };
 
@@ -260,6 +263,7 @@ private:
 template <class T>
 TypeBuilder<T> Types::Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
+    if (FindMutable(typeid(T))) return TypeBuilder<T>(Scratch());
     TypeInfo& info = Add(std::move(name), typeid(T));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };

@@ -204,3 +204,16 @@ TEST_F(SceneFileTest, SceneChangeHappensAtEndOfFrameAndKeepsKeptObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, RegisteringATypeAgainKeepsParsedDataValid) {
+    _assets.Write("Props/Saw.prefab.json", SawTemplate);
+    auto prefab = Assets::LoadTemplate("Props/Saw");
+    RegisterTestTypes();  // e.g. a second test fixture registering the same types
+    GameObject* copy = Instantiate(*prefab);
+    EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->Speed, 360);
+    EXPECT_EQ(Types::Find("Spinner")->fields.size(), 7u);
+}
+
+}  // namespace
