@@ -1,5 +1,6 @@
 // A frame of 500 textured quads and 50 text labels at 1280 x 720 with the
-// software renderer (headless), the load of a busy level with its HUD.
+// software renderer (headless), the load of a busy level with its HUD, drawn
+// straight through the Renderer (ui_bench.cpp draws a whole scene through the loop).
 
 #include <benchmark/benchmark.h>
 
@@ -45,10 +46,13 @@ std::vector<Placement> Placements(int count) {
     return placements;
 }
 
-// range(0): 0 draws the quads axis-aligned, 1 turns each one.
+// range(0): 0 draws the quads axis-aligned, 1 turns each one. range(1): 1 draws with
+// the engine's own rasterizer, 0 with SDL's software renderer.
 void BM_RenderFrame(benchmark::State& state) {
     const bool turned = state.range(0) != 0;
-    Window window(WindowDef{.headless = true});
+    WindowDef def{.headless = true};
+    def.ownSoftwareRasterizer = state.range(1) != 0;
+    Window window(def);
     Renderer& renderer = window.GetRenderer();
     renderer.SetClearColor(Color32{40, 60, 90, 255});
     Texture sprite = Texture::FromImage(renderer, SpriteImage());
@@ -76,7 +80,13 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     state.counters["text_renders"] = double(cache.Renders());
 }
-BENCHMARK(BM_RenderFrame)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"turned", "own"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,8 +22,8 @@ namespace engine {
 
 /// A stretch of text drawn in one colour at one size.
 struct TextRun {
-    std::string text;
-    Color32 color;
+    std::string text;  ///< UTF-8
+    Color32 color;     ///< of the glyphs
     /// Font size in pixels.
     int size = 0;
 

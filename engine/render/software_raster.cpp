@@ -151,8 +151,13 @@ inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
         const __m128i tintLanes = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
         const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
         for (; i + 4 <= count; i += 4) {
-            const uint32_t s0 = fetch(), s1 = fetch(), s2 = fetch(), s3 = fetch();
-            __m128i s = _mm_set_epi32(int(s3), int(s2), int(s1), int(s0));
+            __m128i s;
+            if constexpr (requires { fetch.Load4(); }) {
+                s = fetch.Load4();
+            } else {
+                const uint32_t s0 = fetch(), s1 = fetch(), s2 = fetch(), s3 = fetch();
+                s = _mm_set_epi32(int(s3), int(s2), int(s1), int(s0));
+            }
             if constexpr (K != TintKind::None) s = Tint4(s, tintLanes);
             const __m128i alpha = _mm_and_si128(s, alphaMask);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;
@@ -173,6 +178,19 @@ inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
     }
 }
 
+// Texels read one after another along a row.
+struct TexelRun {
+    const uint32_t* next;
+    uint32_t operator()() { return *next++; }
+#if defined(__SSE2__)
+    __m128i Load4() {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+        next += 4;
+        return four;
+    }
+#endif
+};
+
 // First pixel whose centre is at or right of `edge`: pixels [Cover(a), Cover(b))
 // have their centres in [a, b). Far-off or invalid coordinates are pinned well
 // outside any buffer first.
@@ -184,12 +202,24 @@ inline int Cover(float edge) {
     return cut + (float(cut) < e ? 1 : 0);
 }
 
-// The x where the edge a-b crosses height y. The ends are put in one fixed order
-// first, so two triangles sharing an edge compute the very same x on every row.
-inline float EdgeX(glm::vec2 a, glm::vec2 b, float y) {
-    if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
-    return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-}
+// An edge of a polygon, ends in one fixed order (top first, then left), so that two
+// polygons sharing an edge compute the very same x on every row and no pixel along
+// it is drawn twice or missed.
+struct Edge {
+    float top = 0, bottom = 0;  // rows with centres in [top, bottom) cross it
+    float x = 0, slope = 0;     // x at `top`, and its change per unit of y
+
+    Edge(glm::vec2 a, glm::vec2 b) {
+        if (a.y > b.y || (a.y == b.y && a.x > b.x)) std::swap(a, b);
+        top = a.y;
+        bottom = b.y;
+        x = a.x;
+        slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f;
+    }
+    Edge() = default;
+    bool Crosses(float y) const { return top <= y && y < bottom; }
+    float At(float y) const { return x + (y - top) * slope; }
+};
 
 // A value interpolated linearly over a triangle: value(x, y) = c + dx * x + dy * y.
 struct Plane {
@@ -255,7 +285,15 @@ void SoftwareRaster::FillRect(const RectF& rect, Color32 color, BlendMode blend)
         const uint32_t srcG = ((s >> 8) & 0xFFu) * a + 0x80u;
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = Row(y);
-            for (int x = x0; x < x1; ++x) {
+            int x = x0;
+#if defined(__SSE2__)
+            const __m128i source = _mm_set1_epi32(int(s));
+            for (; x + 4 <= x1; x += 4) {
+                __m128i* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), source));
+            }
+#endif
+            for (; x < x1; ++x) {
                 const uint32_t d = row[x];
                 uint32_t rb = srcRb + (d & 0xFF00FFu) * ia;
                 rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
@@ -306,6 +344,10 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
         columns[size_t(x - x0)] = texel(u, minU, maxU);
     }
     const double scaleY = double(texels.height) / double(dest.height);
+    // Texels one for one (text, boxes at their own size): read straight along the row.
+    const bool contiguous = columns.back() - columns.front() == x1 - x0 - 1 &&
+                            std::adjacent_find(columns.begin(), columns.end(),
+                                               [](int32_t a, int32_t b) { return b != a + 1; }) == columns.end();
 
     // Opaque texels drawn untinted over anything are a plain copy.
     const TintKind kind = KindOf(tint);
@@ -319,8 +361,12 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
                 const double along = (double(y) + 0.5 - double(dest.y)) * scaleY;
                 const double v = mirrorY ? double(texels.y) + double(texels.height) - along : double(texels.y) + along;
                 const uint32_t* src = source.pixels.data() + size_t(texel(v, minV, maxV)) * size_t(source.width);
-                const int32_t* column = columns.data();
-                BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, [&] { return src[*column++]; });
+                if (contiguous) {
+                    BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, TexelRun{src + columns[0]});
+                } else {
+                    const int32_t* column = columns.data();
+                    BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, [&] { return src[*column++]; });
+                }
             }
         });
     });
@@ -366,6 +412,9 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
     const int rowEnd = std::min(Cover(bottom), _clip.y1);
     if (rowBegin >= rowEnd) return;
 
+    Edge edges[4];
+    for (int i = 0; i < count; ++i) edges[i] = Edge(p[i], p[(i + 1) % count]);
+
     const Color32 tint = corners[0].color;
     bool flat = true;
     for (int i = 1; i < count; ++i) flat = flat && corners[i].color == tint;
@@ -405,9 +454,8 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                 float left = 0, right = 0;
                 bool any = false;
                 for (int i = 0; i < count; ++i) {
-                    const glm::vec2 a = p[i], b = p[(i + 1) % count];
-                    if (!((a.y <= yc && yc < b.y) || (b.y <= yc && yc < a.y))) continue;
-                    const float x = EdgeX(a, b, yc);
+                    if (!edges[i].Crosses(yc)) continue;
+                    const float x = edges[i].At(yc);
                     left = any ? std::min(left, x) : x;
                     right = any ? std::max(right, x) : x;
                     any = true;

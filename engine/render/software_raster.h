@@ -24,32 +24,34 @@ struct Vertex;
 
 /// Pixel memory to draw into: the window's surface, a target's or a frame's pixels.
 struct PixelView {
-    uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
+    uint32_t* pixels = nullptr;  ///< the first row
+    int width = 0;               ///< pixels
+    int height = 0;              ///< rows
     /// Words from one row to the next (at least width).
     int stride = 0;
 };
 
 /// Pixels owned in main memory: a texture's texels, a target's or the window's frame.
 struct PixelBuffer {
-    int width = 0;
-    int height = 0;
+    int width = 0;   ///< pixels
+    int height = 0;  ///< rows
     std::vector<uint32_t> pixels;  ///< width * height words, rows top to bottom
     /// Every texel has alpha 255 (lets copies skip blending). Kept by whoever fills it.
     bool opaque = false;
 
     /// Resizes; the contents are undefined afterwards.
     void Resize(int newWidth, int newHeight);
+    /// The pixels to draw into.
     PixelView View() { return {pixels.data(), width, height, width}; }
 };
 
 /// Whole pixels [x0, x1) x [y0, y1) that drawing may touch.
 struct PixelClip {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
+    int x0 = 0;  ///< first column
+    int y0 = 0;  ///< first row
+    int x1 = 0;  ///< past the last column
+    int y1 = 0;  ///< past the last row
+    /// Nothing may be drawn.
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
@@ -71,6 +73,7 @@ public:
 
     /// Sets every pixel within the clip to `color`.
     void Clear(Color32 color);
+    /// Fills the pixels whose centres lie in `rect`.
     void FillRect(const RectF& rect, Color32 color, BlendMode blend);
     /// The `texels` part of `source` (in texels, may be fractional) stretched over
     /// `dest` with nearest sampling, mirrored when asked, times `tint`.

@@ -26,6 +26,7 @@ enum class CanvasRenderMode {
 /// corner, so an element's world x is its distance in pixels from the left edge.
 class Canvas : public Component {
 public:
+    /// Over the window, or through its camera.
     CanvasRenderMode RenderMode = CanvasRenderMode::Overlay;
     /// The camera of a Camera canvas; without one it draws as an overlay.
     Handle<Camera> WorldCamera;

@@ -15,16 +15,20 @@ class GameObject;
 /// and) unless IgnoreParentGroups.
 class CanvasGroup : public Component, public Fadeable {
 public:
+    /// Opacity of the tree, 0..1.
     float Alpha = 1.0f;
+    /// Selectables in the tree accept input.
     bool Interactable = true;
+    /// Elements in the tree take the pointer (and hide what lies below).
     bool BlocksRaycasts = true;
+    /// Starts afresh instead of combining with the groups above.
     bool IgnoreParentGroups = false;
 
     /// The combined effect of the groups at and above an object.
     struct Effect {
-        float alpha = 1.0f;
-        bool interactable = true;
-        bool blocksRaycasts = true;
+        float alpha = 1.0f;          ///< product of the alphas
+        bool interactable = true;    ///< every group interactable
+        bool blocksRaycasts = true;  ///< every group blocks raycasts
     };
     /// Combines the active groups at `object` and above it.
     static Effect At(const GameObject& object);

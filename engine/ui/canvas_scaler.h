@@ -20,7 +20,9 @@ enum class CanvasScaleMode {
 /// a match of 0.5.
 class CanvasScaler : public Component {
 public:
+    /// Fixed or fitted to the screen.
     CanvasScaleMode ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    /// The design resolution.
     glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
     /// 0 fits the width, 1 the height (clamped to 0..1).
     float MatchWidthOrHeight = 0.0f;

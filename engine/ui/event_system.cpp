@@ -7,12 +7,22 @@
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
+
+// The default picker: the first collider (triggers too) that contains the point,
+// from the physics world.
+GameObject* PickPhysicsCollider(glm::vec2 world, uint32_t layerMask) {
+    for (Collider* collider : PhysicsWorld::Get().OverlapCircle(world, 0.001f, layerMask, true))
+        if (collider->IsActiveAndEnabled()) return &collider->Owner();
+    return nullptr;
+}
 
 struct PointerState {
     std::vector<Handle<GameObject>> hovered;  // the element under the pointer and its parents
@@ -28,8 +38,7 @@ struct PointerState {
     bool seenPointer = false;
     Handle<GameObject> collider;
     Handle<Selectable> selected;
-    ColliderPicker picker;
-    bool pickerSet = false;
+    ColliderPicker picker = PickPhysicsCollider;
 };
 
 PointerState& S() {
@@ -200,10 +209,9 @@ void EventSystem::SetSelected(Selectable* selectable) {
 
 GameObject* EventSystem::Hovered() { return S().top.Get(); }
 
-void EventSystem::SetColliderPicker(ColliderPicker picker) {
-    S().picker = std::move(picker);
-    S().pickerSet = true;
-}
+void EventSystem::SetColliderPicker(ColliderPicker picker) { S().picker = std::move(picker); }
+
+void EventSystem::UsePhysicsColliders() { S().picker = PickPhysicsCollider; }
 
 GameObject* EventSystem::PickCollider(glm::vec2 screen) {
     PointerState& s = S();
@@ -226,10 +234,8 @@ GameObject* EventSystem::PickCollider(glm::vec2 screen) {
 void EventSystem::Reset() {
     PointerState& s = S();
     ColliderPicker picker = std::move(s.picker);
-    const bool pickerSet = s.pickerSet;
     s = PointerState{};
     s.picker = std::move(picker);
-    s.pickerSet = pickerSet;
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ class Input;
 class Selectable;
 
 /// Finds the object whose collider lies under a world point on one of the layers of
-/// `layerMask`, or null. The physics layer provides the default one.
+/// `layerMask`, or null. The default asks the physics world for a collider (trigger
+/// or not) that contains the point.
 using ColliderPicker = std::function<GameObject*(glm::vec2 worldPoint, uint32_t layerMask)>;
 
 /// Turns the frame's pointer input into notifications (pointer_events.h). At a press
@@ -47,6 +48,8 @@ public:
 
     /// Replaces the collider picker (null: no collider presses).
     static void SetColliderPicker(ColliderPicker picker);
+    /// Goes back to the default picker, the physics world's colliders.
+    static void UsePhysicsColliders();
     /// The object whose collider lies under a window point, through the cameras.
     static GameObject* PickCollider(glm::vec2 screen);
 

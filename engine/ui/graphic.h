@@ -18,8 +18,8 @@ class Transform;
 
 /// What an element needs to draw itself on a canvas.
 struct UiDrawContext {
-    Renderer& renderer;
-    const Canvas& canvas;
+    Renderer& renderer;    ///< drawing into the canvas's output
+    const Canvas& canvas;  ///< the canvas drawn
     /// Opacity of the canvas groups above (multiplies the element's own).
     float alpha = 1.0f;
     /// Pixels per canvas unit (text is laid out at this size, so it stays sharp).
@@ -55,6 +55,7 @@ public:
 /// RectTransform; `Tint` (the scene's "Color") colours it and its alpha fades it.
 class Graphic : public Component, public UiDrawer, public Fadeable, public Colorable {
 public:
+    /// The element's colour; alpha fades it.
     Color Tint = Color::White();
     /// Takes the pointer: hit tests see it, and it hides what lies below.
     bool RaycastTarget = true;
@@ -66,6 +67,7 @@ public:
 
     /// A look laid over Tint by a selectable (pressed, disabled), not saved.
     void SetStateTint(const Color& tint) { _stateTint = tint; }
+    /// The look laid over Tint now.
     const Color& StateTint() const { return _stateTint; }
     /// Tint times the state's look.
     Color DrawColor() const { return Tint * _stateTint; }

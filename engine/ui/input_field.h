@@ -22,9 +22,13 @@ class TextLabel;
 /// empty. CharacterLimit counts characters, not bytes (0: no limit).
 class InputField : public Selectable, public UiDrawer {
 public:
+    /// The label that shows the text.
     Handle<TextLabel> TextComponent;
+    /// Shown while the text is empty.
     Handle<Graphic> Placeholder;
+    /// Most characters the text may hold (0: no limit).
     int CharacterLimit = 0;
+    /// Colour of the caret.
     Color CaretColor = Color::FromBytes(40, 40, 48);
     /// In canvas units.
     float CaretWidth = 3.0f;
@@ -35,11 +39,13 @@ public:
     /// With the text, when an edit ends.
     Event<const std::string&> OnEndEdit;
 
+    /// The text typed so far.
     const std::string& Text() const { return _text; }
     /// Replaces the text (cut to the limit); the caret goes to its end.
     void SetText(const std::string& text);
     /// The caret's place, in bytes from the start of the text.
     size_t CaretPosition() const { return _caret; }
+    /// True while an edit goes on.
     bool IsFocused() const { return _focused; }
     /// Selects the field and starts an edit.
     void ActivateInputField();

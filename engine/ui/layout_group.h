@@ -16,7 +16,9 @@ class LayoutGroup : public Component {
 public:
     /// Left, right, top, bottom, in canvas units.
     glm::vec4 Padding{0, 0, 0, 0};
+    /// Gap between neighbouring children, in canvas units.
     float Spacing = 0;
+    /// Where the run of children sits in the inner box.
     TextAnchor ChildAlignment = TextAnchor::UpperLeft;
     /// Children take the inner width (across a column; shared along a row).
     bool ControlChildWidth = false;

@@ -16,6 +16,7 @@ namespace engine {
 /// The pointer as one notification sees it. Positions are in window pixels, origin
 /// top-left, y down (as Input gives them).
 struct PointerEventData {
+    /// Where the pointer is.
     glm::vec2 Position{0, 0};
     /// Where the press that is going on (or just ended) began.
     glm::vec2 PressPosition{0, 0};
@@ -36,6 +37,7 @@ struct PointerEventData {
 class PointerDownHandler {
 public:
     virtual ~PointerDownHandler() = default;
+    /// The press began on the element.
     virtual void OnPointerDown(PointerEventData& event) = 0;
 };
 
@@ -43,6 +45,7 @@ public:
 class PointerUpHandler {
 public:
     virtual ~PointerUpHandler() = default;
+    /// The press ended.
     virtual void OnPointerUp(PointerEventData& event) = 0;
 };
 
@@ -50,6 +53,7 @@ public:
 class PointerClickHandler {
 public:
     virtual ~PointerClickHandler() = default;
+    /// A click.
     virtual void OnPointerClick(PointerEventData& event) = 0;
 };
 
@@ -57,6 +61,7 @@ public:
 class PointerEnterHandler {
 public:
     virtual ~PointerEnterHandler() = default;
+    /// The pointer came onto the element.
     virtual void OnPointerEnter(PointerEventData& event) = 0;
 };
 
@@ -64,6 +69,7 @@ public:
 class PointerExitHandler {
 public:
     virtual ~PointerExitHandler() = default;
+    /// The pointer left the element.
     virtual void OnPointerExit(PointerEventData& event) = 0;
 };
 
@@ -72,8 +78,11 @@ public:
 class DragHandler {
 public:
     virtual ~DragHandler() = default;
+    /// The drag began (the pointer has moved the threshold).
     virtual void OnBeginDrag(PointerEventData& event) { (void)event; }
+    /// The pointer moved during the drag.
     virtual void OnDrag(PointerEventData& event) = 0;
+    /// The drag ended with the release.
     virtual void OnEndDrag(PointerEventData& event) { (void)event; }
 };
 
@@ -81,6 +90,7 @@ public:
 class ScrollHandler {
 public:
     virtual ~ScrollHandler() = default;
+    /// The wheel turned; ScrollDelta says how far.
     virtual void OnScroll(PointerEventData& event) = 0;
 };
 

@@ -25,19 +25,27 @@ class Canvas;
 /// the Transform turn and scale the rectangle around the pivot.
 class RectTransform : public Component, public Resizable {
 public:
+    /// The lower-left anchor.
     const glm::vec2& AnchorMin() const { return _anchorMin; }
+    /// Moves the lower-left anchor (AnchoredPosition and SizeDelta stay).
     void SetAnchorMin(glm::vec2 anchor);
+    /// The upper-right anchor.
     const glm::vec2& AnchorMax() const { return _anchorMax; }
+    /// Moves the upper-right anchor (AnchoredPosition and SizeDelta stay).
     void SetAnchorMax(glm::vec2 anchor);
     /// Both anchors at once.
     void SetAnchors(glm::vec2 min, glm::vec2 max);
+    /// The pivot, 0..1 of the own rectangle.
     const glm::vec2& Pivot() const { return _pivot; }
+    /// Moves the pivot (the rectangle moves around it).
     void SetPivot(glm::vec2 pivot);
     /// The pivot's offset from the anchor point.
     glm::vec2 AnchoredPosition() const;
+    /// Places the pivot; wins over wherever the Transform was moved.
     void SetAnchoredPosition(glm::vec2 position);
     /// The size beyond the anchors' spread (the whole size when the anchors meet).
     const glm::vec2& SizeDelta() const { return _sizeDelta; }
+    /// Resizes.
     void SetSizeDelta(glm::vec2 delta);
 
     /// Puts the pivot at `position` in the parent's rectangle space (as Rect() of the

@@ -15,14 +15,14 @@ class Texture;
 
 /// One look of a box, all in pixels. Equal looks share one texture.
 struct RoundedBoxStyle {
-    int width = 0;
-    int height = 0;
-    float radius = 0;
+    int width = 0;    ///< pixels
+    int height = 0;   ///< pixels
+    float radius = 0; ///< of the corners
     /// Fill colour at the top and at the bottom (blended between); alpha is kept.
     Color32 top;
-    Color32 bottom;
-    Color32 outline;
-    float outlineWidth = 0;
+    Color32 bottom;          ///< fill colour at the bottom
+    Color32 outline;         ///< outline colour
+    float outlineWidth = 0;  ///< 0: no outline
 
     friend bool operator==(const RoundedBoxStyle&, const RoundedBoxStyle&) = default;
 };

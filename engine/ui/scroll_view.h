@@ -27,14 +27,19 @@ enum class ScrollMovement {
 /// place. Positions are in the viewport's canvas units; time is real time.
 class ScrollView : public Component, public DragHandler, public ScrollHandler {
 public:
+    /// What is scrolled.
     Handle<RectTransform> Content;
     /// The visible area; its own rectangle when unset.
     Handle<RectTransform> Viewport;
+    /// Scrolls left and right.
     bool Horizontal = true;
+    /// Scrolls up and down.
     bool Vertical = true;
+    /// What the ends of the content do.
     ScrollMovement MovementType = ScrollMovement::Elastic;
     /// Seconds an Elastic spring-back takes, about.
     float Elasticity = 0.1f;
+    /// Coasts on after a drag.
     bool Inertia = true;
     /// The part of its speed the content keeps after one second of coasting.
     float DecelerationRate = 0.135f;
@@ -45,17 +50,24 @@ public:
 
     /// Canvas units per second.
     glm::vec2 Velocity() const { return _velocity; }
+    /// Sets the coasting speed (canvas units per second).
     void SetVelocity(glm::vec2 velocity) { _velocity = velocity; }
     /// Ends the coasting now.
     void StopMovement() { _velocity = glm::vec2(0.0f); }
+    /// True while a drag moves the content.
     bool IsDragging() const { return _dragging; }
 
     /// 0..1 along each axis: 0 shows the left (bottom) end, 1 the right (top) end.
     glm::vec2 NormalizedPosition() const;
+    /// Moves the content to a normalised position (axes it cannot move along stay).
     void SetNormalizedPosition(glm::vec2 position);
+    /// The x of NormalizedPosition.
     float HorizontalNormalizedPosition() const { return NormalizedPosition().x; }
+    /// Moves along x only.
     void SetHorizontalNormalizedPosition(float value);
+    /// The y of NormalizedPosition: 1 shows the top.
     float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
+    /// Moves along y only.
     void SetVerticalNormalizedPosition(float value);
 
     /// One frame of coasting and springing, `deltaTime` real seconds (the after-frame

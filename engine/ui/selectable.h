@@ -33,20 +33,23 @@ class Selectable : public Component,
                    public PointerEnterHandler,
                    public PointerExitHandler {
 public:
+    /// Its own switch (canvas groups above may still refuse).
     bool Interactable = true;
+    /// How the state shows.
     SelectableTransition Transition = SelectableTransition::ColorTint;
     /// The graphic that shows the state (usually the widget's background image).
     Handle<Graphic> TargetGraphic;
-    Color NormalColor = Color::White();
-    Color HighlightedColor = Color::FromBytes(245, 245, 245);
-    Color PressedColor = Color::FromBytes(200, 200, 200);
-    Color DisabledColor = Color::FromBytes(200, 200, 200, 128);
+    Color NormalColor = Color::White();                           ///< tint when Normal
+    Color HighlightedColor = Color::FromBytes(245, 245, 245);     ///< tint when Highlighted
+    Color PressedColor = Color::FromBytes(200, 200, 200);         ///< tint when Pressed
+    Color DisabledColor = Color::FromBytes(200, 200, 200, 128);   ///< tint when Disabled
+    /// Seconds a tint change takes.
     float FadeDuration = 0.1f;
     /// Sprites of SpriteSwap; the image's own sprite stands for Normal (and for any
     /// state without one).
     std::shared_ptr<Sprite> HighlightedSprite;
-    std::shared_ptr<Sprite> PressedSprite;
-    std::shared_ptr<Sprite> DisabledSprite;
+    std::shared_ptr<Sprite> PressedSprite;   ///< sprite when Pressed
+    std::shared_ptr<Sprite> DisabledSprite;  ///< sprite when Disabled
 
     /// Accepts input now: its own switch and every canvas group above allow it. The
     /// widgets' own test, used by everything that asks whether a widget can be used.

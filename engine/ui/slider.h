@@ -19,19 +19,28 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// while it is interactable.
 class Slider : public Selectable, public DragHandler {
 public:
+    /// Its anchors cover the range up to the value.
     Handle<RectTransform> FillRect;
+    /// Its anchors sit at the value.
     Handle<RectTransform> HandleRect;
+    /// Where the value grows.
     SliderDirection Direction = SliderDirection::LeftToRight;
+    /// The value at the start.
     float MinValue = 0.0f;
+    /// The value at the end.
     float MaxValue = 1.0f;
+    /// Values are rounded to whole numbers.
     bool WholeNumbers = false;
     /// With the new value; raised only when it changes.
     Event<float> OnValueChanged;
 
+    /// The value, within the range.
     float Value() const;
+    /// Sets the value (clamped, rounded); raises OnValueChanged when it changes and `notify`.
     void SetValue(float value, bool notify = true);
     /// The value as 0..1 of the range.
     float NormalizedValue() const;
+    /// Sets the value from 0..1 of the range.
     void SetNormalizedValue(float normalized, bool notify = true);
 
     void OnPointerDown(PointerEventData& event) override;

@@ -39,13 +39,17 @@ enum class TextAnchor {
 /// on its object write to it and switch its font by resource path.
 class TextLabel : public Graphic, public ITextLabel {
 public:
+    /// What it shows.
     std::string Text;
     /// Resource path of the font ("fonts/DejaVuSans", "fonts/DejaVuSans-Bold").
     std::string FontPath = "fonts/DejaVuSans";
     /// Font size in canvas units.
     int FontSize = 32;
+    /// Where the text sits in the rectangle.
     TextAnchor Alignment = TextAnchor::MiddleCenter;
+    /// Reads colour and size tags.
     bool RichText = true;
+    /// Breaks lines at the rectangle's width.
     bool Wrap = true;
 
     // ITextLabel.
@@ -58,8 +62,8 @@ public:
     /// line's bottom in local space, and the line's height (canvas units). Nullopt
     /// without a font or a canvas.
     struct Caret {
-        glm::vec2 bottom;
-        float height = 0;
+        glm::vec2 bottom;  ///< the caret's x, the line's bottom
+        float height = 0;  ///< the line's height
     };
     std::optional<Caret> CaretAt(size_t index) const;
 

@@ -14,10 +14,12 @@ class Graphic;
 /// shown exactly while it is on.
 class Toggle : public Selectable, public PointerClickHandler {
 public:
+    /// Shown while on.
     Handle<Graphic> Checkmark;
     /// With the new state.
     Event<bool> OnValueChanged;
 
+    /// On or off now.
     bool IsOn() const { return _isOn; }
     /// Sets the state; raises OnValueChanged when it changes and `notify` is set.
     void SetIsOn(bool on, bool notify = true);

@@ -26,8 +26,11 @@ enum class FillMethod { Horizontal, Vertical };
 /// anti-aliased and kept as a texture while its look stays the same.
 class UiImage : public Graphic {
 public:
+    /// The picture; none draws the box look below.
     std::shared_ptr<Sprite> SpriteImage;
+    /// All of it or a part (Filled).
     ImageType Type = ImageType::Simple;
+    /// The direction a Filled image grows in.
     FillMethod Fill = FillMethod::Horizontal;
     /// 0 fills from the left (bottom), 1 from the right (top).
     int FillOrigin = 0;
@@ -40,7 +43,9 @@ public:
     float CornerRadius = 0.0f;
     /// How much darker the box gets towards its bottom (0..1).
     float Shade = 0.0f;
+    /// Colour of the box's outline.
     Color OutlineColor = Color::FromBytes(40, 40, 48);
+    /// Width of the outline; 0 draws none.
     float OutlineWidth = 0.0f;
 
     void DrawUi(const UiDrawContext& context) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 namespace {
@@ -27,15 +29,36 @@ struct WalkState {
     std::optional<RectF> clip;  // output pixels, y down
 };
 
+// The object's own groups added to what is inherited (as CanvasGroup::Combine).
+CanvasGroup::Effect CombineGroups(CanvasGroup::Effect above, const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if (!(UiRolesOf(*component) & UiRoleGroup)) continue;
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (!group->IsActiveAndEnabled()) continue;
+        if (group->IgnoreParentGroups) above = CanvasGroup::Effect{};
+        above.alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
+        above.interactable = above.interactable && group->Interactable;
+        above.blocksRaycasts = above.blocksRaycasts && group->BlocksRaycasts;
+    }
+    return above;
+}
+
+const RectMask* MaskOf(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if ((UiRolesOf(*component) & UiRoleMask) && component->IsActiveAndEnabled())
+            return static_cast<const RectMask*>(component.get());
+    return nullptr;
+}
+
 // Visits a canvas's active objects in drawing order: `before` on the way down, then
 // the children (within the object's mask), then `after`.
 template <class Before, class After>
 void Walk(const Canvas& canvas, GameObject& object, WalkState state, Before& before, After& after) {
     if (!object.ActiveInHierarchy()) return;
-    state.effect = CanvasGroup::Combine(state.effect, object);
+    state.effect = CombineGroups(state.effect, object);
     before(object, state);
     WalkState inner = state;
-    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
+    if (const RectMask* mask = MaskOf(object))
         if (auto rect = mask->ScreenRect(canvas)) inner.clip = state.clip ? Intersect(*state.clip, *rect) : *rect;
     for (const auto& child : object.Children()) Walk(canvas, *child, inner, before, after);
     after(object, state);
@@ -56,17 +79,30 @@ bool Inside(const std::optional<RectF>& clip, glm::vec2 point) {
 void FitGroups(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& child : object.Children()) FitGroups(*child);
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-        if (group->IsActiveAndEnabled()) group->Fit();
+    for (const auto& component : object.Components())
+        if ((UiRolesOf(*component) & UiRoleLayout) && component->IsActiveAndEnabled())
+            static_cast<LayoutGroup*>(component.get())->Fit();
 }
 
 // Places rectangles top-down: a parent's size is final before its children follow it.
 void PlaceRects(GameObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* rect = object.GetComponent<RectTransform>()) rect->ApplyPlacement();
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-        if (group->IsActiveAndEnabled()) group->Arrange();
+    for (const auto& component : object.Components())
+        if (UiRolesOf(*component) & UiRoleRect) {
+            static_cast<RectTransform*>(component.get())->ApplyPlacement();
+            break;
+        }
+    for (const auto& component : object.Components())
+        if ((UiRolesOf(*component) & UiRoleLayout) && component->IsActiveAndEnabled())
+            static_cast<LayoutGroup*>(component.get())->Arrange();
     for (const auto& child : object.Children()) PlaceRects(*child);
+}
+
+UiDrawer* DrawerOf(Component& component) {
+    const uint32_t roles = UiRolesOf(component);
+    if (roles & UiRoleGraphic) return static_cast<Graphic*>(&component);
+    if (roles & UiRoleDrawer) return dynamic_cast<UiDrawer*>(&component);
+    return nullptr;
 }
 
 struct SystemState {
@@ -119,9 +155,9 @@ void UiSystem::DrawCanvas(Renderer& renderer, Canvas& canvas) {
     context.outputHeight = canvas.OutputSize().y;
     auto draw = [&](GameObject& object, const WalkState& state, bool afterChildren) {
         for (const auto& component : object.Components()) {
-            if (component->IsDestroying() || !component->IsActiveAndEnabled()) continue;
-            auto* drawer = dynamic_cast<UiDrawer*>(component.get());
-            if (!drawer || drawer->DrawAfterChildren() != afterChildren) continue;
+            UiDrawer* drawer = DrawerOf(*component);
+            if (!drawer || component->IsDestroying() || !component->IsActiveAndEnabled()) continue;
+            if (drawer->DrawAfterChildren() != afterChildren) continue;
             context.alpha = state.effect.alpha;
             context.clip = state.clip;
             if (state.clip && (state.clip->width <= 0 || state.clip->height <= 0)) continue;
@@ -145,8 +181,10 @@ std::vector<UiHit> UiSystem::RaycastAll(glm::vec2 screen) {
         std::vector<UiHit> found;  // in drawing order
         auto before = [&](GameObject& object, const WalkState& state) {
             if (!state.effect.blocksRaycasts || !Inside(state.clip, screen)) return;
-            for (Graphic* graphic : object.GetComponents<Graphic>()) {
-                if (!graphic->RaycastTarget || !graphic->IsActiveAndEnabled()) continue;
+            for (const auto& component : object.Components()) {
+                if (!(UiRolesOf(*component) & UiRoleGraphic)) continue;
+                auto* graphic = static_cast<Graphic*>(component.get());
+                if (!graphic->RaycastTarget || graphic->IsDestroying() || !graphic->IsActiveAndEnabled()) continue;
                 const glm::vec3 scale = object.GetTransform().LossyScale();
                 if (scale.x == 0 || scale.y == 0) continue;
                 const glm::vec3 local = object.GetTransform().InverseTransformPoint(world);

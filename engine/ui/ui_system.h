@@ -16,9 +16,9 @@ class Renderer;
 
 /// One element under a point, as UiSystem::RaycastAll reports it.
 struct UiHit {
-    GameObject* object = nullptr;
-    Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;
+    GameObject* object = nullptr;  ///< the element
+    Graphic* graphic = nullptr;    ///< its graphic that was hit
+    Canvas* canvas = nullptr;      ///< the root canvas it is on
 };
 
 /// Static facade of the interface. Canvases install it when they first appear: the
@@ -33,6 +33,7 @@ public:
     /// Fits every root canvas to its output and lays out its elements: canvas
     /// placement, layout groups (fitted children first), then every rectangle.
     static void UpdateLayout();
+    /// The same for one root canvas.
     static void UpdateLayout(Canvas& canvas);
 
     /// Draws the canvases that belong after `camera` (null: the overlays) into the

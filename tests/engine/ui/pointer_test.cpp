@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/graphics/camera.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_events.h"
@@ -215,7 +217,25 @@ TEST_F(PointerTest, PressesReachCollidersThroughTheCamera) {
     Element("panel", {0, 0}, {400, 400});
     Tap({50, 50});
     EXPECT_EQ(TakeLog(), (Strings{"down", "up", "click"}));
-    EventSystem::SetColliderPicker(nullptr);
+    EventSystem::UsePhysicsColliders();
+}
+
+TEST_F(PointerTest, PressesReachPhysicsCollidersByDefault) {
+    auto* cameraObject = GameObject::Create("camera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    cameraObject->AddComponent<Camera>()->Size = 3.6f;  // 100 pixels per unit
+    GameObject* box = GameObject::Create("box");
+    box->GetTransform().SetPosition({2, 0, 0});
+    box->AddComponent<BoxCollider>()->SetSize({1, 1});
+    box->AddComponent<ColliderRecorder>()->log = &_log;
+    Tap({200, 0});
+    EXPECT_EQ(TakeLog(), (Strings{"down", "up", "click"}));
+    Press({240, 40});
+    Release({270, 0});  // off the box
+    EXPECT_EQ(TakeLog(), (Strings{"down", "up"}));
+    Tap({0, 0});
+    EXPECT_TRUE(TakeLog().empty());
+    PhysicsWorld::Get().Reset();
 }
 
 }  // namespace
