@@ -1,6 +1,8 @@
 #pragma once
 // A small showcase of the audio layer for the demo scene.
 
+#include "engine/core/component.h"
+
 namespace engine {
 
 class GameObject;
@@ -10,5 +12,11 @@ class GameObject;
 /// arrows, an explosion, fireworks, clicks) in turn, overlapping. Every pitch follows
 /// the time scale, as the game's sounds do.
 void BuildAudioDemo(GameObject* root);
+
+/// Puts the audio showcase under its object when the scene starts (demo scenes).
+class AudioDemo : public Component {
+protected:
+    void OnStart() override { BuildAudioDemo(&Owner()); }
+};
 
 }  // namespace engine

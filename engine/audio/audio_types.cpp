@@ -1,5 +1,6 @@
 #include "engine/audio/audio_types.h"
 
+#include "engine/audio/audio_demo.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
 
@@ -17,6 +18,7 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)
         .Method("Stop", &AudioSource::Stop);
+    Types::Register<AudioDemo>("AudioDemo");
 }
 
 }  // namespace engine
