@@ -58,6 +58,9 @@ SDL_Rect CoveredPixels(const RectF& rect) {
 struct Renderer::Software {
     PixelBuffer frame;
     std::weak_ptr<PixelBuffer> target;
+    /// A fill of the whole window not done yet: a clear followed at once by a camera
+    /// filling its background costs one pass over the pixels instead of two.
+    std::optional<Color32> pendingFill;
 };
 
 Quad RotatedRect(glm::vec2 center, glm::vec2 size, float degrees) {
@@ -112,8 +115,17 @@ PixelView Renderer::SoftwareTarget() const {
     return frame.View();
 }
 
+void Renderer::FlushPendingFill() const {
+    if (!_software->pendingFill || !DrawsToWindow()) return;
+    const Color32 color = *_software->pendingFill;
+    _software->pendingFill.reset();
+    const PixelView target = SoftwareTarget();
+    SoftwareRaster(target, PixelClip{0, 0, target.width, target.height}).Clear(color);
+}
+
 // A raster over the current target within the clip, for the software path.
 SoftwareRaster Renderer::Raster() const {
+    FlushPendingFill();
     const PixelView target = SoftwareTarget();
     PixelClip clip{0, 0, target.width, target.height};
     if (_clip) {
@@ -125,6 +137,10 @@ SoftwareRaster Renderer::Raster() const {
 
 void Renderer::Clear(Color32 color) {
     if (_software) {
+        if (DrawsToWindow()) {
+            _software->pendingFill = color;
+            return;
+        }
         const PixelView target = SoftwareTarget();
         SoftwareRaster(target, PixelClip{0, 0, target.width, target.height}).Clear(color);
         return;
@@ -135,6 +151,18 @@ void Renderer::Clear(Color32 color) {
 
 void Renderer::FillRect(const RectF& rect, Color32 color, BlendMode blend) {
     if (_software) {
+        // An opaque fill of the whole window replaces whatever was there: it waits too.
+        const bool replaces = blend == BlendMode::None || (blend == BlendMode::Alpha && color.a == 255);
+        if (replaces && DrawsToWindow()) {
+            const glm::ivec2 size = OutputSize();
+            const SDL_Rect covered = CoveredPixels(rect);
+            const SDL_Rect clip = _clip ? CoveredPixels(*_clip) : SDL_Rect{0, 0, size.x, size.y};
+            auto coversAll = [&](const SDL_Rect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= size.x && r.y + r.h >= size.y; };
+            if (coversAll(covered) && coversAll(clip)) {
+                _software->pendingFill = color;
+                return;
+            }
+        }
         Raster().FillRect(rect, color, blend);
         return;
     }
@@ -371,6 +399,7 @@ void Renderer::SetClipRect(std::optional<RectF> clip) {
 
 Image Renderer::ReadPixels() const {
     if (_software) {
+        FlushPendingFill();
         const bool window = DrawsToWindow();
         const PixelView source = SoftwareTarget();
         Image image(source.width, source.height);
@@ -413,6 +442,7 @@ void Renderer::Present() {
 
 // Converts the frame into the window's surface when drawing could not go there directly.
 void Renderer::PresentSoftwareFrame() {
+    FlushPendingFill();
     const PixelView frame = SoftwareTarget();
     if (frame.pixels != _software->frame.pixels.data()) return;  // drawn in the surface itself
     SDL_Window* window = SDL_RenderGetWindow(Native());

@@ -145,6 +145,7 @@ private:
     // the target's pixels) and a rasterizer over it.
     PixelView SoftwareTarget() const;
     SoftwareRaster Raster() const;
+    void FlushPendingFill() const;
     void SoftwareTexture(const Texture& texture, const Quad& corners, Color32 tint, BlendMode blend, const RectF& uv);
     void PresentSoftwareFrame();
 

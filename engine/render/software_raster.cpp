@@ -251,6 +251,23 @@ void PixelBuffer::Resize(int newWidth, int newHeight) {
     width = std::max(newWidth, 0);
     height = std::max(newHeight, 0);
     pixels.resize(size_t(width) * size_t(height));
+    visibleFrom.clear();
+    visibleTo.clear();
+}
+
+void PixelBuffer::FindVisibleTexels() {
+    visibleFrom.assign(size_t(height), 0);
+    visibleTo.assign(size_t(height), 0);
+    opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + size_t(y) * size_t(width);
+        int from = 0, to = width;
+        while (from < width && (row[from] >> 24) == 0) ++from;
+        while (to > from && (row[to - 1] >> 24) == 0) --to;
+        visibleFrom[size_t(y)] = from;
+        visibleTo[size_t(y)] = to;
+        for (int x = 0; x < width && opaque; ++x) opaque = (row[x] >> 24) == 255;
+    }
 }
 
 SoftwareRaster::SoftwareRaster(PixelView target, PixelClip clip) : _target(target) {
@@ -323,10 +340,12 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
     if (blend == BlendMode::Alpha && tint.a == 0) return;
 
     // Texel columns and rows that may be read: the part asked for, within the texture.
+    // v rounded down, within [low, high] (no library call: this runs for every
+    // column and row of every sprite).
     auto texel = [](double v, int low, int high) {
         if (!(v > double(low))) return low;
         if (!(v < double(high))) return high;
-        return int(std::floor(v));
+        return int(v);  // positive here, so cutting is rounding down
     };
     const int minU = texel(std::floor(texels.x), 0, source.width - 1);
     const int maxU = texel(std::ceil(double(texels.x) + texels.width) - 1, minU, source.width - 1);
@@ -352,6 +371,9 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
     // Opaque texels drawn untinted over anything are a plain copy.
     const TintKind kind = KindOf(tint);
     if (blend == BlendMode::Alpha && source.opaque && kind == TintKind::None) blend = BlendMode::None;
+    const bool skipClear = (blend == BlendMode::Alpha || blend == BlendMode::Additive) &&
+                           source.visibleFrom.size() == size_t(source.height) &&
+                           source.visibleTo.size() == size_t(source.height);
 
     WithBlend(blend, [&](auto mode) {
         using B = decltype(mode);
@@ -360,12 +382,35 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
             for (int y = y0; y < y1; ++y) {
                 const double along = (double(y) + 0.5 - double(dest.y)) * scaleY;
                 const double v = mirrorY ? double(texels.y) + double(texels.height) - along : double(texels.y) + along;
-                const uint32_t* src = source.pixels.data() + size_t(texel(v, minV, maxV)) * size_t(source.width);
+                const int row = texel(v, minV, maxV);
+                const uint32_t* src = source.pixels.data() + size_t(row) * size_t(source.width);
+                // Clear texels change nothing here: only the columns that read the
+                // row's visible stretch are drawn.
+                int first = 0, last = x1 - x0;
+                if (skipClear) {
+                    const int32_t low = source.visibleFrom[size_t(row)], high = source.visibleTo[size_t(row)];
+                    if (low >= high) continue;
+                    if (low <= std::min(columns.front(), columns.back()) &&
+                        high > std::max(columns.front(), columns.back())) {
+                        // every column read is within the visible stretch
+                    } else if (!mirrorX) {
+                        first = int(std::lower_bound(columns.begin(), columns.end(), low) - columns.begin());
+                        last = int(std::lower_bound(columns.begin(), columns.end(), high) - columns.begin());
+                    } else {
+                        auto descending = [](int32_t a, int32_t b) { return a > b; };
+                        first = int(std::upper_bound(columns.begin(), columns.end(), high - 1, descending) -
+                                    columns.begin());
+                        last = int(std::upper_bound(columns.begin(), columns.end(), low - 1, descending) -
+                                   columns.begin());
+                    }
+                    if (first >= last) continue;
+                }
+                uint32_t* out = Row(y) + x0 + first;
                 if (contiguous) {
-                    BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, TexelRun{src + columns[0]});
+                    BlendSpan<B, K>(out, last - first, tint, TexelRun{src + columns[size_t(first)]});
                 } else {
-                    const int32_t* column = columns.data();
-                    BlendSpan<B, K>(Row(y) + x0, x1 - x0, tint, [&] { return src[*column++]; });
+                    const int32_t* column = columns.data() + first;
+                    BlendSpan<B, K>(out, last - first, tint, [&] { return src[*column++]; });
                 }
             }
         });

@@ -38,9 +38,15 @@ struct PixelBuffer {
     std::vector<uint32_t> pixels;  ///< width * height words, rows top to bottom
     /// Every texel has alpha 255 (lets copies skip blending). Kept by whoever fills it.
     bool opaque = false;
+    /// Per row, the texels [from, to) outside which every texel is clear (lets copies
+    /// skip a sprite's empty margins); empty when unknown (targets, drawn into).
+    std::vector<int32_t> visibleFrom;
+    std::vector<int32_t> visibleTo;
 
-    /// Resizes; the contents are undefined afterwards.
+    /// Resizes; the contents are undefined afterwards (and the row stretches unknown).
     void Resize(int newWidth, int newHeight);
+    /// Works out `opaque` and the visible stretch of every row from the pixels.
+    void FindVisibleTexels();
     /// The pixels to draw into.
     PixelView View() { return {pixels.data(), width, height, width}; }
 };

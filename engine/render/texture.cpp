@@ -22,17 +22,15 @@ void CheckSize(int width, int height) {
                           " is out of range");
 }
 
-// RGBA bytes to 0xAARRGGBB words; notes whether every texel is opaque.
+// RGBA bytes to 0xAARRGGBB words, with what copies may skip.
 void ConvertToArgb(const Image& image, PixelBuffer& buffer) {
     buffer.Resize(image.Width(), image.Height());
     auto bytes = image.Pixels();
-    bool opaque = true;
     for (size_t i = 0; i < buffer.pixels.size(); ++i) {
         const uint8_t* p = bytes.data() + i * 4;
         buffer.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
-        opaque = opaque && p[3] == 255;
     }
-    buffer.opaque = opaque;
+    buffer.FindVisibleTexels();
 }
 
 SDL_Texture* CreateChecked(SDL_Renderer* renderer, int access, int width, int height) {
