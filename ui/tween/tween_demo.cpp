@@ -86,7 +86,7 @@ private:
             engine::Tween hide = RealTime(TL::Play(TLNames::HidePanelWindow, Window));
             TL::OnComplete(hide, [hidden] { *hidden = true; });
             if (!hide.IsAlive()) *hidden = true;
-            co_await engine::WaitUntil([hidden] { return *hidden; });
+            while (!*hidden) co_await engine::WaitNextFrame();
             co_await engine::WaitRealSeconds(0.6);
         }
     }
