@@ -8,6 +8,7 @@
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/shop/shop_types.h"
+#include "ui/ui_types.h"
 
 void RegisterGameTypes() {
     static bool done = false;
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     engine::RegisterParticleTypes();
     engine::RegisterAnimationTypes();
     RegisterFoundationTypes();
+    RegisterUiToolkitTypes();
     RegisterShopTypes();
 }
 
