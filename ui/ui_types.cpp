@@ -1,6 +1,8 @@
 #include "ui/ui_types.h"
 
 #include "engine/core/reflection.h"
+#include "ui/widgets/dynamic_text.h"
+#include "ui/widgets/indicator.h"
 #include "ui/widgets/my_button.h"
 #include "ui/screens/my_screen.h"
 #include "ui/screens/screen_manager.h"
@@ -10,6 +12,17 @@ void RegisterUiToolkitTypes() {
     if (done) return;
     done = true;
     engine::Types::Register<MyButton>("MyButton");
+    engine::Types::Register<DynamicText>("DynamicText")
+        .Field("_value", &DynamicText::_value)
+        .Field("_text", &DynamicText::_text)
+        .Field("_prefix", &DynamicText::_prefix)
+        .Field("_postfix", &DynamicText::_postfix)
+        .Field("ChangeTime", &DynamicText::ChangeTime)
+        .Field("EaseType", &DynamicText::EaseType)
+        .Field("IsScaleChange", &DynamicText::IsScaleChange)
+        .Field("ScaleChangeTime", &DynamicText::ScaleChangeTime)
+        .Field("ScaleChangeValue", &DynamicText::ScaleChangeValue);
+    engine::Types::Register<Indicator>("Indicator").Field("_value", &Indicator::_value).Field("_text", &Indicator::_text);
     engine::Types::Register<ScreenManager>("ScreenManager");
     engine::Types::Register<BaseScreen>("BaseScreen")
         .Field("_showScreenButton", &BaseScreen::_showScreenButton)
