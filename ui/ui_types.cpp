@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "ui/widgets/dynamic_text.h"
 #include "ui/widgets/indicator.h"
+#include "ui/widgets/list_field.h"
 #include "ui/widgets/my_button.h"
 #include "ui/screens/my_screen.h"
 #include "ui/screens/screen_manager.h"
@@ -28,4 +29,17 @@ void RegisterUiToolkitTypes() {
         .Field("_showScreenButton", &BaseScreen::_showScreenButton)
         .Field("_screenToShow", &BaseScreen::_screenToShow);
     engine::Types::Register<MyScreen>("MyScreen").Base<BaseScreen>().Field("_canvasGroup", &MyScreen::_canvasGroup);
+    engine::Types::Register<ListField>("ListField")
+        .Field("_prevButton", &ListField::_prevButton)
+        .Field("_nextButton", &ListField::_nextButton)
+        .Field("_valueText", &ListField::_valueText)
+        .Field("_minValue", &ListField::_minValue)
+        .Field("_maxValue", &ListField::_maxValue)
+        .Field("_loop", &ListField::_loop)
+        .Field("_textValues", &ListField::_textValues)
+        .Field("_useColors", &ListField::_useColors)
+        .Field("_minColor", &ListField::_minColor)
+        .Field("_maxColor", &ListField::_maxColor)
+        .Method("Next", &ListField::Next)
+        .Method("Prev", &ListField::Prev);
 }
