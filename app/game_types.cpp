@@ -8,6 +8,7 @@
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/shop/shop_types.h"
+#include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
 void RegisterGameTypes() {
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     engine::RegisterAnimationTypes();
     RegisterFoundationTypes();
     RegisterUiToolkitTypes();
+    RegisterTLTypes();
     RegisterShopTypes();
 }
 

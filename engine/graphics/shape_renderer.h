@@ -7,6 +7,7 @@
 
 #include "engine/core/color.h"
 #include "engine/graphics/drawable.h"
+#include "engine/tween/tween_targets.h"
 
 namespace engine {
 
@@ -15,8 +16,15 @@ enum class ShapeKind { Rectangle, Circle, Polygon };
 /// A filled shape in the object's local space: a rectangle of `Size` centred on the
 /// object, a circle of `Radius`, or a simple polygon of `Points` (convex or not, in
 /// order). The fill blends from `FillColor` at the top to `ShadeColor` at the bottom.
-class ShapeRenderer : public Drawable {
+class ShapeRenderer : public Drawable, public Fadeable, public Colorable {
 public:
+    // Tween targets: fades and colour tweens work on `Tint`.
+    float GetAlpha() const override { return Tint.a; }
+    void SetAlpha(float alpha) override { Tint.a = alpha; }
+    Color GetColor() const override { return Tint; }
+    void SetColor(const Color& color) override { Tint = color; }
+    VisualKind GetVisualKind() const override { return VisualKind::Sprite; }
+
     ShapeKind Kind = ShapeKind::Rectangle;
     glm::vec2 Size{1.0f, 1.0f};
     float Radius = 0.5f;

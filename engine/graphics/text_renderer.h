@@ -5,6 +5,7 @@
 
 #include "engine/core/color.h"
 #include "engine/graphics/drawable.h"
+#include "engine/tween/tween_targets.h"
 #include "engine/render/font.h"
 
 namespace engine {
@@ -20,8 +21,15 @@ public:
 };
 
 /// A text block centred on (or aligned at) its object's position.
-class TextRenderer : public Drawable {
+class TextRenderer : public Drawable, public Fadeable, public Colorable {
 public:
+    // Tween targets: fades and colour tweens work on `TextColor`.
+    float GetAlpha() const override { return TextColor.a; }
+    void SetAlpha(float alpha) override { TextColor.a = alpha; }
+    Color GetColor() const override { return TextColor; }
+    void SetColor(const Color& color) override { TextColor = color; }
+    VisualKind GetVisualKind() const override { return VisualKind::Sprite; }
+
     std::string Text;
     std::string FontName = "Regular";
     /// Height of a line in world units.

@@ -2,11 +2,13 @@
 
 #include "engine/core/reflection.h"
 #include "ui/tween/tl_component.h"
+#include "ui/tween/tween_demo.h"
 
 void RegisterTLTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::Types::Register<TweenDemo>("TweenDemo");
     engine::Types::Register<TLComponent>("TLComponent")
         .Field("_tweenTarget", &TLComponent::_tweenTarget)
         .Field("_triggerType", &TLComponent::_triggerType)
