@@ -5,6 +5,10 @@
 #include "ui/widgets/indicator.h"
 #include "ui/widgets/list_field.h"
 #include "ui/widgets/my_button.h"
+#include "ui/widgets/picker_window.h"
+#include "ui/widgets/scroll_element.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/popup_box.h"
 #include "ui/screens/my_screen.h"
 #include "ui/screens/screen_manager.h"
 
@@ -29,6 +33,29 @@ void RegisterUiToolkitTypes() {
         .Field("_showScreenButton", &BaseScreen::_showScreenButton)
         .Field("_screenToShow", &BaseScreen::_screenToShow);
     engine::Types::Register<MyScreen>("MyScreen").Base<BaseScreen>().Field("_canvasGroup", &MyScreen::_canvasGroup);
+    engine::Types::Register<MessageBox>("MessageBox")
+        .Field("_root", &MessageBox::_root)
+        .Field("_backImage", &MessageBox::_backImage)
+        .Field("_panel", &MessageBox::_panel)
+        .Field("_headerText", &MessageBox::_headerText)
+        .Field("_contentText", &MessageBox::_contentText)
+        .Field("_image", &MessageBox::_image)
+        .Field("_okButton", &MessageBox::_okButton)
+        .Field("_cancelButton", &MessageBox::_cancelButton)
+        .Field("_additionalButton", &MessageBox::_additionalButton)
+        .Field("_inputField", &MessageBox::_inputField)
+        .Field("_showTime", &MessageBox::_showTime)
+        .Field("_hideTime", &MessageBox::_hideTime);
+    engine::Types::Register<PopupBox>("PopupBox")
+        .Field("_root", &PopupBox::_root)
+        .Field("_panel", &PopupBox::_panel)
+        .Field("_text", &PopupBox::_text)
+        .Field("_image", &PopupBox::_image)
+        .Field("_okButton", &PopupBox::_okButton)
+        .Field("_cancelButton", &PopupBox::_cancelButton)
+        .Field("_duration", &PopupBox::_duration)
+        .Field("_showTime", &PopupBox::_showTime)
+        .Field("_hideTime", &PopupBox::_hideTime);
     engine::Types::Register<ListField>("ListField")
         .Field("_prevButton", &ListField::_prevButton)
         .Field("_nextButton", &ListField::_nextButton)
@@ -42,4 +69,24 @@ void RegisterUiToolkitTypes() {
         .Field("_maxColor", &ListField::_maxColor)
         .Method("Next", &ListField::Next)
         .Method("Prev", &ListField::Prev);
+    engine::Types::Register<ScrollElement>("ScrollElement")
+        .Field("_image", &ScrollElement::_image)
+        .Field("_text", &ScrollElement::_text)
+        .Field("_lock", &ScrollElement::_lock)
+        .Field("_lockImage", &ScrollElement::_lockImage)
+        .Field("_buyPrice", &ScrollElement::_buyPrice)
+        .Field("_canBuyColor", &ScrollElement::_canBuyColor);
+    engine::Types::Register<Window>("Window")
+        .Field("_elementTemplate", &Window::_elementTemplate)
+        .Field("_headerPanel", &Window::_headerPanel)
+        .Field("_title", &Window::_title)
+        .Field("_closeButton", &Window::_closeButton)
+        .Field("_scrollRect", &Window::_scrollRect)
+        .Field("_content", &Window::_content)
+        .Field("_black", &Window::_black)
+        .Field("_showTime", &Window::_showTime)
+        .Field("_showType", &Window::_showType)
+        .Field("_hideTime", &Window::_hideTime)
+        .Field("_hideType", &Window::_hideType)
+        .Method("Hide", &Window::Hide);
 }
