@@ -7,6 +7,7 @@
 #include "ui/widgets/my_button.h"
 #include "ui/widgets/picker_window.h"
 #include "ui/widgets/scroll_element.h"
+#include "ui/widgets/swipe_detector.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_box.h"
 #include "ui/screens/my_screen.h"
@@ -89,4 +90,7 @@ void RegisterUiToolkitTypes() {
         .Field("_hideTime", &Window::_hideTime)
         .Field("_hideType", &Window::_hideType)
         .Method("Hide", &Window::Hide);
+    engine::Types::Register<SwipeDetector>("SwipeDetector")
+        .Field("_minOffset", &SwipeDetector::_minOffset)
+        .Field("_swipeTime", &SwipeDetector::_swipeTime);
 }
