@@ -8,6 +8,8 @@
 #include "ui/widgets/picker_window.h"
 #include "ui/widgets/scroll_element.h"
 #include "ui/widgets/swipe_detector.h"
+#include "ui/widgets/toggle_tab_group.h"
+#include "ui/console/console.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_box.h"
 #include "ui/screens/my_screen.h"
@@ -93,4 +95,32 @@ void RegisterUiToolkitTypes() {
     engine::Types::Register<SwipeDetector>("SwipeDetector")
         .Field("_minOffset", &SwipeDetector::_minOffset)
         .Field("_swipeTime", &SwipeDetector::_swipeTime);
+    engine::Types::Register<ToggleTabGroup>("ToggleTabGroup")
+        .Field("_toggles", &ToggleTabGroup::_toggles)
+        .Field("_tabs", &ToggleTabGroup::_tabs)
+        .Field("_startIndex", &ToggleTabGroup::_startIndex);
+    engine::Types::Register<Console>("Console")
+        .Field("_keepAcrossScenes", &Console::_keepAcrossScenes)
+        .Field("_label", &Console::_label)
+        .Field("_labelText", &Console::_labelText)
+        .Field("_panel", &Console::_panel)
+        .Field("_logsPanel", &Console::_logsPanel)
+        .Field("_logElement", &Console::_logElement)
+        .Field("_actionsPanel", &Console::_actionsPanel)
+        .Field("_actionGroupElement", &Console::_actionGroupElement)
+        .Field("_actionElement", &Console::_actionElement)
+        .Field("_actionToggleElement", &Console::_actionToggleElement)
+        .Field("_hideButton", &Console::_hideButton)
+        .Field("_clearButton", &Console::_clearButton)
+        .Field("_fpsToggle", &Console::_fpsToggle)
+        .Field("_decreaseSizeButton", &Console::_decreaseSizeButton)
+        .Field("_increaseSizeButton", &Console::_increaseSizeButton)
+        .Field("_labelCornerButton", &Console::_labelCornerButton)
+        .Field("_timeToggle", &Console::_timeToggle)
+        .Field("_stackTraceToggle", &Console::_stackTraceToggle)
+        .Field("_errorsToggle", &Console::_errorsToggle)
+        .Field("_assertsToggle", &Console::_assertsToggle)
+        .Field("_warningsToggle", &Console::_warningsToggle)
+        .Field("_logsToggle", &Console::_logsToggle)
+        .Field("_actionsToggle", &Console::_actionsToggle);
 }
