@@ -3,8 +3,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/render/renderer.h"
+#include "engine/tween/tween_targets.h"
 
 namespace engine {
 
@@ -31,6 +33,19 @@ public:
     /// World placement used for drawing: the transform, or the interpolated pose of a
     /// physics body (set by the physics layer).
     glm::mat4 DrawMatrix() const;
+};
+
+/// A drawable with one colour that multiplies everything it draws; fade and colour
+/// tweens work on it.
+class TintedDrawable : public Drawable, public Fadeable, public Colorable {
+public:
+    Color Tint = Color::White();
+
+    float GetAlpha() const override { return Tint.a; }
+    void SetAlpha(float alpha) override { Tint.a = alpha; }
+    Color GetColor() const override { return Tint; }
+    void SetColor(const Color& color) override { Tint = color; }
+    VisualKind GetVisualKind() const override { return VisualKind::Sprite; }
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void RegisterGraphicsTypes() {
         .Field("Text", &TextRenderer::Text)
         .Field("Font", &TextRenderer::FontName)
         .Field("FontSize", &TextRenderer::FontSize)
-        .Field("Color", &TextRenderer::TextColor)
+        .Field("Color", &TextRenderer::Tint)
         .Field("Align", &TextRenderer::Align)
         .Field("WrapWidth", &TextRenderer::WrapWidth);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/core/color.h"
 #include "engine/graphics/drawable.h"
-#include "engine/tween/tween_targets.h"
 
 namespace engine {
 
@@ -16,14 +15,8 @@ enum class ShapeKind { Rectangle, Circle, Polygon };
 /// A filled shape in the object's local space: a rectangle of `Size` centred on the
 /// object, a circle of `Radius`, or a simple polygon of `Points` (convex or not, in
 /// order). The fill blends from `FillColor` at the top to `ShadeColor` at the bottom.
-class ShapeRenderer : public Drawable, public Fadeable, public Colorable {
+class ShapeRenderer : public TintedDrawable {
 public:
-    // Tween targets: fades and colour tweens work on `Tint`.
-    float GetAlpha() const override { return Tint.a; }
-    void SetAlpha(float alpha) override { Tint.a = alpha; }
-    Color GetColor() const override { return Tint; }
-    void SetColor(const Color& color) override { Tint = color; }
-    VisualKind GetVisualKind() const override { return VisualKind::Sprite; }
 
     ShapeKind Kind = ShapeKind::Rectangle;
     glm::vec2 Size{1.0f, 1.0f};
@@ -34,8 +27,7 @@ public:
     Color OutlineColor = Color::FromBytes(40, 40, 48);
     /// Outline width in world units; 0 draws none.
     float OutlineWidth = 0.04f;
-    /// Multiplies fill, shade and outline (fades and flashes).
-    Color Tint = Color::White();
+    // Tint (from TintedDrawable) multiplies fill, shade and outline (fades and flashes).
 
     void Draw(const DrawContext& context) override;
 

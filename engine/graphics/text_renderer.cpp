@@ -51,8 +51,8 @@ void TextRenderer::Draw(const DrawContext& context) {
     if (pixelSize < 2) return;
     Font& font = face->AtSize(std::min(pixelSize, Font::MaxSize));
     int wrap = WrapWidth > 0 ? static_cast<int>(WrapWidth * scale * context.PixelsPerUnit()) : 0;
-    Color32 color{Color::ToByte(TextColor.r), Color::ToByte(TextColor.g), Color::ToByte(TextColor.b),
-                  Color::ToByte(TextColor.a)};
+    Color32 color{Color::ToByte(Tint.r), Color::ToByte(Tint.g), Color::ToByte(Tint.b),
+                  Color::ToByte(Tint.a)};
     auto texture = cache->Get(font, Text, color, wrap, Align);
     if (!texture) return;
     glm::vec2 at = context.ToScreen(glm::vec3(m[3]));

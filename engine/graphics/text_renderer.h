@@ -5,7 +5,6 @@
 
 #include "engine/core/color.h"
 #include "engine/graphics/drawable.h"
-#include "engine/tween/tween_targets.h"
 #include "engine/render/font.h"
 
 namespace engine {
@@ -21,20 +20,14 @@ public:
 };
 
 /// A text block centred on (or aligned at) its object's position.
-class TextRenderer : public Drawable, public Fadeable, public Colorable {
+class TextRenderer : public TintedDrawable {
 public:
-    // Tween targets: fades and colour tweens work on `TextColor`.
-    float GetAlpha() const override { return TextColor.a; }
-    void SetAlpha(float alpha) override { TextColor.a = alpha; }
-    Color GetColor() const override { return TextColor; }
-    void SetColor(const Color& color) override { TextColor = color; }
-    VisualKind GetVisualKind() const override { return VisualKind::Sprite; }
 
     std::string Text;
     std::string FontName = "Regular";
     /// Height of a line in world units.
     float FontSize = 0.5f;
-    Color TextColor = Color::White();
+    // Tint (from TintedDrawable) is the text colour.
     TextAlign Align = TextAlign::Center;
     /// Width in world units where lines wrap; 0 never wraps.
     float WrapWidth = 0.0f;
