@@ -1,17 +1,7 @@
 #pragma once
-// What the foundation's components need of a text label widget.
+// What the foundation's components need of a text label widget: the engine's text target.
 
-#include <string>
-#include <string_view>
+#include "engine/ui/text_target.h"
 
-/// A text label that shows a text in a font chosen by name. The interface's
-/// text label widget implements it next to engine::Component, so components find it
-/// on their object with GetComponent<ITextLabel>().
-class ITextLabel {
-public:
-    virtual ~ITextLabel() = default;
-    /// Shows the text (rich-text colour tags included).
-    virtual void SetText(std::string_view text) = 0;
-    /// Switches the font to the named one (the game's font names, "Regular", "Bold").
-    virtual void SetFont(const std::string& fontName) = 0;
-};
+/// A text label that shows a text in a font chosen by name (see engine::TextTarget).
+using ITextLabel = engine::TextTarget;

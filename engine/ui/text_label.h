@@ -9,7 +9,7 @@
 #include "engine/render/color32.h"
 #include "engine/render/font.h"
 #include "engine/ui/graphic.h"
-#include "foundation/i_text_label.h"
+#include "engine/ui/text_target.h"
 
 namespace engine {
 
@@ -35,9 +35,9 @@ enum class TextAnchor {
 /// it is drawn). Rich text (rich_text.h) is read when RichText is on; a tag it cannot
 /// read shows as written. Lines wrap at the rectangle's width when Wrap is on.
 ///
-/// It is the text label of the localisation (ITextLabel): localised text components
+/// It is the text target (TextTarget) of localised text components
 /// on its object write to it and switch its font by resource path.
-class TextLabel : public Graphic, public ITextLabel {
+class TextLabel : public Graphic, public TextTarget {
 public:
     /// What it shows.
     std::string Text;
@@ -52,7 +52,7 @@ public:
     /// Breaks lines at the rectangle's width.
     bool Wrap = true;
 
-    // ITextLabel.
+    // TextTarget.
     void SetText(std::string_view text) override { Text = std::string(text); }
     void SetFont(const std::string& fontPath) override { FontPath = fontPath; }
 

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "foundation/i_text_label.h"
 #include "foundation/localization/sl_item.h"
-
-class ITextLabel;
 
 /// Writes its key's text to a text label (the one set in the scene, else the one on
 /// its own object), and optionally switches the label's font with the language.
