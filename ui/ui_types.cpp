@@ -10,7 +10,12 @@
 #include "ui/widgets/swipe_detector.h"
 #include "ui/widgets/toggle_tab_group.h"
 #include "ui/console/console.h"
+#include "ui/demo/toolkit_demo.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/display/camera_orthographic_sort_mode.h"
+#include "ui/display/custom_canvas_scaler_match.h"
+#include "ui/display/ortho_camera_scaler.h"
+#include "ui/display/screenshoter.h"
 #include "ui/dialogs/popup_box.h"
 #include "ui/screens/my_screen.h"
 #include "ui/screens/screen_manager.h"
@@ -99,6 +104,7 @@ void RegisterUiToolkitTypes() {
         .Field("_toggles", &ToggleTabGroup::_toggles)
         .Field("_tabs", &ToggleTabGroup::_tabs)
         .Field("_startIndex", &ToggleTabGroup::_startIndex);
+    engine::Types::Register<ToolkitDemo>("ToolkitDemo");
     engine::Types::Register<Console>("Console")
         .Field("_keepAcrossScenes", &Console::_keepAcrossScenes)
         .Field("_label", &Console::_label)
@@ -123,4 +129,20 @@ void RegisterUiToolkitTypes() {
         .Field("_warningsToggle", &Console::_warningsToggle)
         .Field("_logsToggle", &Console::_logsToggle)
         .Field("_actionsToggle", &Console::_actionsToggle);
+    engine::Types::Register<CustomCanvasScalerMatch>("CustomCanvasScalerMatch")
+        .Field("_standartWidth", &CustomCanvasScalerMatch::_standartWidth)
+        .Field("_standartHeight", &CustomCanvasScalerMatch::_standartHeight)
+        .Field("_lessStandartMatch", &CustomCanvasScalerMatch::_lessStandartMatch)
+        .Field("_overStandartMatch", &CustomCanvasScalerMatch::_overStandartMatch);
+    engine::Types::Register<OrthoCameraScaler>("OrthoCameraScaler")
+        .Field("_standartWidth", &OrthoCameraScaler::_standartWidth)
+        .Field("_standartHeight", &OrthoCameraScaler::_standartHeight)
+        .Field("_lessStandartMatch", &OrthoCameraScaler::_lessStandartMatch)
+        .Field("_overStandartMatch", &OrthoCameraScaler::_overStandartMatch);
+    engine::Types::Register<CameraOrthographicSortMode>("CameraOrthographicSortMode");
+    engine::Types::Register<Screenshoter>("Screenshoter")
+        .Field("_path", &Screenshoter::_path)
+        .Field("_superSize", &Screenshoter::_superSize)
+        .Field("_key", &Screenshoter::_key)
+        .Field("_keepAcrossScenes", &Screenshoter::_keepAcrossScenes);
 }
