@@ -48,6 +48,13 @@ std::shared_ptr<engine::Sprite> LoadIcon(const std::string& path) {
 
 }  // namespace
 
+Window* Window::Create(engine::GameObject* parent) {
+    std::shared_ptr<const engine::Blueprint> prefab = engine::Assets::LoadTemplate(TemplatePath);
+    if (!prefab) return nullptr;
+    engine::GameObject* root = engine::Instantiate(*prefab, parent);
+    return root ? root->GetComponentInChildren<Window>(true) : nullptr;
+}
+
 void Window::Init(int maxElementsCount) {
     _startPosition = GetTransform().Position();
     if (_black) _blackColor = _black->Tint;

@@ -35,6 +35,12 @@ enum class WindowType : int {
 /// stopped without their completion, so the window opens and stays usable.
 class Window : public engine::Component, public IClickPerformable {
 public:
+    /// The resource path of the picker's template (its tile is "UI/Tile").
+    static constexpr const char* TemplatePath = "UI/PickerWindow";
+    /// A live copy of the picker's template under `parent` (its own canvas when null),
+    /// not yet set up: the caller runs Init. Null when the template is missing.
+    static Window* Create(engine::GameObject* parent = nullptr);
+
     /// Raised for a tapped tile with the catalogue of the Show that filled the tiles.
     engine::Event<WindowType, ScrollElement*> ElementClick;
 
