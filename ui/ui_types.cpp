@@ -11,7 +11,6 @@
 #include "ui/widgets/toggle_tab_group.h"
 #include "ui/console/console.h"
 #include "ui/demo/toolkit_demo.h"
-#include "ui/demo/toolkit_demo.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/display/camera_orthographic_sort_mode.h"
 #include "ui/display/custom_canvas_scaler_match.h"
@@ -105,7 +104,6 @@ void RegisterUiToolkitTypes() {
         .Field("_toggles", &ToggleTabGroup::_toggles)
         .Field("_tabs", &ToggleTabGroup::_tabs)
         .Field("_startIndex", &ToggleTabGroup::_startIndex);
-    engine::Types::Register<ToolkitDemo>("ToolkitDemo");
     engine::Types::Register<ToolkitDemo>("ToolkitDemo");
     engine::Types::Register<DemoShopScreen>("DemoShopScreen").Base<MyScreen>();
     engine::Types::Register<DemoLevelsScreen>("DemoLevelsScreen").Base<MyScreen>();
