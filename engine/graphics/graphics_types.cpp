@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/shape_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_renderer.h"
@@ -44,6 +45,16 @@ void RegisterGraphicsTypes() {
         .Field("OutlineColor", &ShapeRenderer::OutlineColor)
         .Field("OutlineWidth", &ShapeRenderer::OutlineWidth)
         .Field("Color", &ShapeRenderer::Tint);
+    Types::Register<MeshRenderer>("MeshRenderer")
+        .Field("SortingLayer", &MeshRenderer::SortingLayer)
+        .Field("SortingOrder", &MeshRenderer::SortingOrder)
+        .Field("MeshName", &MeshRenderer::MeshName)
+        .Field("Vertices", &MeshRenderer::Vertices)
+        .Field("Triangles", &MeshRenderer::Triangles)
+        .Field("Colors", &MeshRenderer::Colors)
+        .Field("Uvs", &MeshRenderer::Uvs)
+        .Field("Material", &MeshRenderer::SharedMaterial)
+        .Field("Color", &MeshRenderer::Tint);
     Types::Register<TextRenderer>("TextRenderer")
         .Field("SortingLayer", &TextRenderer::SortingLayer)
         .Field("SortingOrder", &TextRenderer::SortingOrder)
