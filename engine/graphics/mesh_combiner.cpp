@@ -1,5 +1,8 @@
 #include "engine/graphics/mesh_combiner.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "engine/graphics/mesh_renderer.h"
 
