@@ -11,7 +11,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "tests/engine/animation/animation_fixture.h"
-#include "tests/foundation/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -183,7 +183,7 @@ TEST_F(AnimationTest, ALoopingClipFiresItsEventsOnEveryPass) {
 }
 
 TEST_F(AnimationTest, EventsWithoutAReceiverAreLoggedAndPlayGoesOn) {
-    foundationtest::LogCapture capture;
+    enginetest::LogCapture capture;
     GameObject* root = GameObject::Create("root");
     auto* animation = root->AddComponent<Animation>();
     AnimationClip clip = EventClip();

@@ -5,7 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "tests/engine/animation/animation_fixture.h"
-#include "tests/foundation/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -116,7 +116,7 @@ TEST_F(AnimatorTest, TheFrameUpdateDrivesItInGameTime) {
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersWarnAndReadNothing) {
-    foundationtest::LogCapture capture;
+    enginetest::LogCapture capture;
     animator->SetBool("Run", true);
     EXPECT_FLOAT_EQ(animator->GetFloat("Walk"), 0.0f);
     EXPECT_FLOAT_EQ(animator->GetFloat("Mood"), 0.5f);

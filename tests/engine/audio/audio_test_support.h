@@ -16,6 +16,8 @@
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
 
+#include "tests/support/log_capture.h"
+
 namespace audiotest {
 
 constexpr int Rate = 44100;
@@ -80,31 +82,6 @@ inline double MeasuredFrequency(const std::vector<float>& x, int rate = Rate) {
     return (crossings - 1) * double(rate) / (last - first);
 }
 
-/// Collects log messages while it lives and keeps them off stderr.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::Log::SetConsoleSink(false);
-        _token = engine::Log::AddHook([this](const std::string& text, const std::string&, engine::LogLevel level) {
-            std::lock_guard lock(_mutex);
-            _entries.push_back({text, level});
-        });
-    }
-    ~LogCapture() {
-        engine::Log::RemoveHook(_token);
-        engine::Log::SetConsoleSink(true);
-    }
-    /// Messages of `level` containing `part`.
-    int Count(engine::LogLevel level, const std::string& part) const {
-        std::lock_guard lock(_mutex);
-        return int(std::count_if(_entries.begin(), _entries.end(),
-                                 [&](const auto& e) { return e.second == level && e.first.find(part) != std::string::npos; }));
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::pair<std::string, engine::LogLevel>> _entries;
-    int _token = 0;
-};
+using enginetest::LogCapture;
 
 }  // namespace audiotest
