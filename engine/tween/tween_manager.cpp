@@ -69,6 +69,36 @@ void TweenManager::Compact(std::vector<std::shared_ptr<detail::TweenCore>>& list
     });
 }
 
+namespace {
+
+/// The tween at `i` if it is to advance; null (and `compact` set) when it is dead or
+/// its target is gone.
+detail::TweenCore* LiveAt(const std::vector<std::shared_ptr<detail::TweenCore>>& list, size_t i, size_t count,
+                          bool& compact) {
+    // Tweens lie scattered on the heap; fetching a few ahead hides the wait.
+    // The anchor of a tween fetched earlier is read for its target check.
+    if (i + 8 < count) {
+        const char* ahead = reinterpret_cast<const char*>(list[i + 8].get());
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+    }
+    if (i + 4 < count)
+        if (auto* ahead = list[i + 4].get(); ahead && ahead->targetAnchor) __builtin_prefetch(ahead->targetAnchor.get());
+    detail::TweenCore* t = list[i].get();
+    if (!t || !t->alive) {
+        compact = true;
+        return nullptr;
+    }
+    if (t->TargetGone()) {
+        t->alive = false;
+        compact = true;
+        return nullptr;
+    }
+    return t;
+}
+
+}  // namespace
+
 void TweenManager::UpdateFrame() {
     CheckClockReset();
     ++_updating;
@@ -77,25 +107,8 @@ void TweenManager::UpdateFrame() {
     bool compact = false;
     const size_t count = _frame.size();  // tweens started now wait for the next update
     for (size_t i = 0; i < count; ++i) {
-        // Tweens lie scattered on the heap; fetching a few ahead hides the wait.
-        // The anchor of a tween fetched earlier is read for its target check.
-        if (i + 8 < count) {
-            const char* ahead = reinterpret_cast<const char*>(_frame[i + 8].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        if (i + 4 < count)
-            if (auto* ahead = _frame[i + 4].get(); ahead && ahead->targetAnchor) __builtin_prefetch(ahead->targetAnchor.get());
-        detail::TweenCore* t = _frame[i].get();
-        if (!t || !t->alive) {
-            compact = true;
-            continue;
-        }
-        if (t->TargetGone()) {
-            t->alive = false;
-            compact = true;
-            continue;
-        }
+        detail::TweenCore* t = LiveAt(_frame, i, count, compact);
+        if (!t) continue;
         if (t->update == TweenUpdate::PhysicsStep) {
             t->inPhysicsList = true;
             _physics.push_back(std::move(_frame[i]));
@@ -116,25 +129,8 @@ void TweenManager::UpdatePhysicsStep() {
     bool compact = false;
     const size_t count = _physics.size();
     for (size_t i = 0; i < count; ++i) {
-        // Tweens lie scattered on the heap; fetching a few ahead hides the wait.
-        // The anchor of a tween fetched earlier is read for its target check.
-        if (i + 8 < count) {
-            const char* ahead = reinterpret_cast<const char*>(_physics[i + 8].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        if (i + 4 < count)
-            if (auto* ahead = _physics[i + 4].get(); ahead && ahead->targetAnchor) __builtin_prefetch(ahead->targetAnchor.get());
-        detail::TweenCore* t = _physics[i].get();
-        if (!t || !t->alive) {
-            compact = true;
-            continue;
-        }
-        if (t->TargetGone()) {
-            t->alive = false;
-            compact = true;
-            continue;
-        }
+        detail::TweenCore* t = LiveAt(_physics, i, count, compact);
+        if (!t) continue;
         if (t->update != TweenUpdate::PhysicsStep) {
             t->inPhysicsList = false;
             _frame.push_back(std::move(_physics[i]));
