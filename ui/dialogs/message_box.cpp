@@ -9,7 +9,6 @@
 
 namespace {
 
-engine::Handle<MessageBox> instance;
 
 std::deque<std::optional<MessageBoxConfig>>& Queue() {
     static std::deque<std::optional<MessageBoxConfig>> queue;
@@ -57,38 +56,11 @@ void MessageBox::UseDefaultTweens() {
     };
 }
 
-MessageBox* MessageBox::Live() {
-    MessageBox* box = instance.Get();
-    return box && !box->IsDestroying() ? box : nullptr;
-}
-
-float MessageBox::ShowTime() { return Live() ? Live()->_showTime : 0.0f; }
-void MessageBox::SetShowTime(float seconds) {
-    if (Live()) Live()->_showTime = seconds;
-}
-float MessageBox::HideTime() { return Live() ? Live()->_hideTime : 0.0f; }
-void MessageBox::SetHideTime(float seconds) {
-    if (Live()) Live()->_hideTime = seconds;
-}
-bool MessageBox::IsVisible() {
-    MessageBox* box = Live();
-    return box && box->_root && box->_root->ActiveSelf();
-}
 int MessageBox::QueuedCount() { return static_cast<int>(Queue().size()); }
 
 void MessageBox::OnCreate() {
-    if (Live() && Live() != this) {
-        engine::World::Destroy(&Owner());
-        return;
-    }
-    instance = this;
-    engine::World::KeepAcrossLoads(&Owner());
-    if (_root) _root->SetActive(false);
+    if (!ClaimInstance()) return;
     if (_backImage) _backAlpha = _backImage->Tint.a;
-}
-
-void MessageBox::OnFrame() {
-    if (_isHiding && !_hideTween.IsAlive()) CompleteHide();
 }
 
 void MessageBox::Show(std::optional<MessageBoxConfig> config) {

@@ -13,6 +13,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
+#include "ui/dialogs/kept_dialog.h"
 #include "ui/dialogs/message_box_config.h"
 #include "ui/widgets/my_button.h"
 
@@ -23,7 +24,7 @@
 /// queue. Every button starts the hide, then runs the config's callbacks. A hide waits
 /// for its longest tween, or ends at once when there is none to wait for (missing,
 /// killed, already finished). Main thread only.
-class MessageBox : public engine::Component {
+class MessageBox : public KeptDialog<MessageBox> {
 public:
     /// Starts a tween on the backdrop and returns it (none: no tween).
     using BackTween = std::function<engine::Tween(engine::UiImage& back)>;
@@ -42,14 +43,6 @@ public:
     /// Empties the queue, then hides the box on screen without running its callbacks.
     static void Hide();
 
-    /// The default tweens' show length of the live box (0 without one; writes ignored).
-    static float ShowTime();
-    static void SetShowTime(float seconds);  ///< Sets it on the live box.
-    /// The default tweens' hide length of the live box (0 without one).
-    static float HideTime();
-    static void SetHideTime(float seconds);  ///< Sets it on the live box.
-    /// A live box is shown or hiding.
-    static bool IsVisible();
     /// Requests waiting in the queue.
     static int QueuedCount();
 
@@ -69,19 +62,16 @@ public:
 
 protected:
     void OnCreate() override;
-    /// Ends a hide whose tween died without completing.
-    void OnFrame() override;
 
 private:
     friend void RegisterUiToolkitTypes();
-    static MessageBox* Live();
+    friend class KeptDialog<MessageBox>;
     static void DoHide();
     void CompleteHide();
     void Present(MessageBoxConfig config);
     void Pressed(int button);
     std::string InputText() const;
 
-    engine::Handle<engine::GameObject> _root;
     engine::Handle<engine::UiImage> _backImage;
     engine::Handle<engine::CanvasGroup> _panel;
     engine::Handle<engine::TextLabel> _headerText;
@@ -91,10 +81,6 @@ private:
     engine::Handle<MyButton> _cancelButton;
     engine::Handle<MyButton> _additionalButton;
     engine::Handle<engine::InputField> _inputField;
-    float _showTime = 0.35f;
-    float _hideTime = 0.35f;
     float _backAlpha = 1.0f;
-    bool _isHiding = false;
-    engine::Tween _hideTween;
     MessageBoxConfig _config;
 };

@@ -8,7 +8,6 @@
 
 namespace {
 
-engine::Handle<PopupBox> instance;
 
 std::deque<std::optional<PopupBoxConfig>>& Queue() {
     static std::deque<std::optional<PopupBoxConfig>> queue;
@@ -51,36 +50,9 @@ void PopupBox::UseDefaultTweens() {
     };
 }
 
-PopupBox* PopupBox::Live() {
-    PopupBox* box = instance.Get();
-    return box && !box->IsDestroying() ? box : nullptr;
-}
-
-float PopupBox::ShowTime() { return Live() ? Live()->_showTime : 0.0f; }
-void PopupBox::SetShowTime(float seconds) {
-    if (Live()) Live()->_showTime = seconds;
-}
-float PopupBox::HideTime() { return Live() ? Live()->_hideTime : 0.0f; }
-void PopupBox::SetHideTime(float seconds) {
-    if (Live()) Live()->_hideTime = seconds;
-}
-bool PopupBox::IsVisible() {
-    PopupBox* box = Live();
-    return box && box->_root && box->_root->ActiveSelf();
-}
 
 void PopupBox::OnCreate() {
-    if (Live() && Live() != this) {
-        engine::World::Destroy(&Owner());
-        return;
-    }
-    instance = this;
-    engine::World::KeepAcrossLoads(&Owner());
-    if (_root) _root->SetActive(false);
-}
-
-void PopupBox::OnFrame() {
-    if (_isHiding && !_hideTween.IsAlive()) CompleteHide();
+    if (!ClaimInstance()) return;
 }
 
 void PopupBox::Show(std::optional<PopupBoxConfig> config) {

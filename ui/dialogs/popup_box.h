@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "ui/dialogs/kept_dialog.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/sprite.h"
 #include "engine/tween/tween.h"
@@ -44,7 +45,7 @@ public:
 /// a first-in, first-out queue like the message box. It hides itself `_duration`
 /// seconds of real time after it was shown, or when a button is pressed; callers
 /// cannot dismiss it. A hide whose tween is missing or dies ends at once.
-class PopupBox : public engine::Component {
+class PopupBox : public KeptDialog<PopupBox> {
 public:
     /// Starts a tween on the panel's group and returns it (none: no tween).
     using PanelTween = std::function<engine::Tween(engine::CanvasGroup& panel)>;
@@ -56,14 +57,6 @@ public:
     static void Show(const std::string& text, PopupBoxConfig::Action onOkAction,
                      PopupBoxConfig::Action onCancelAction);
 
-    /// The slide-in length of the live popup (0 without one; writes ignored).
-    static float ShowTime();
-    static void SetShowTime(float seconds);  ///< Sets it on the live popup.
-    /// The slide-out length of the live popup.
-    static float HideTime();
-    static void SetHideTime(float seconds);  ///< Sets it on the live popup.
-    /// A live popup is shown or hiding.
-    static bool IsVisible();
 
     /// The replaceable slide factories; each may be set to none.
     static PanelTween ShowPanelTween;
@@ -73,28 +66,21 @@ public:
 
 protected:
     void OnCreate() override;
-    /// Ends a hide whose tween died without completing.
-    void OnFrame() override;
 
 private:
     friend void RegisterUiToolkitTypes();
-    static PopupBox* Live();
+    friend class KeptDialog<PopupBox>;
     void Present(PopupBoxConfig config);
     void Hide();
     void CompleteHide();
     void Pressed(bool ok);
 
-    engine::Handle<engine::GameObject> _root;
     engine::Handle<engine::CanvasGroup> _panel;
     engine::Handle<engine::TextLabel> _text;
     engine::Handle<engine::UiImage> _image;
     engine::Handle<MyButton> _okButton;
     engine::Handle<MyButton> _cancelButton;
     float _duration = 3.0f;
-    float _showTime = 0.35f;
-    float _hideTime = 0.35f;
     std::optional<float> _posY;
-    bool _isHiding = false;
-    engine::Tween _hideTween;
     PopupBoxConfig _config;
 };
