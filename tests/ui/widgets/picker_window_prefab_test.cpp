@@ -114,8 +114,8 @@ TEST_F(PickerWindowPrefabTest, TilesAreLockedOrAffordableFromThePlayersCoins) {
         EXPECT_EQ(price->Tint == unaffordable, !c.enough);
         auto* lockIcon = tile->GetTransform().Find("Lock/LockIcon");
         EXPECT_EQ(engine::Tweens::IsTweening(&lockIcon->Object()), c.locked && c.enough);
-        // No icon pictures in the resources yet: the icon slot is hidden.
-        EXPECT_FALSE(tile->GetTransform().Find("Icon")->Object().ActiveSelf());
+        // Every prop has its picture in PropIcons/: the icon slot shows it.
+        EXPECT_TRUE(tile->GetTransform().Find("Icon")->Object().ActiveSelf());
     }
 
     // Bought since: the next Show unlocks it.
