@@ -95,7 +95,7 @@ void ToolkitDemo::OnStart() {
                 if (auto* image = black->Object().GetComponent<engine::UiImage>()) image->Tint.a = 0.1f;
         picker->Init(8);
         _pickerClick = picker->ElementClick.Add(
-            [](WindowType, ScrollElement* tile) { engine::Log::Info("Picker tile tapped: " + tile->Owner().Name()); });
+            [](WindowType, ScrollElement* tile) { engine::Log::Info("Picker tile tapped: " + tile->Text()); });
         _picker = picker;
     }
     StartRoutine(Play());
