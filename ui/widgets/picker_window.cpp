@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/graphics/sprite.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "foundation/game_data/base_game_data.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
@@ -56,6 +57,9 @@ Window* Window::Create(engine::GameObject* parent) {
 }
 
 void Window::Init(int maxElementsCount) {
+    // A window made this frame is not laid out yet; place it first, so the resting
+    // place recorded here is where the canvas puts it.
+    if (auto* canvas = Owner().GetComponentInParent<engine::Canvas>(true)) canvas->UpdatePlacement();
     _startPosition = GetTransform().Position();
     if (_black) _blackColor = _black->Tint;
     if (_closeButton) _closeClick = _closeButton->OnClick.Add([this] { Hide(); });
