@@ -36,90 +36,38 @@ std::int64_t ResidentBytes() {
     return static_cast<std::int64_t>(resident) * 4096;
 }
 
+/// Sets one axis (0 x, 1 y, 2 z) of a transform value read by `get` and written by `set`.
+template <class Get, class Set>
+void SetAxis(engine::Transform& t, int axis, float v, Get get, Set set) {
+    glm::vec3 value = (t.*get)();
+    value[axis] = v;
+    (t.*set)(value);
+}
+
 }  // namespace
 
 void KSUtilites::SetPosition(engine::Transform& t, float x, float y, float z) { t.SetPosition({x, y, z}); }
 void KSUtilites::SetPosition(engine::Transform& t, float x, float y) { t.SetPosition({x, y, t.Position().z}); }
-void KSUtilites::SetPositionX(engine::Transform& t, float v) {
-    auto p = t.Position();
-    p.x = v;
-    t.SetPosition(p);
-}
-void KSUtilites::SetPositionY(engine::Transform& t, float v) {
-    auto p = t.Position();
-    p.y = v;
-    t.SetPosition(p);
-}
-void KSUtilites::SetPositionZ(engine::Transform& t, float v) {
-    auto p = t.Position();
-    p.z = v;
-    t.SetPosition(p);
-}
+void KSUtilites::SetPositionX(engine::Transform& t, float v) { SetAxis(t, 0, v, &engine::Transform::Position, &engine::Transform::SetPosition); }
+void KSUtilites::SetPositionY(engine::Transform& t, float v) { SetAxis(t, 1, v, &engine::Transform::Position, &engine::Transform::SetPosition); }
+void KSUtilites::SetPositionZ(engine::Transform& t, float v) { SetAxis(t, 2, v, &engine::Transform::Position, &engine::Transform::SetPosition); }
 void KSUtilites::SetLocalPosition(engine::Transform& t, float x, float y, float z) { t.SetLocalPosition({x, y, z}); }
-void KSUtilites::SetLocalPositionX(engine::Transform& t, float v) {
-    auto p = t.LocalPosition();
-    p.x = v;
-    t.SetLocalPosition(p);
-}
-void KSUtilites::SetLocalPositionY(engine::Transform& t, float v) {
-    auto p = t.LocalPosition();
-    p.y = v;
-    t.SetLocalPosition(p);
-}
-void KSUtilites::SetLocalPositionZ(engine::Transform& t, float v) {
-    auto p = t.LocalPosition();
-    p.z = v;
-    t.SetLocalPosition(p);
-}
+void KSUtilites::SetLocalPositionX(engine::Transform& t, float v) { SetAxis(t, 0, v, &engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition); }
+void KSUtilites::SetLocalPositionY(engine::Transform& t, float v) { SetAxis(t, 1, v, &engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition); }
+void KSUtilites::SetLocalPositionZ(engine::Transform& t, float v) { SetAxis(t, 2, v, &engine::Transform::LocalPosition, &engine::Transform::SetLocalPosition); }
 void KSUtilites::SetRotation(engine::Transform& t, float x, float y, float z) { t.SetEulerAngles({x, y, z}); }
-void KSUtilites::SetRotationX(engine::Transform& t, float v) {
-    auto e = t.EulerAngles();
-    e.x = v;
-    t.SetEulerAngles(e);
-}
-void KSUtilites::SetRotationY(engine::Transform& t, float v) {
-    auto e = t.EulerAngles();
-    e.y = v;
-    t.SetEulerAngles(e);
-}
-void KSUtilites::SetRotationZ(engine::Transform& t, float v) {
-    auto e = t.EulerAngles();
-    e.z = v;
-    t.SetEulerAngles(e);
-}
+void KSUtilites::SetRotationX(engine::Transform& t, float v) { SetAxis(t, 0, v, &engine::Transform::EulerAngles, &engine::Transform::SetEulerAngles); }
+void KSUtilites::SetRotationY(engine::Transform& t, float v) { SetAxis(t, 1, v, &engine::Transform::EulerAngles, &engine::Transform::SetEulerAngles); }
+void KSUtilites::SetRotationZ(engine::Transform& t, float v) { SetAxis(t, 2, v, &engine::Transform::EulerAngles, &engine::Transform::SetEulerAngles); }
 void KSUtilites::SetLocalRotation(engine::Transform& t, float x, float y, float z) { t.SetLocalEulerAngles({x, y, z}); }
-void KSUtilites::SetLocalRotationX(engine::Transform& t, float v) {
-    auto e = t.LocalEulerAngles();
-    e.x = v;
-    t.SetLocalEulerAngles(e);
-}
-void KSUtilites::SetLocalRotationY(engine::Transform& t, float v) {
-    auto e = t.LocalEulerAngles();
-    e.y = v;
-    t.SetLocalEulerAngles(e);
-}
-void KSUtilites::SetLocalRotationZ(engine::Transform& t, float v) {
-    auto e = t.LocalEulerAngles();
-    e.z = v;
-    t.SetLocalEulerAngles(e);
-}
+void KSUtilites::SetLocalRotationX(engine::Transform& t, float v) { SetAxis(t, 0, v, &engine::Transform::LocalEulerAngles, &engine::Transform::SetLocalEulerAngles); }
+void KSUtilites::SetLocalRotationY(engine::Transform& t, float v) { SetAxis(t, 1, v, &engine::Transform::LocalEulerAngles, &engine::Transform::SetLocalEulerAngles); }
+void KSUtilites::SetLocalRotationZ(engine::Transform& t, float v) { SetAxis(t, 2, v, &engine::Transform::LocalEulerAngles, &engine::Transform::SetLocalEulerAngles); }
 void KSUtilites::SetLocalScale(engine::Transform& t, float x, float y, float z) { t.SetLocalScale({x, y, z}); }
 void KSUtilites::SetLocalScale(engine::Transform& t, float s) { t.SetLocalScale({s, s, s}); }
-void KSUtilites::SetLocalScaleX(engine::Transform& t, float v) {
-    auto s = t.LocalScale();
-    s.x = v;
-    t.SetLocalScale(s);
-}
-void KSUtilites::SetLocalScaleY(engine::Transform& t, float v) {
-    auto s = t.LocalScale();
-    s.y = v;
-    t.SetLocalScale(s);
-}
-void KSUtilites::SetLocalScaleZ(engine::Transform& t, float v) {
-    auto s = t.LocalScale();
-    s.z = v;
-    t.SetLocalScale(s);
-}
+void KSUtilites::SetLocalScaleX(engine::Transform& t, float v) { SetAxis(t, 0, v, &engine::Transform::LocalScale, &engine::Transform::SetLocalScale); }
+void KSUtilites::SetLocalScaleY(engine::Transform& t, float v) { SetAxis(t, 1, v, &engine::Transform::LocalScale, &engine::Transform::SetLocalScale); }
+void KSUtilites::SetLocalScaleZ(engine::Transform& t, float v) { SetAxis(t, 2, v, &engine::Transform::LocalScale, &engine::Transform::SetLocalScale); }
 
 namespace {
 template <class F>
