@@ -182,22 +182,15 @@ void Input::InjectPointerMove(glm::vec2 position) {
     _injected.push_back(event);
 }
 
-void Input::InjectPointerDown(glm::vec2 position) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    event.button.x = int(std::lround(position.x / _pixelScale.x));
-    event.button.y = int(std::lround(position.y / _pixelScale.y));
-    _injected.push_back(event);
-}
+void Input::InjectPointerDown(glm::vec2 position) { InjectLeftButton(SDL_MOUSEBUTTONDOWN, position); }
 
-void Input::InjectPointerUp(glm::vec2 position) {
+void Input::InjectPointerUp(glm::vec2 position) { InjectLeftButton(SDL_MOUSEBUTTONUP, position); }
+
+void Input::InjectLeftButton(uint32_t type, glm::vec2 position) {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONUP;
+    event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_RELEASED;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = int(std::lround(position.x / _pixelScale.x));
     event.button.y = int(std::lround(position.y / _pixelScale.y));

@@ -120,6 +120,8 @@ private:
     enum class PointerSource { None, Mouse, Finger };
 
     void BeginFrame();
+    /// Queues a left-button event (down or up) at `position` in drawable pixels.
+    void InjectLeftButton(uint32_t type, glm::vec2 position);
     void Apply(const SDL_Event& event);
     void PointerDown(PointerSource source, int64_t finger, glm::vec2 position);
     void PointerUp(PointerSource source, int64_t finger, glm::vec2 position);
