@@ -31,7 +31,7 @@ void OnPlayerDataSaved(const PlayerData&, const std::optional<std::vector<std::u
 
 void App::BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue) {
     catalogue = ShopCatalogue{};
-    std::vector<std::pair<std::string, std::shared_ptr<const engine::Blueprint>>> templates;
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::Template>>> templates;
     try {
         templates = engine::Assets::LoadAllTemplates(folder);
     } catch (const std::exception& error) {
@@ -39,17 +39,17 @@ void App::BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue) {
         return;
     }
     std::vector<ShopCatalogue::Entry> items;
-    for (const auto& [file, blueprint] : templates) {
-        if (!blueprint || blueprint->roots.empty()) continue;
-        const engine::ObjectBlueprint& root = blueprint->roots.front();
-        const engine::ComponentBlueprint* shop = root.FindComponent("BaseShopElement");
+    for (const auto& [file, tmpl] : templates) {
+        if (!tmpl || tmpl->roots.empty()) continue;
+        const engine::ObjectTemplate& root = tmpl->roots.front();
+        const engine::ComponentTemplate* shop = root.FindComponent("BaseShopElement");
         if (!shop) {
             engine::Log::Warning("template '" + folder + file + "' has no BaseShopElement; it is not sold");
             continue;
         }
         try {
-            const engine::Json* value = shop->FieldValue("Price");
-            const engine::Json price = value ? *value : shop->type->Defaults().value("Price", engine::Json(0));
+            const engine::Json* value = shop->FieldValue("_price");
+            const engine::Json price = value ? *value : shop->type->Defaults().value("_price", engine::Json(1000));
             if (!price.is_number_integer()) throw std::runtime_error("the price is not a whole number");
             items.emplace_back(root.name, price.get<std::int32_t>());
         } catch (const std::exception& error) {

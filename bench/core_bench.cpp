@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/log.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/loop.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -42,10 +42,10 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
                                     {"position", {i * 1.0, 0, 0}},
                                     {"components", Json::array({{{"type", "Ticker"}, {"fields", {{"Speed", i}}}}})}});
     }
-    auto prefab = Blueprint::Parse(Json{{"object", root}}, "bench", nullptr);
+    auto tmpl = Template::Parse(Json{{"object", root}}, "bench", nullptr);
     World::Get().Reset();
     for (auto _ : state) {
-        GameObject* copy = Instantiate(*prefab);
+        GameObject* copy = Instantiate(*tmpl);
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         World::DestroyImmediate(copy);

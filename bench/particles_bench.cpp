@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -34,8 +34,8 @@ std::vector<ParticleSystem*> MakeEmitters(bool templates) {
     for (int i = 0; i < Emitters; ++i) {
         GameObject* object = nullptr;
         if (templates) {
-            auto prefab = Assets::LoadTemplate(std::string("Particles/") + names[i % 5]);
-            object = Instantiate(*prefab);
+            auto tmpl = Assets::LoadTemplate(std::string("Particles/") + names[i % 5]);
+            object = Instantiate(*tmpl);
         } else {
             object = GameObject::Create("discs");
             auto* s = object->AddComponent<ParticleSystem>();

@@ -8,7 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/graphics/graphics_types.h"
@@ -74,8 +74,8 @@ Rigidbody* Vehicle(glm::vec2 at) {
 
 /// A 14-part ragdoll from its data file, held to the seat by two fixed joints.
 void RagdollOn(Rigidbody* seat, glm::vec2 at) {
-    auto prefab = Assets::LoadTemplate("Physics/Ragdoll");
-    GameObject* doll = Instantiate(*prefab);
+    auto tmpl = Assets::LoadTemplate("Physics/Ragdoll");
+    GameObject* doll = Instantiate(*tmpl);
     doll->GetTransform().SetPosition({at, 0});
     for (auto* part : doll->GetComponentsInChildren<Rigidbody>()) {
         if (part->Owner().Name() != "spine1" && part->Owner().Name() != "armRL") continue;

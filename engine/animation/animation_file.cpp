@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 
 namespace engine {
 namespace {

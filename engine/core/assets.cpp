@@ -12,13 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* TemplateExtension = ".prefab.json";
+constexpr const char* TemplateExtension = ".template.json";
 constexpr const char* SceneExtension = ".scene.json";
 
 struct AssetState {
     std::string root;
-    std::map<std::string, std::shared_ptr<const Blueprint>> templates;
-    std::map<std::string, std::shared_ptr<const Blueprint>> scenes;
+    std::map<std::string, std::shared_ptr<const Template>> templates;
+    std::map<std::string, std::shared_ptr<const Template>> scenes;
     std::vector<std::string> loading;  // templates being parsed, to refuse cycles
 };
 
@@ -39,10 +39,10 @@ bool SafeRelative(const std::string& path) {
     return true;
 }
 
-std::shared_ptr<const Blueprint> LoadBlueprint(const std::string& file, const std::string& display) {
+std::shared_ptr<const Template> LoadTemplateFile(const std::string& file, const std::string& display) {
     auto text = Assets::ReadText(file);
     if (!text) return nullptr;
-    return Blueprint::ParseText(*text, display, [](const std::string& path) { return Assets::LoadTemplate(path); });
+    return Template::ParseText(*text, display, [](const std::string& path) { return Assets::LoadTemplate(path); });
 }
 
 }  // namespace
@@ -76,15 +76,15 @@ std::optional<std::string> Assets::ReadText(const std::string& relativeFile, siz
     return text;
 }
 
-std::shared_ptr<const Blueprint> Assets::LoadTemplate(const std::string& path) {
+std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& path) {
     AssetState& s = S();
     if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;
     if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end())
         throw SceneDataError("template '" + path + "' contains itself");
     s.loading.push_back(path);
-    std::shared_ptr<const Blueprint> bp;
+    std::shared_ptr<const Template> bp;
     try {
-        bp = LoadBlueprint(path + TemplateExtension, path + TemplateExtension);
+        bp = LoadTemplateFile(path + TemplateExtension, path + TemplateExtension);
     } catch (...) {
         s.loading.pop_back();
         throw;
@@ -96,8 +96,8 @@ std::shared_ptr<const Blueprint> Assets::LoadTemplate(const std::string& path) {
     return bp;
 }
 
-std::vector<std::pair<std::string, std::shared_ptr<const Blueprint>>> Assets::LoadAllTemplates(const std::string& folder) {
-    std::vector<std::pair<std::string, std::shared_ptr<const Blueprint>>> out;
+std::vector<std::pair<std::string, std::shared_ptr<const Template>>> Assets::LoadAllTemplates(const std::string& folder) {
+    std::vector<std::pair<std::string, std::shared_ptr<const Template>>> out;
     std::string dir = folder;
     while (!dir.empty() && dir.back() == '/') dir.pop_back();
     if (!SafeRelative(dir.empty() ? "." : dir)) return out;
@@ -119,11 +119,11 @@ std::vector<std::pair<std::string, std::shared_ptr<const Blueprint>>> Assets::Lo
     return out;
 }
 
-std::shared_ptr<const Blueprint> Assets::LoadScene(const std::string& name) {
+std::shared_ptr<const Template> Assets::LoadScene(const std::string& name) {
     AssetState& s = S();
     if (auto it = s.scenes.find(name); it != s.scenes.end()) return it->second;
     std::string file = "scenes/" + name + SceneExtension;
-    auto bp = LoadBlueprint(file, file);
+    auto bp = LoadTemplateFile(file, file);
     if (bp) s.scenes[name] = bp;
     return bp;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 
 namespace engine {
 
-/// Resource paths use "/" and no extension: "Props/Box" is assets/Props/Box.prefab.json,
+/// Resource paths use "/" and no extension: "Props/Box" is assets/Props/Box.template.json,
 /// the scene "Menu" is assets/scenes/Menu.scene.json. Parsed files are cached.
 class Assets {
 public:
@@ -26,11 +26,11 @@ public:
 
     /// The template at `path` ("Props/Box"), or null when there is none. A template that
     /// exists but is malformed throws SceneDataError.
-    static std::shared_ptr<const Blueprint> LoadTemplate(const std::string& path);
+    static std::shared_ptr<const Template> LoadTemplate(const std::string& path);
     /// Every template directly in `folder` ("Levels/"), by name, sorted by name.
-    static std::vector<std::pair<std::string, std::shared_ptr<const Blueprint>>> LoadAllTemplates(const std::string& folder);
+    static std::vector<std::pair<std::string, std::shared_ptr<const Template>>> LoadAllTemplates(const std::string& folder);
     /// A scene by name, or null when there is none; malformed: SceneDataError.
-    static std::shared_ptr<const Blueprint> LoadScene(const std::string& name);
+    static std::shared_ptr<const Template> LoadScene(const std::string& name);
 
     /// Drops cached files (tests that write assets).
     static void ClearCache();

@@ -33,7 +33,7 @@ void SceneManager::LoadScene(const std::string& name) { S().pending = name; }
 bool SceneManager::LoadSceneNow(const std::string& name) {
     SceneState& s = S();
     auto builder = s.builders.find(name);
-    std::shared_ptr<const Blueprint> scene;
+    std::shared_ptr<const Template> scene;
     if (builder == s.builders.end()) {
         try {
             scene = Assets::LoadScene(name);

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

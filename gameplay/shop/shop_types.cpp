@@ -7,5 +7,5 @@ void RegisterShopTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::Types::Register<BaseShopElement>("BaseShopElement").Field("Price", &BaseShopElement::Price);
+    engine::Types::Register<BaseShopElement>("BaseShopElement").Field("_price", &BaseShopElement::_price);
 }

@@ -131,12 +131,12 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
     foundationtest::LogCapture log;
     RegisterShopTypes();
     enginetest::TempFolder assets;
-    assets.Write("Shop/Cheap.prefab.json",
-                 R"({"object":{"name":"Cheap","components":[{"type":"BaseShopElement","fields":{"Price":5}}]}})");
-    assets.Write("Shop/Free.prefab.json", R"({"object":{"name":"Free","components":[{"type":"BaseShopElement"}]}})");
-    assets.Write("Shop/Plain.prefab.json", R"({"object":{"name":"Plain"}})");
-    assets.Write("Shop/Odd.prefab.json",
-                 R"({"object":{"name":"Odd","components":[{"type":"BaseShopElement","fields":{"Price":-2}}]}})");
+    assets.Write("Shop/Cheap.template.json",
+                 R"({"object":{"name":"Cheap","components":[{"type":"BaseShopElement","fields":{"_price":5}}]}})");
+    assets.Write("Shop/Free.template.json", R"({"object":{"name":"Free","components":[{"type":"BaseShopElement"}]}})");
+    assets.Write("Shop/Plain.template.json", R"({"object":{"name":"Plain"}})");
+    assets.Write("Shop/Odd.template.json",
+                 R"({"object":{"name":"Odd","components":[{"type":"BaseShopElement","fields":{"_price":-2}}]}})");
     const std::string root = engine::Assets::Root();
     engine::Assets::SetRoot(assets.Str());
     engine::Assets::ClearCache();
@@ -146,8 +146,8 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
     engine::Assets::ClearCache();
     ASSERT_EQ(catalogue.Count(), 3);
     EXPECT_EQ(catalogue.Items()[0], (ShopCatalogue::Entry{"Odd", -2}));
-    EXPECT_EQ(catalogue.Items()[1], (ShopCatalogue::Entry{"Free", 0}));
-    EXPECT_EQ(catalogue.Items()[2], (ShopCatalogue::Entry{"Cheap", 5}));
+    EXPECT_EQ(catalogue.Items()[1], (ShopCatalogue::Entry{"Cheap", 5}));
+    EXPECT_EQ(catalogue.Items()[2], (ShopCatalogue::Entry{"Free", 1000}));  // the default price
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no BaseShopElement"), 1);
 }
 

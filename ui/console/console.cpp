@@ -6,7 +6,7 @@
 #include <random>
 
 #include "engine/base/preferences.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/host/host.h"

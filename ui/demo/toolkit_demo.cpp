@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -25,12 +25,12 @@
 namespace {
 
 engine::GameObject* MakeLive(const std::string& path) {
-    auto blueprint = engine::Assets::LoadTemplate(path);
-    if (!blueprint) {
+    auto tmpl = engine::Assets::LoadTemplate(path);
+    if (!tmpl) {
         engine::Log::Error("toolkit demo: no template " + path);
         return nullptr;
     }
-    return engine::Instantiate(*blueprint);
+    return engine::Instantiate(*tmpl);
 }
 
 template <typename T>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/graphics/shape_renderer.h"
@@ -132,7 +132,7 @@ void BuildTweenDemo(GameObject* root) {
                              Color::FromBytes(200, 60, 60), 2);
 
     try {
-        auto coin = engine::Blueprint::ParseText(CoinTemplate, "TweenDemo coin", nullptr);
+        auto coin = engine::Template::ParseText(CoinTemplate, "TweenDemo coin", nullptr);
         GameObject* c = engine::Instantiate(*coin, canvas);
         auto* shape = c->AddComponent<engine::ShapeRenderer>();
         shape->Kind = engine::ShapeKind::Circle;

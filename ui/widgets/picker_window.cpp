@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/graphics/sprite.h"
 #include "engine/tween/tweens.h"
@@ -50,9 +50,9 @@ std::shared_ptr<engine::Sprite> LoadIcon(const std::string& path) {
 }  // namespace
 
 Window* Window::Create(engine::GameObject* parent) {
-    std::shared_ptr<const engine::Blueprint> prefab = engine::Assets::LoadTemplate(TemplatePath);
-    if (!prefab) return nullptr;
-    engine::GameObject* root = engine::Instantiate(*prefab, parent);
+    std::shared_ptr<const engine::Template> tmpl = engine::Assets::LoadTemplate(TemplatePath);
+    if (!tmpl) return nullptr;
+    engine::GameObject* root = engine::Instantiate(*tmpl, parent);
     return root ? root->GetComponentInChildren<Window>(true) : nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_types.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_targets.h"
 #include "engine/tween/tweens.h"
@@ -255,7 +255,7 @@ TEST_F(AudioSourceTest, SceneDataSetsTheSourceAndStartsIt) {
         {"name": "lost", "components": [{"type": "AudioSource", "fields": {"Clip": "Sounds/Nowhere/none"}}]}]})";
     engine::AudioClip::ClearCache();  // the missing clip's error is logged once per cache
     audiotest::LogCapture log;
-    auto scene = engine::Blueprint::ParseText(text, "test scene", nullptr);
+    auto scene = engine::Template::ParseText(text, "test scene", nullptr);
     auto roots = scene->Instantiate();
     ASSERT_EQ(roots.size(), 2u);
     auto* source = roots[0]->GetComponent<AudioSource>();
@@ -273,7 +273,7 @@ TEST_F(AudioSourceTest, SceneDataSetsTheSourceAndStartsIt) {
     lost->Play();
     EXPECT_FALSE(lost->IsPlaying());
 
-    auto copy = engine::Blueprint::FromLive({roots[0]});
+    auto copy = engine::Template::FromLive({roots[0]});
     auto* clip = copy->roots[0].components[0].FieldValue("Clip");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(*clip, "Sounds/Vehicle/engine");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/reflection.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -66,12 +66,12 @@ constexpr const char* SawTemplate = R"({"object": {
   ]}})";
 
 TEST_F(SceneFileTest, TemplateCopiesResolveReferencesInsideTheCopy) {
-    _assets.Write("Props/Saw.prefab.json", SawTemplate);
-    auto prefab = Assets::LoadTemplate("Props/Saw");
-    ASSERT_TRUE(prefab);
+    _assets.Write("Props/Saw.template.json", SawTemplate);
+    auto tmpl = Assets::LoadTemplate("Props/Saw");
+    ASSERT_TRUE(tmpl);
 
-    GameObject* a = Instantiate(*prefab);
-    GameObject* b = Instantiate(*prefab);
+    GameObject* a = Instantiate(*tmpl);
+    GameObject* b = Instantiate(*tmpl);
     EXPECT_EQ(a->Name(), "Saw(Clone)");
     auto* sa = a->GetComponent<Spinner>();
     auto* sb = b->GetComponent<Spinner>();
@@ -89,7 +89,7 @@ TEST_F(SceneFileTest, TemplateCopiesResolveReferencesInsideTheCopy) {
 }
 
 TEST_F(SceneFileTest, SceneWithNestedTemplateAndOverrides) {
-    _assets.Write("Props/Saw.prefab.json", SawTemplate);
+    _assets.Write("Props/Saw.template.json", SawTemplate);
     _assets.Write("scenes/Yard.scene.json", R"({"objects": [
       {"name": "Root", "id": 1, "children": [
          {"template": "Props/Saw", "name": "saw 1", "position": [5, 0, 0]},
@@ -208,10 +208,10 @@ TEST_F(SceneFileTest, SceneChangeHappensAtEndOfFrameAndKeepsKeptObjects) {
 namespace {
 
 TEST_F(SceneFileTest, RegisteringATypeAgainKeepsParsedDataValid) {
-    _assets.Write("Props/Saw.prefab.json", SawTemplate);
-    auto prefab = Assets::LoadTemplate("Props/Saw");
+    _assets.Write("Props/Saw.template.json", SawTemplate);
+    auto tmpl = Assets::LoadTemplate("Props/Saw");
     RegisterTestTypes();  // e.g. a second test fixture registering the same types
-    GameObject* copy = Instantiate(*prefab);
+    GameObject* copy = Instantiate(*tmpl);
     EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->Speed, 360);
     EXPECT_EQ(Types::Find("Spinner")->fields.size(), 7u);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
@@ -370,12 +370,12 @@ TEST_F(ParticleSystemTest, ParticlesDrawAsOutlinedShapesWithTheirLifetimeColour)
 TEST_F(ParticleSystemTest, EveryEffectTemplateLoadsUnderItsEffectName) {
     Assets::SetRoot(std::string(FLING_SOURCE_DIR) + "/assets");
     for (const char* name : {"Blood", "Dust", "WheelDust", "Crash", "FireWorks"}) {
-        auto prefab = Assets::LoadTemplate(std::string("Particles/") + name);
-        ASSERT_TRUE(prefab) << name;
-        GameObject* effect = Instantiate(*prefab);
+        auto tmpl = Assets::LoadTemplate(std::string("Particles/") + name);
+        ASSERT_TRUE(tmpl) << name;
+        GameObject* effect = Instantiate(*tmpl);
         auto* system = effect->GetComponent<ParticleSystem>();
         ASSERT_NE(system, nullptr) << name;
-        EXPECT_EQ(prefab->roots[0].name, name);  // effects are looked up by their object's name
+        EXPECT_EQ(tmpl->roots[0].name, name);  // effects are looked up by their object's name
         system->Emit(10);
         EXPECT_EQ(system->ParticleCount(), 10) << name;
         system->Simulate(0.1f);

@@ -5,7 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/graphics/graphics_types.h"
@@ -33,8 +33,8 @@ protected:
     }
 
     static GameObject* Build(const char* text) {
-        auto prefab = Blueprint::ParseText(text, "test template", nullptr);
-        return Instantiate(*prefab);
+        auto tmpl = Template::ParseText(text, "test template", nullptr);
+        return Instantiate(*tmpl);
     }
 };
 
@@ -148,9 +148,9 @@ TEST_F(PhysicsSceneTest, MalformedFieldsFailNamingTheField) {
 }
 
 TEST_F(PhysicsSceneTest, RagdollTemplateHasFourteenJoinedParts) {
-    auto prefab = Assets::LoadTemplate("Physics/Ragdoll");
-    ASSERT_NE(prefab, nullptr);
-    GameObject* doll = Instantiate(*prefab);
+    auto tmpl = Assets::LoadTemplate("Physics/Ragdoll");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* doll = Instantiate(*tmpl);
     auto bodies = doll->GetComponentsInChildren<Rigidbody>();
     EXPECT_EQ(bodies.size(), 14u);
     auto hinges = doll->GetComponentsInChildren<HingeJoint>();

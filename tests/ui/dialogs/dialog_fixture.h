@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/ui/ui_types.h"

@@ -165,7 +165,7 @@ TEST_F(TLComponentTest, LibraryPresetsTargetsAndTimeBase) {
     // Validation fills an empty target with the component's own object.
     GameObject* lone = WithTrigger("");
     lone->GetComponent<TLComponent>()->Validate();
-    auto saved = engine::Blueprint::FromLive({lone});
+    auto saved = engine::Template::FromLive({lone});
     EXPECT_NE(saved->roots[0].FindComponent("TLComponent")->FieldValue("_tweenTarget"), nullptr);
 }
 

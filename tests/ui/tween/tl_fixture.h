@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/tweens.h"
@@ -85,8 +85,8 @@ protected:
 
     /// Objects from template data (an "object" entry as in a template file).
     static engine::GameObject* Build(const std::string& objectJson, engine::GameObject* parent = nullptr) {
-        auto blueprint = engine::Blueprint::ParseText(R"({"object": )" + objectJson + "}", "test object", nullptr);
-        return blueprint->Instantiate(parent).front();
+        auto tmpl = engine::Template::ParseText(R"({"object": )" + objectJson + "}", "test object", nullptr);
+        return tmpl->Instantiate(parent).front();
     }
 
     /// Real seconds in frames of 0.05 s.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -52,8 +52,8 @@ protected:
                              {"children",
                               {{{"name", "Toggles"}, {"id", 1}, {"children", toggleList}},
                                {{"name", "Tabs"}, {"id", 2}, {"children", pageList}}}}}}};
-        auto blueprint = engine::Blueprint::Parse(data, "tabs test", nullptr);
-        _root = engine::Instantiate(*blueprint);
+        auto tmpl = engine::Template::Parse(data, "tabs test", nullptr);
+        _root = engine::Instantiate(*tmpl);
         _group = _root->GetComponent<ToggleTabGroup>();
     }
     engine::Toggle* ToggleAt(int i) const {

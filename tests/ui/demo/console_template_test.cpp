@@ -9,7 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/base/preferences.h"
 #include "engine/core/assets.h"
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
@@ -22,7 +22,7 @@ namespace {
 
 using engine::LogLevel;
 
-class ConsolePrefabTest : public enginetest::EngineTest {
+class ConsoleTemplateTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -53,7 +53,7 @@ protected:
     enginetest::TempFolder folder;
 };
 
-TEST_F(ConsolePrefabTest, EveryPartIsWired) {
+TEST_F(ConsoleTemplateTest, EveryPartIsWired) {
     Console* console = Make();
     ASSERT_NE(console, nullptr);
     EXPECT_TRUE(console->_label && console->_labelText && console->_panel && console->_logsPanel);
@@ -70,7 +70,7 @@ TEST_F(ConsolePrefabTest, EveryPartIsWired) {
     EXPECT_FALSE(console->_actionElement->Owner().ActiveSelf());
 }
 
-TEST_F(ConsolePrefabTest, LinesOfEveryLevelShowInTheLogPageNewestOnTop) {
+TEST_F(ConsoleTemplateTest, LinesOfEveryLevelShowInTheLogPageNewestOnTop) {
     Console* console = Make();
     ASSERT_NE(console, nullptr);
     Console::SetVisible(true);
@@ -101,7 +101,7 @@ TEST_F(ConsolePrefabTest, LinesOfEveryLevelShowInTheLogPageNewestOnTop) {
     EXPECT_TRUE(console->Logs().front().Text->Owner().ActiveInHierarchy());
 }
 
-TEST_F(ConsolePrefabTest, ToolbarButtonsAndFiltersWork) {
+TEST_F(ConsoleTemplateTest, ToolbarButtonsAndFiltersWork) {
     Console* console = Make();
     ASSERT_NE(console, nullptr);
     engine::PointerEventData click;
@@ -124,7 +124,7 @@ TEST_F(ConsolePrefabTest, ToolbarButtonsAndFiltersWork) {
     EXPECT_FALSE(Console::IsActive());
 }
 
-TEST_F(ConsolePrefabTest, ActionTemplatesFillTheActionsPage) {
+TEST_F(ConsoleTemplateTest, ActionTemplatesFillTheActionsPage) {
     Console* console = Make();
     ASSERT_NE(console, nullptr);
     Console::SetVisible(true);

@@ -24,7 +24,7 @@ namespace {
 
 // The picker as the game makes it: from its template and its tile's template, filled
 // from the catalogues and the player's record.
-class PickerWindowPrefabTest : public foundationtest::DataFolderTest {
+class PickerWindowTemplateTest : public foundationtest::DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
@@ -63,7 +63,7 @@ protected:
     engine::GameObject* _root = nullptr;
 };
 
-TEST_F(PickerWindowPrefabTest, TemplateWiresEveryPartAndMakesTheTilesInTheList) {
+TEST_F(PickerWindowTemplateTest, TemplateWiresEveryPartAndMakesTheTilesInTheList) {
     ASSERT_EQ(_window->Elements().size(), 20u);
     engine::Transform* content = Find("Window/Scroll/Viewport/Content");
     ASSERT_NE(content, nullptr);
@@ -78,7 +78,7 @@ TEST_F(PickerWindowPrefabTest, TemplateWiresEveryPartAndMakesTheTilesInTheList) 
     EXPECT_FALSE(Find("Black")->Object().ActiveSelf());
 }
 
-TEST_F(PickerWindowPrefabTest, TilesAreLockedOrAffordableFromThePlayersCoins) {
+TEST_F(PickerWindowTemplateTest, TilesAreLockedOrAffordableFromThePlayersCoins) {
     _window->Show(WindowType::Props, {0, 0});
     EXPECT_EQ(At<engine::TextLabel>("Window/Header/Title")->Text, "PROPS SELECT");
     const engine::Color header = At<engine::UiImage>("Window/Header")->Tint;
@@ -128,7 +128,7 @@ TEST_F(PickerWindowPrefabTest, TilesAreLockedOrAffordableFromThePlayersCoins) {
     EXPECT_TRUE(_window->Elements()[2]->Button()->Interactable);
 }
 
-TEST_F(PickerWindowPrefabTest, TitleFollowsTheLanguage) {
+TEST_F(PickerWindowTemplateTest, TitleFollowsTheLanguage) {
     ASSERT_TRUE(Sl::IsLanguageExist("ru"));
     Sl::ChangeLanguage("ru");
     _window->Show(WindowType::Vehicles, {0, 0});
@@ -136,7 +136,7 @@ TEST_F(PickerWindowPrefabTest, TitleFollowsTheLanguage) {
     EXPECT_EQ(_window->Elements()[0]->Name(), "Bike");
 }
 
-TEST_F(PickerWindowPrefabTest, CloseButtonClosesTheWindowAndItsBackdrop) {
+TEST_F(PickerWindowTemplateTest, CloseButtonClosesTheWindowAndItsBackdrop) {
     _window->Show(WindowType::Doll, {0, 0});
     EXPECT_TRUE(Find("Black")->Object().ActiveSelf());
     Run(0.3f);

@@ -1,4 +1,4 @@
-#include "engine/core/blueprint.h"
+#include "engine/core/template.h"
 
 #include <unordered_map>
 
@@ -26,11 +26,11 @@ void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const 
     }
 }
 
-ObjectBlueprint ParseObject(const Json& j, const std::string& source, const std::string& entry,
-                            const Blueprint::TemplateLoader& loader, int depth) {
+ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::string& entry,
+                            const Template::TemplateLoader& loader, int depth) {
     if (depth > 64) Fail(source, entry, "objects nested too deep");
     if (!j.is_object()) Fail(source, entry, "an object entry must be a JSON object");
-    ObjectBlueprint o;
+    ObjectTemplate o;
     o.entry = entry;
     CheckKeys(j, {"name", "id", "active", "layer", "position", "rotation", "scale", "components", "children",
                   "template"},
@@ -88,7 +88,7 @@ ObjectBlueprint ParseObject(const Json& j, const std::string& source, const std:
             if (!c.is_object()) Fail(source, centry, "a component entry must be a JSON object");
             CheckKeys(c, {"type", "id", "enabled", "fields"}, source, centry);
             if (!c.contains("type") || !c["type"].is_string()) Fail(source, centry, "missing component 'type'");
-            ComponentBlueprint cb;
+            ComponentTemplate cb;
             cb.entry = centry;
             std::string typeName = c["type"].get<std::string>();
             cb.type = Types::Find(typeName);
@@ -123,7 +123,7 @@ ObjectBlueprint ParseObject(const Json& j, const std::string& source, const std:
     return o;
 }
 
-void CollectIds(const ObjectBlueprint& o, std::unordered_map<int64_t, std::string>& seen, const std::string& source) {
+void CollectIds(const ObjectTemplate& o, std::unordered_map<int64_t, std::string>& seen, const std::string& source) {
     auto add = [&](int64_t id, const std::string& entry) {
         if (id == 0) return;
         auto [it, fresh] = seen.emplace(id, entry);
@@ -162,14 +162,14 @@ public:
 
 struct PendingFields {
     Component* component;
-    const ComponentBlueprint* blueprint;
+    const ComponentTemplate* tmpl;
 };
 
-GameObject* Build(const ObjectBlueprint& o, GameObject* parent, IdResolver& refs, std::vector<PendingFields>& pending,
-                  const Blueprint& owner);
+GameObject* Build(const ObjectTemplate& o, GameObject* parent, IdResolver& refs, std::vector<PendingFields>& pending,
+                  const Template& owner);
 
-GameObject* Build(const ObjectBlueprint& o, GameObject* parent, IdResolver& refs, std::vector<PendingFields>& pending,
-                  const Blueprint& owner) {
+GameObject* Build(const ObjectTemplate& o, GameObject* parent, IdResolver& refs, std::vector<PendingFields>& pending,
+                  const Template& owner) {
     GameObject* object;
     if (o.nested) {
         // A copied template has its own ids; it is built (and its fields set) on its own,
@@ -220,8 +220,8 @@ void AssignIds(const GameObject& o, LiveWriter& w, int64_t& next) {
     for (auto& child : o.Children()) AssignIds(*child, w, next);
 }
 
-ObjectBlueprint Describe(const GameObject& o, LiveWriter& w) {
-    ObjectBlueprint b;
+ObjectTemplate Describe(const GameObject& o, LiveWriter& w) {
+    ObjectTemplate b;
     b.name = o.Name();
     b.id = w.ids[&o];
     b.active = o.ActiveSelf();
@@ -233,7 +233,7 @@ ObjectBlueprint Describe(const GameObject& o, LiveWriter& w) {
     b.entry = o.Name();
     for (auto& c : o.Components()) {
         if (c->IsDestroying()) continue;
-        ComponentBlueprint cb;
+        ComponentTemplate cb;
         cb.type = c->Type();
         if (!cb.type || !cb.type->create) continue;  // unregistered components are not copied
         cb.id = w.ids[c.get()];
@@ -249,13 +249,13 @@ ObjectBlueprint Describe(const GameObject& o, LiveWriter& w) {
 
 }  // namespace
 
-const Json* ComponentBlueprint::FieldValue(std::string_view field) const {
+const Json* ComponentTemplate::FieldValue(std::string_view field) const {
     for (auto& [f, value] : fields)
         if (f->name == field) return &value;
     return nullptr;
 }
 
-const ComponentBlueprint* ObjectBlueprint::FindComponent(std::string_view typeName) const {
+const ComponentTemplate* ObjectTemplate::FindComponent(std::string_view typeName) const {
     if (nested && !nested->roots.empty()) {
         if (auto* c = nested->roots[0].FindComponent(typeName)) return c;
     }
@@ -264,8 +264,8 @@ const ComponentBlueprint* ObjectBlueprint::FindComponent(std::string_view typeNa
     return nullptr;
 }
 
-std::shared_ptr<Blueprint> Blueprint::Parse(const Json& data, const std::string& source, const TemplateLoader& loader) {
-    auto bp = std::make_shared<Blueprint>();
+std::shared_ptr<Template> Template::Parse(const Json& data, const std::string& source, const TemplateLoader& loader) {
+    auto bp = std::make_shared<Template>();
     bp->source = source;
     if (!data.is_object()) Fail(source, "top", "the file must hold a JSON object");
     if (data.contains("object")) {
@@ -285,15 +285,15 @@ std::shared_ptr<Blueprint> Blueprint::Parse(const Json& data, const std::string&
     return bp;
 }
 
-std::shared_ptr<Blueprint> Blueprint::ParseText(const std::string& text, const std::string& source,
+std::shared_ptr<Template> Template::ParseText(const std::string& text, const std::string& source,
                                                 const TemplateLoader& loader) {
     Json data = Json::parse(text, nullptr, false);
     if (data.is_discarded()) throw SceneDataError("scene file '" + source + "': not valid JSON");
     return Parse(data, source, loader);
 }
 
-std::shared_ptr<Blueprint> Blueprint::FromLive(const std::vector<const GameObject*>& roots) {
-    auto bp = std::make_shared<Blueprint>();
+std::shared_ptr<Template> Template::FromLive(const std::vector<const GameObject*>& roots) {
+    auto bp = std::make_shared<Template>();
     bp->source = roots.empty() ? std::string("copy") : "copy of '" + roots[0]->Name() + "'";
     LiveWriter w;
     w.externals = &bp->externals;
@@ -303,7 +303,7 @@ std::shared_ptr<Blueprint> Blueprint::FromLive(const std::vector<const GameObjec
     return bp;
 }
 
-std::vector<GameObject*> Blueprint::Instantiate(GameObject* parent, const Prepare& prepare, bool activate) const {
+std::vector<GameObject*> Template::Instantiate(GameObject* parent, const Prepare& prepare, bool activate) const {
     IdResolver refs;
     refs.externals = &externals;
     std::vector<PendingFields> pending;
@@ -311,11 +311,11 @@ std::vector<GameObject*> Blueprint::Instantiate(GameObject* parent, const Prepar
     try {
         for (auto& r : roots) made.push_back(Build(r, parent, refs, pending, *this));
         for (auto& p : pending) {
-            for (auto& [field, value] : p.blueprint->fields) {
+            for (auto& [field, value] : p.tmpl->fields) {
                 try {
                     field->read(*p.component, value, refs);
                 } catch (const std::exception& e) {
-                    Fail(source, p.blueprint->entry, "field '" + field->name + "': " + e.what());
+                    Fail(source, p.tmpl->entry, "field '" + field->name + "': " + e.what());
                 }
             }
         }
@@ -331,7 +331,7 @@ std::vector<GameObject*> Blueprint::Instantiate(GameObject* parent, const Prepar
 }
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent) {
-    auto bp = Blueprint::FromLive({&original});
+    auto bp = Template::FromLive({&original});
     // The copy lands where the original stands in the world.
     glm::vec3 position = original.GetTransform().Position();
     glm::quat rotation = original.GetTransform().Rotation();
@@ -342,9 +342,9 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     }).front();
 }
 
-GameObject* Instantiate(const Blueprint& prefab, GameObject* parent) {
-    if (prefab.roots.size() != 1) throw SceneDataError("'" + prefab.source + "' is not a template of one object");
-    return prefab.Instantiate(parent, [](GameObject& copy) { copy.SetName(copy.Name() + "(Clone)"); }).front();
+GameObject* Instantiate(const Template& tmpl, GameObject* parent) {
+    if (tmpl.roots.size() != 1) throw SceneDataError("'" + tmpl.source + "' is not a template of one object");
+    return tmpl.Instantiate(parent, [](GameObject& copy) { copy.SetName(copy.Name() + "(Clone)"); }).front();
 }
 
 }  // namespace engine

@@ -33,9 +33,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Blueprint;
+struct Template;
 
-struct ComponentBlueprint {
+struct ComponentTemplate {
     const TypeInfo* type = nullptr;
     int64_t id = 0;
     bool enabled = true;
@@ -46,7 +46,7 @@ struct ComponentBlueprint {
     const Json* FieldValue(std::string_view field) const;
 };
 
-struct ObjectBlueprint {
+struct ObjectTemplate {
     std::string name;
     int64_t id = 0;
     bool active = true;
@@ -55,33 +55,33 @@ struct ObjectBlueprint {
     glm::vec3 position{0.0f};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
-    std::vector<ComponentBlueprint> components;
-    std::vector<ObjectBlueprint> children;
+    std::vector<ComponentTemplate> components;
+    std::vector<ObjectTemplate> children;
     /// Set for an entry that copies another template.
-    std::shared_ptr<const Blueprint> nested;
+    std::shared_ptr<const Template> nested;
     std::string entry;
 
     /// The first component of the named type (or a type registered as derived), or null.
-    const ComponentBlueprint* FindComponent(std::string_view typeName) const;
+    const ComponentTemplate* FindComponent(std::string_view typeName) const;
 };
 
 /// A parsed scene or template.
-struct Blueprint {
+struct Template {
     std::string source;  // file name, for errors
-    std::vector<ObjectBlueprint> roots;
+    std::vector<ObjectTemplate> roots;
     /// Objects outside a copied hierarchy that its fields refer to ({"ext": index}).
     std::vector<std::shared_ptr<ObjectAnchor>> externals;
 
     /// Loads nested templates by resource path; the Assets layer provides it.
-    using TemplateLoader = std::function<std::shared_ptr<const Blueprint>(const std::string& path)>;
+    using TemplateLoader = std::function<std::shared_ptr<const Template>(const std::string& path)>;
 
     /// Parses scene data; throws SceneDataError naming `source` and the entry.
-    static std::shared_ptr<Blueprint> Parse(const Json& data, const std::string& source, const TemplateLoader& loader);
-    static std::shared_ptr<Blueprint> ParseText(const std::string& text, const std::string& source,
+    static std::shared_ptr<Template> Parse(const Json& data, const std::string& source, const TemplateLoader& loader);
+    static std::shared_ptr<Template> ParseText(const std::string& text, const std::string& source,
                                                 const TemplateLoader& loader);
 
     /// Describes live objects (their registered fields) so they can be copied.
-    static std::shared_ptr<Blueprint> FromLive(const std::vector<const GameObject*>& roots);
+    static std::shared_ptr<Template> FromLive(const std::vector<const GameObject*>& roots);
 
     /// Makes the objects under `parent` (null: scene root). Every object is built and
     /// every reference set before any OnCreate runs. Throws SceneDataError when a field
@@ -97,6 +97,6 @@ struct Blueprint {
 /// like the original in world space.
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
 /// A copy of a template's root object, named after it with "(Clone)" appended.
-GameObject* Instantiate(const Blueprint& prefab, GameObject* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, GameObject* parent = nullptr);
 
 }  // namespace engine
