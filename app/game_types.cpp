@@ -7,6 +7,8 @@
 #include "engine/ui/ui_types.h"
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
+#include "gameplay/audio/audio_types.h"
+#include "gameplay/effects/effects_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
     RegisterUiToolkitTypes();
     RegisterTLTypes();
     RegisterShopTypes();
+    RegisterEffectsTypes();
+    RegisterGameAudioTypes();
 }
 
 std::string FirstSceneName() { return "Demo"; }
