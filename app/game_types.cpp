@@ -10,6 +10,7 @@
 #include "gameplay/audio/audio_types.h"
 #include "gameplay/effects/effects_types.h"
 #include "gameplay/shop/shop_types.h"
+#include "gameplay/vehicle/vehicle_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     RegisterShopTypes();
     RegisterEffectsTypes();
     RegisterGameAudioTypes();
+    RegisterVehicleTypes();
 }
 
 std::string FirstSceneName() { return "Demo"; }
