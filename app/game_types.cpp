@@ -9,8 +9,10 @@
 #include "foundation/foundation_types.h"
 #include "gameplay/audio/audio_types.h"
 #include "gameplay/effects/effects_types.h"
+#include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
+#include "replay/replay_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
@@ -29,6 +31,8 @@ void RegisterGameTypes() {
     RegisterUiToolkitTypes();
     RegisterTLTypes();
     RegisterShopTypes();
+    RegisterRunTypes();
+    RegisterReplayTypes();
     RegisterEffectsTypes();
     RegisterGameAudioTypes();
     RegisterVehicleTypes();
