@@ -8,7 +8,9 @@
 #include "engine/core/object.h"
 #include "engine/particles/particle_system.h"
 
-/// Sits beside a ParticleSystem that plays only when fired. A burst moves the effect
+/// Fires the ParticleSystem on its object (or, when it has none, the first one below
+/// it, so a game effect can wrap a plain particle template), which then plays only
+/// when fired. A burst moves the effect
 /// to a point and emits `_emissionCount` particles scaled by the strength (clamped to
 /// 0.._maxStrength), with their lifetime, speed and size scaled by it too unless the
 /// `_affect...` switches say otherwise. The scaled start values stay set until the
@@ -26,8 +28,12 @@ public:
     bool _affectSize = true;
 
     /// Fires one burst at world `position`, turned `angle` degrees about z, scaled by
-    /// `strength`. Nothing is emitted at strength 0 or below.
+    /// `strength`. Nothing is emitted at strength 0 or below. A system that collides
+    /// with the ground gets the static surface found straight below the point.
     void Emit(glm::vec3 position, float angle, float strength);
+
+    /// How far below a burst the ground is looked for.
+    static constexpr float GroundSearchDepth = 12.0f;
 
     /// Particles per burst at strength 1.
     int EmissionCount() const { return _emissionCount; }
@@ -44,6 +50,8 @@ protected:
     void OnCreate() override;
 
 private:
+    void FindGround(glm::vec3 position);
+
     engine::Handle<engine::ParticleSystem> _particle;
     float _origLifeTime = 1.0f;
     float _origSpeed = 1.0f;
