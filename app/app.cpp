@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/goal_ladder.h"
+#include "app/gpgs.h"
 #include "app/loading.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -18,6 +19,11 @@
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
+#include "gameplay/effects/particle_element.h"
+#include "gameplay/effects/particles_manager.h"
+#include "gameplay/hazards/bouncy.h"
+#include "gameplay/hazards/piston.h"
+#include "gameplay/level/ground.h"
 #include "gameplay/shop/shop_types.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/tween/tl.h"
@@ -37,7 +43,7 @@ struct State {
     std::vector<Goal> goals;
     std::vector<App::ReplayEntry> replaysData;
     std::vector<std::shared_ptr<CustomLevel>> customLevels;
-    App::Loaders loaders;
+    App::StartupHooks hooks;
 };
 
 State& S() {
@@ -70,9 +76,6 @@ void Step(const char* name, F&& step) {
     }
 }
 
-// After every write of the player's record.
-void OnPlayerDataSaved(const PlayerData&, const std::optional<std::vector<std::uint8_t>>&) {}
-
 std::int32_t AvailableCount(const ShopCatalogue& catalogue) {
     const auto data = BaseGameData<PlayerData>::Cached();
     if (!data) return 0;
@@ -84,18 +87,13 @@ std::int32_t AvailableCount(const ShopCatalogue& catalogue) {
 
 int ColorIndex(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, App::COLORS_COUNT - 1); }
 
-bool HasComponentNamed(const engine::GameObject& object, std::string_view type) {
-    for (const auto& component : object.Components())
-        if (component && component->Type() && component->Type()->name == type) return true;
-    return false;
-}
-
-void CollectGrounds(engine::GameObject& object, std::vector<engine::GameObject*>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    if (HasComponentNamed(object, "Ground") && !HasComponentNamed(object, "Bouncy") &&
-        !HasComponentNamed(object, "Piston"))
+void CollectGrounds(engine::GameObject& level, std::vector<engine::GameObject*>& out) {
+    for (Ground* ground : level.GetComponentsInChildren<Ground>()) {
+        if (!ground->IsActiveAndEnabled()) continue;
+        engine::GameObject& object = ground->Owner();
+        if (object.GetComponent<Bouncy>() || object.GetComponent<Piston>()) continue;
         out.push_back(&object);
-    for (const auto& child : object.Children()) CollectGrounds(*child, out);
+    }
 }
 
 void Paint(engine::GameObject* object, const engine::Color& color) {
@@ -209,13 +207,17 @@ void App::Init() {
     // Each loader reads its files one by one and skips (with a log line) what it cannot
     // read, so one damaged file never hides the others.
     Step("loading the replays", [&s] {
-        if (s.loaders.replays) s.replaysData = s.loaders.replays();
+        if (s.hooks.replays) s.replaysData = s.hooks.replays();
         SortReplaysData();
     });
     Step("loading the custom levels", [&s] {
-        if (s.loaders.customLevels) s.customLevels = s.loaders.customLevels();
+        if (s.hooks.customLevels) s.customLevels = s.hooks.customLevels();
     });
-    Step("opening the player's record", [] { BaseGameData<PlayerData>::Init("player.gd", &OnPlayerDataSaved); });
+    Step("opening the player's record", [] { BaseGameData<PlayerData>::Init("player.gd", &App::UploadPlayerData); });
+    Step("signing in to the games services", [&s] {
+        GPGS::Init(true);
+        GPGSLogin(s.hooks.afterSignIn);
+    });
     Step("generating the goals", [] { GenerateGoals(); });
     Step("setting up the message box", [] {
         MessageBox::ShowBackTween = [](engine::UiImage& back) {
@@ -282,6 +284,13 @@ void App::SetLevelColors(engine::Camera* camera, engine::GameObject* level) {
     CollectGrounds(*level, grounds);
     for (engine::GameObject* object : grounds) Paint(object, g);
     Paint(engine::GameObject::Find("floor"), g);
+    const engine::Color dust{std::min(g.r * 2, 1.0f), std::min(g.g * 2, 1.0f), std::min(g.b * 2, 1.0f), 1.0f};
+    for (const char* name : {"Dust", "WheelDust"}) {
+        ParticleElement* element = ParticlesManager::Get(name);
+        engine::ParticleSystem* system = element ? element->System() : nullptr;
+        if (!system) continue;
+        system->StartColor = engine::Color{dust.r, dust.g, dust.b, system->StartColor.a};
+    }
 }
 
 bool App::IsNullOrDisabled(const engine::Component* component) {
@@ -297,13 +306,15 @@ void App::TweenToBottom(engine::GameObject* panel) { SlideTo(panel, Axis::Y, -30
 void App::TweenToRight(engine::GameObject* panel) { SlideTo(panel, Axis::X, 350); }
 void App::TweenToLeft(engine::GameObject* panel) { SlideTo(panel, Axis::X, -350); }
 
-void App::SetLoaders(Loaders loaders) { S().loaders = std::move(loaders); }
+void App::SetStartupHooks(StartupHooks hooks) { S().hooks = std::move(hooks); }
 
 void App::Reset() {
-    Loaders loaders = std::move(S().loaders);
+    StartupHooks hooks = std::move(S().hooks);
     S() = State{};
-    S().loaders = std::move(loaders);
+    S().hooks = std::move(hooks);
     ShopCatalogues::Reset();
+    ResetCloud();
+    GPGS::Reset();
     CurrentLevelName.clear();
     CustomLevel.reset();
     IsOnlineLevel = false;

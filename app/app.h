@@ -24,6 +24,7 @@ class GameObject;
 }  // namespace engine
 class Replay;
 class CustomLevel;
+class PlayerData;
 
 /// Static application state, filled once per process by Init. Main thread only.
 class App {
@@ -142,18 +143,40 @@ public:
     /// has no price is skipped with a warning; a second item of one name keeps the first.
     static void BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue);
 
-    /// Reads the saved replays' run records and the custom levels. Installed by the
-    /// replay and editor layers (which sit above this one); each call returns what it
-    /// could read and logs what it skipped.
-    struct Loaders {
+    /// What start-up needs from the layers above this one (replays, the editor's levels,
+    /// the online client), installed by the program before Init. Each loader reads its
+    /// files one by one and returns what it could read, logging what it skipped.
+    struct StartupHooks {
         /// Every replay with its record (none when missing), in the store's order.
         std::function<std::vector<ReplayEntry>()> replays;
         /// The player's custom levels.
         std::function<std::vector<std::shared_ptr<::CustomLevel>>()> customLevels;
+        /// Runs after a successful sign-in: the level-server connection.
+        std::function<void()> afterSignIn;
     };
-    /// Sets the loaders Init uses; call before Init.
-    static void SetLoaders(Loaders loaders);
+    /// Sets the hooks Init uses; call before Init.
+    static void SetStartupHooks(StartupHooks hooks);
+
+    // Cloud saves: the player's record also lives in the saved game "GPGSgame".
+    /// The signed-in player's display name, read anew at every use.
+    static std::string PlayerName();
+    /// One sign-in attempt per process: on success loads the cloud record and then runs
+    /// `onLogin`; on failure the game stays offline and `onLogin` never runs.
+    static void GPGSLogin(std::function<void()> onLogin);
+    /// Decides a downloaded cloud record once (the menu calls it every frame): nothing
+    /// when its play time is within 14 s of the device's, else asks which to keep.
+    static void CheckCloudSave();
+    /// A downloaded record is waiting for CheckCloudSave.
+    static bool HasCloudPlayerData();
+    /// A sign-in and its cloud load are in progress.
+    static bool IsGPGSLogining();
+    /// After every local save: uploads the written bytes unless the saved game holds
+    /// more play time than the record.
+    static void UploadPlayerData(const PlayerData& data, const std::optional<std::vector<std::uint8_t>>& bytes);
 
     /// Forgets everything Init did, so the next Init runs again (tests).
     static void Reset();
+
+private:
+    static void ResetCloud();
 };

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/services/video_ads.h"
 #include "engine/tween/tweens.h"
+#include "gameplay/audio/music_manager.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ Loading* MakeOverlay() {
 
 // The music follows the overlay: lowered while it covers the screen.
 void SetMusicVolume(float volume, float time) {
-    (void)volume;
-    (void)time;
+    if (MusicManager::IsInited()) MusicManager::SetMusicVolume(volume, time);
 }
 
 void RunGuarded(const std::function<void()>& action) {
