@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "app/app_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
@@ -8,6 +9,7 @@
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
 #include "gameplay/audio/audio_types.h"
+#include "gameplay/doll/doll_types.h"
 #include "gameplay/effects/effects_types.h"
 #include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
@@ -35,7 +37,9 @@ void RegisterGameTypes() {
     RegisterReplayTypes();
     RegisterEffectsTypes();
     RegisterGameAudioTypes();
+    RegisterDollTypes();
     RegisterVehicleTypes();
+    RegisterAppTypes();
 }
 
-std::string FirstSceneName() { return "Demo"; }
+std::string FirstSceneName() { return "Logo"; }
