@@ -189,6 +189,15 @@ void GameObject::MoveToSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    for (auto& c : _components) {
+        if (c->IsDestroying()) continue;
+        const TypeInfo* type = c->Type() ? c->Type() : Types::FindByInstance(*c);
+        if (type && type->IsA(typeName)) return c.get();
+    }
+    return nullptr;
+}
+
 int GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
     int calls = 0;
     auto snapshot = Snapshot(_components);
