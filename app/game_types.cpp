@@ -11,6 +11,7 @@
 #include "gameplay/audio/audio_types.h"
 #include "gameplay/doll/doll_types.h"
 #include "gameplay/effects/effects_types.h"
+#include "gameplay/level/level_types.h"
 #include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     RegisterEffectsTypes();
     RegisterGameAudioTypes();
     RegisterDollTypes();
+    RegisterLevelTypes();
     RegisterVehicleTypes();
     RegisterAppTypes();
 }
