@@ -40,8 +40,15 @@ void ParticlesManager::OnCreate() {
     if (!r.instance) r.instance = this;
     // The newest scene's effects replace the previous scene's.
     r.elements.clear();
-    for (ParticleElement* element : Owner().GetComponentsInChildren<ParticleElement>()) {
-        if (!element->Enabled()) continue;
+    // Children may not count as active yet while the hierarchy is being switched on, so
+    // activeness is judged by each object's own switch up to the manager.
+    auto active = [this](const engine::GameObject* o) {
+        for (; o && o != &Owner(); o = o->Parent())
+            if (!o->ActiveSelf()) return false;
+        return true;
+    };
+    for (ParticleElement* element : Owner().GetComponentsInChildren<ParticleElement>(true)) {
+        if (!element->Enabled() || !active(&element->Owner())) continue;
         std::string key = Lower(element->Owner().Name());
         if (!r.elements.emplace(key, element).second)
             engine::Log::Warning("ParticlesManager: two effects named '" + key + "'; the first is kept");
