@@ -3,6 +3,7 @@
 // end of the run and the saving of its results.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,14 +13,15 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "foundation/goals/goal.h"
 
 class CameraFollow;
+struct CustomLevel;
 class Doll;
 class DollPose;
 class DynamicText;
 class EndScreen;
 class FreeCoinsWindow;
-class Goal;
 class GoalPanel;
 class Indicator;
 class Level;
@@ -65,10 +67,20 @@ public:
     std::int32_t Coins() const;
     /// Counts the coins counter to `coins` and saves them to the player's record.
     void SetCoins(std::int32_t coins);
+    /// Adds `amount` to the saved coins (64-bit sum, kept in 0..2147483647) in one write
+    /// and counts the counter to the result.
+    void AddCoins(std::int32_t amount);
+    /// Counts the coins counter to `coins` without saving (the run's coins are saved
+    /// with its results).
+    void ShowCoins(std::int32_t coins);
     /// The vehicle of the run; null on foot.
     Vehicle* GetVehicle() const;
+    /// Replaces the vehicle of the run (none: on foot).
+    void SetVehicle(Vehicle* vehicle);
     /// The current goal of the ladder; null on custom levels and once every goal is done.
-    const ::Goal* GetGoal() const { return _goal.get(); }
+    const ::Goal* GetGoal() const { return _goal ? &*_goal : nullptr; }
+    /// Replaces the current goal (none: no goal).
+    void SetGoal(std::optional<::Goal> goal);
     /// The doll of the run.
     ::Doll* GetDoll() const;
     /// The level of the run.
@@ -107,6 +119,38 @@ public:
     void ShowTip();
     /// Fades the tip out.
     void HideTip();
+
+    /// Buys a locked picker item: takes its price and grants it in one write, unlocks
+    /// the tile, refreshes the badges and selects it. False (nothing changed) when the
+    /// saved coins do not cover the price. The purchase dialog's OK runs it.
+    bool BuyWindowElement(WindowType windowType, ScrollElement* element);
+    /// Buys manual driving (10000 coins) in one write; the mode itself is not switched.
+    /// False when the saved coins are short. The purchase dialog's OK runs it.
+    bool BuyManualMode();
+    /// The mode button: toggles manual driving once bought, else offers to buy it.
+    void ModeButtonClick();
+    /// Whether manual driving has been bought.
+    bool IsManualModeOpened() const { return _isManualModeOpened; }
+    /// The play button's press: starts the power swing.
+    void PlayButtonDown();
+    /// The pointer came onto the play button: resumes the swing while still held.
+    void PlayButtonEnter();
+    /// The pointer left the play button: the power drops to 0.
+    void PlayButtonExit();
+    /// The play button's click: launch, restart, or leave the props-placing mode.
+    void PlayButtonClick();
+    /// The props button: enters the props-placing mode.
+    void EnterPropsMode();
+    /// The start poses of the present choice (on foot or the vehicle's).
+    const std::vector<std::shared_ptr<DollPose>>& CurrentPoses() const;
+    /// Whether the countdown is running.
+    bool IsCountingDown() const { return static_cast<bool>(_countdown); }
+
+    /// Builds a custom level into the run (the level code installs it); null when it
+    /// cannot. Without it a custom level is refused with a log line.
+    static inline std::function<::Level*(const CustomLevel& level, engine::GameObject* floor)> CustomLevelLoader;
+    /// Opens the free-coins window with a success action (the window's code installs it).
+    static inline std::function<void(Game& game, std::function<void()> onSuccess)> FreeCoinsHandler;
 
     /// Whether the run has finished (the countdown reached its last number).
     bool IsCompleted() const { return _completed; }
@@ -201,10 +245,45 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
 
 private:
     struct Wiring;
+
+    engine::Routine SetUp();
+    engine::GameObject* MakeDoll(const std::string& name);
+    void UseDoll(::Doll* doll);
+    void PlaceProp(size_t index, const std::string& name);
+    void FitPropNames(size_t placeholders);
+    ::Level* LoadCustomLevel();
+    void RefreshBadges();
+    void WireHandlers();
+    void ApplyPose();
+    void ApplyPoseAgain();
+    bool IsVehicleActive() const;
+    bool IsDollSimulating() const;
+    void StartPowerSwing();
+    void StopPowerSwing();
+    bool IsPowerSwinging() const;
+    void AccelerateDown();
+    void SetThrottle(float power);
+    void ShowCountdownNumber(int number);
+    engine::Routine EndCountDown(int amount);
+    void Complete();
+    void ShowFinalText();
+    bool GoalCompletedWith(float goalValue) const;
+    void SaveResults(std::int32_t coins, std::optional<std::int32_t> record, const std::string& levelName);
+    engine::Routine FireWorks();
+    void PauseClick();
+    void OpenPicker(WindowType type, engine::GameObject* at);
+    void SelectDoll(const std::string& name);
+    void SelectVehicle(const std::string& name);
+    void SelectProp(const std::string& name);
+    void LeavePropsMode();
+    void FreeCoinsClick();
+
+    engine::RoutineId _countdown;
 
     static inline engine::Handle<Game> _instanse;
 
@@ -216,7 +295,7 @@ private:
     engine::Handle<engine::AudioSource> _audio;
     bool _isManualModeOpened = false;
     engine::Handle<Vehicle> _vehicle;
-    std::unique_ptr<::Goal> _goal;
+    std::optional<::Goal> _goal;
     engine::Handle<::Doll> _doll;
     engine::Handle<::Level> _level;
     float _goalValue = 0;
