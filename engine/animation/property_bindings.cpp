@@ -82,17 +82,10 @@ bool PropertyBindings::BindComponent(GameObject& object, const CurveBinding& bin
         target.kind = Kind::CameraSize;
         target.component = camera;
     } else {
-        Component* found = nullptr;
-        for (auto& c : object.Components()) {
-            if (c->IsDestroying()) continue;
-            const TypeInfo* type = Types::FindByInstance(*c);
-            if (type && type->name == binding.Component) {
-                found = c.get();
-                break;
-            }
-        }
+        Component* found = object.GetComponent(binding.Component);
         if (!found) return false;
-        const FieldInfo* field = Types::FindByInstance(*found)->FindField(binding.Property);
+        const TypeInfo* type = found->Type() ? found->Type() : Types::FindByInstance(*found);
+        const FieldInfo* field = type->FindField(binding.Property);
         if (!field) return false;
         NoRefs refs;
         if (!field->write(*found, refs).is_number_float()) return false;  // only float fields animate

@@ -19,25 +19,49 @@ void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     if (_destroying || !_owner || !_owner->ActiveInHierarchy()) return;
     if (enabled) {
-        if (!_created) {
-            _created = true;
-            GuardedCall("OnCreate", this, [this] { OnCreate(); });
-        }
-        if (_enabled && !_live && !_destroying) {
-            _live = true;
-            if (!_started) World::Get().QueueStart(this);
-            GuardedCall("OnEnable", this, [this] { OnEnable(); });
-        }
-    } else if (_live) {
-        _live = false;
-        if (_hasRoutines) RoutineScheduler::Get().StopAll(this);
-        GuardedCall("OnDisable", this, [this] { OnDisable(); });
+        Activate();
+    } else {
+        Disable();
+    }
+}
+
+void Component::Activate() {
+    if (_destroying || _owner->IsDestroying() || !_owner->ActiveInHierarchy()) return;
+    if (!_created) {
+        _created = true;
+        GuardedCall("OnCreate", this, [this] { OnCreate(); });
+    }
+    // OnCreate may have disabled it, destroyed it or deactivated its object.
+    if (_enabled && !_live && !_destroying && _owner->ActiveInHierarchy()) {
+        _live = true;
+        if (!_started) World::Get().QueueStart(this);
+        GuardedCall("OnEnable", this, [this] { OnEnable(); });
+    }
+}
+
+void Component::Disable() {
+    if (!_live) return;
+    _live = false;
+    GuardedCall("OnDisable", this, [this] { OnDisable(); });
+}
+
+void Component::Deactivate() {
+    StopAllRoutines();
+    Disable();
+}
+
+void Component::TearDown() {
+    Deactivate();
+    StopAllRoutines();  // in case OnDisable started one
+    if (_created) {
+        _created = false;
+        GuardedCall("OnDestroy", this, [this] { OnDestroy(); });
     }
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (!_live) {
-        Log::Warning("Routine couldn't be started because the component '" + ObjectName() + "' is inactive", this);
+    if (_destroying || !_owner || !_owner->ActiveInHierarchy()) {
+        Log::Warning("Routine couldn't be started because the object '" + ObjectName() + "' is inactive", this);
         return {};
     }
     _hasRoutines = true;

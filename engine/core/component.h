@@ -42,9 +42,10 @@ public:
     /// The component's name is its object's name.
     void SetName(std::string name) override;
 
-    /// Starts a resumable routine owned by this component; it stops when the component
-    /// is disabled or destroyed. Starting one on an inactive component logs a warning
-    /// and does nothing (as the routine could never run).
+    /// Starts a resumable routine owned by this component. It belongs to the component's
+    /// object: it stops when that object is deactivated or destroyed (or the component
+    /// destroyed), and goes on while only the component is disabled. Starting one on an
+    /// inactive or destroyed object logs a warning and does nothing.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId routine);
     void StopAllRoutines();
@@ -68,6 +69,17 @@ private:
     friend class World;
     friend class GameObject;
     friend struct TypeInfo;
+
+    // The lifecycle moves only through these, whichever path asks (adding, the
+    // component's switch, the object's activation, destruction).
+    /// Its object became (or is) active: OnCreate once, then OnEnable if enabled.
+    void Activate();
+    /// Its own switch went off: OnDisable if live; routines go on.
+    void Disable();
+    /// Its object went inactive: routines stop, then OnDisable if live.
+    void Deactivate();
+    /// It is being freed: as Deactivate, then OnDestroy once if OnCreate ran.
+    void TearDown();
 
     GameObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;

@@ -46,15 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!raw->_type) raw->_type = Types::FindByInstance(*raw);
     _components.push_back(std::move(component));
     World::Get().Register(raw);
-    if (_activeInHierarchy && !_destroying) {
-        raw->_created = true;
-        GuardedCall("OnCreate", raw, [raw] { raw->OnCreate(); });
-        if (raw->_enabled && !raw->_live && !raw->_destroying && _activeInHierarchy) {
-            raw->_live = true;
-            World::Get().QueueStart(raw);
-            GuardedCall("OnEnable", raw, [raw] { raw->OnEnable(); });
-        }
-    }
+    raw->Activate();
 }
 
 void GameObject::SetActive(bool active) {
@@ -66,30 +58,14 @@ void GameObject::SetActive(bool active) {
 void GameObject::ActivateComponents() {
     // Components added by a callback here are activated by Attach itself.
     auto snapshot = Snapshot(_components);
-    for (auto& handle : snapshot) {
-        Component* c = handle.Get();
-        if (!c || c->_destroying || !_activeInHierarchy) continue;
-        if (!c->_created) {
-            c->_created = true;
-            GuardedCall("OnCreate", c, [c] { c->OnCreate(); });
-        }
-        if (c->_enabled && !c->_live && !c->_destroying && _activeInHierarchy) {
-            c->_live = true;
-            if (!c->_started) World::Get().QueueStart(c);
-            GuardedCall("OnEnable", c, [c] { c->OnEnable(); });
-        }
-    }
+    for (auto& handle : snapshot)
+        if (Component* c = handle.Get()) c->Activate();
 }
 
 void GameObject::DeactivateComponents() {
     auto snapshot = Snapshot(_components);
-    for (auto& handle : snapshot) {
-        Component* c = handle.Get();
-        if (!c || !c->_live) continue;
-        c->_live = false;
-        if (c->_hasRoutines) RoutineScheduler::Get().StopAll(c);
-        GuardedCall("OnDisable", c, [c] { c->OnDisable(); });
-    }
+    for (auto& handle : snapshot)
+        if (Component* c = handle.Get()) c->Deactivate();
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -187,6 +163,15 @@ void GameObject::MoveToSiblingIndex(int index) {
     std::unique_ptr<GameObject> owned = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    for (auto& c : _components) {
+        if (c->IsDestroying()) continue;
+        const TypeInfo* type = c->Type() ? c->Type() : Types::FindByInstance(*c);
+        if (type && type->IsA(typeName)) return c.get();
+    }
+    return nullptr;
 }
 
 int GameObject::SendMessage(std::string_view method, const MethodArg& arg) {

@@ -69,6 +69,9 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    /// The first live component whose registered type is `typeName` or derives from it,
+    /// or null: what scene data and animation bindings name a component by.
+    Component* GetComponent(std::string_view typeName) const;
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

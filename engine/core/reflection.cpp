@@ -33,6 +33,11 @@ int HexByte(std::string_view s) {
     return v;
 }
 
+TypeInfo& ScratchTable() {
+    static TypeInfo scratch;
+    return scratch;
+}
+
 }  // namespace
 
 void FieldCodec<Color>::Read(const Json& j, Color& v, const RefResolver&) {
@@ -50,6 +55,18 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, const RefResolver&) {
 }
 
 Json FieldCodec<Color>::Write(const Color& v, RefWriter&) { return Json::array({v.r, v.g, v.b, v.a}); }
+
+bool TypeInfo::IsA(std::string_view typeName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->name == typeName) return true;
+    return false;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (auto& f : fields)
@@ -122,9 +139,8 @@ Json TypeInfo::Defaults() const {
 }
 
 TypeInfo& Types::Scratch() {
-    static TypeInfo scratch;
-    scratch = TypeInfo();
-    return scratch;
+    ScratchTable() = TypeInfo();
+    return ScratchTable();
 }
 
 TypeInfo& Types::Add(std::string name, std::type_index type) {
@@ -137,6 +153,19 @@ TypeInfo& Types::Add(std::string name, std::type_index type) {
     r.byName[std::move(name)] = raw;
     r.byType[type] = raw;
     return *raw;
+}
+
+void Types::LinkBase(TypeInfo& info, std::type_index base) {
+    if (&info == &ScratchTable()) return;  // a repeated registration changes nothing
+    TypeInfo* found = FindMutable(base);
+    if (!found) {
+        Log::Error("type '" + info.name + "' is registered before its base type; register the base first");
+        return;
+    }
+    if (info.base) return;
+    info.base = found;
+    info.fields.insert(info.fields.begin(), found->fields.begin(), found->fields.end());
+    info.methods.insert(info.methods.end(), found->methods.begin(), found->methods.end());
 }
 
 TypeInfo* Types::FindMutable(std::type_index type) {

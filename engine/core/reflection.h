@@ -161,6 +161,13 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// The registered type it derives from (`TypeBuilder::Base`), or null.
+    const TypeInfo* base = nullptr;
+
+    /// True when this is the named type or derives from it through registered bases,
+    /// so a query for a base type finds every derived one.
+    bool IsA(std::string_view typeName) const;
+    bool IsA(const TypeInfo& other) const;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -196,6 +203,9 @@ private:
     /// Where repeated registrations write: a table nobody reads.
     static TypeInfo& Scratch();
     static TypeInfo* FindMutable(std::type_index type);
+    /// Records `base` as the base of `info` and copies its fields and methods; a base
+    /// that is not registered yet is an error of the registration order.
+    static void LinkBase(TypeInfo& info, std::type_index base);
 };
 
 /// Declares the fields and methods of a registered type.
@@ -204,14 +214,12 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
-    /// Inherits the fields and methods of a registered base type B.
+    /// Derives from the registered type B: inherits its fields and methods, and queries
+    /// for B (by type name or in templates) find T. Register B first.
     template <class B>
     TypeBuilder& Base() {
-        static_assert(std::is_base_of_v<B, T>);
-        if (TypeInfo* base = Types::FindMutable(typeid(B))) {
-            _info.fields.insert(_info.fields.begin(), base->fields.begin(), base->fields.end());
-            _info.methods.insert(_info.methods.end(), base->methods.begin(), base->methods.end());
-        }
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+        Types::LinkBase(_info, typeid(B));
         return *this;
     }
 

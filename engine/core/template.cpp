@@ -309,7 +309,7 @@ const ComponentTemplate* ObjectTemplate::FindComponent(std::string_view typeName
         if (auto* c = nested->roots[0].FindComponent(typeName)) return c;
     }
     for (auto& c : components)
-        if (c.type->name == typeName) return &c;
+        if (c.type->IsA(typeName)) return &c;
     return nullptr;
 }
 

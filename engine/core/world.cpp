@@ -58,9 +58,6 @@ void World::Unregister(Component* component) {
     component->_registryIndex = SIZE_MAX;
 }
 
-namespace {
-}  // namespace
-
 void World::Destroy(GameObject* object) {
     if (!object || object->_destroying) return;
     World& world = Get();
@@ -99,15 +96,7 @@ void World::KeepAcrossLoads(GameObject* object) {
 }
 
 void World::TearDown(Component& c) {
-    if (c._live) {
-        c._live = false;
-        GuardedCall("OnDisable", &c, [&c] { c.OnDisable(); });
-    }
-    if (c._hasRoutines) RoutineScheduler::Get().StopAll(&c);
-    if (c._created) {
-        c._created = false;
-        GuardedCall("OnDestroy", &c, [&c] { c.OnDestroy(); });
-    }
+    c.TearDown();
     Unregister(&c);
 }
 

@@ -29,6 +29,14 @@ struct Spinner : Component {
     void Secret() { ++kicks; }
 };
 
+// A Spinner with a longer reach, registered as derived: queries for Spinner find it.
+struct LongSpinner : Spinner {
+    float Reach = 2.0f;
+};
+
+// Registered without a base: only its own name finds it.
+struct Stopper : Component {};
+
 void RegisterTestTypes() {
     Types::Register<Spinner>("Spinner")
         .Field("Speed", &Spinner::Speed)
@@ -41,6 +49,8 @@ void RegisterTestTypes() {
         .Method("Kick", &Spinner::Kick)
         .Method("Boost", &Spinner::Boost)
         .Method("Say", &Spinner::Say);
+    Types::Register<LongSpinner>("LongSpinner").Base<Spinner>().Field("Reach", &LongSpinner::Reach);
+    Types::Register<Stopper>("Stopper");
 }
 
 class SceneFileTest : public enginetest::EngineTest {
@@ -214,6 +224,50 @@ TEST_F(SceneFileTest, RegisteringATypeAgainKeepsParsedDataValid) {
     GameObject* copy = Instantiate(*tmpl);
     EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->Speed, 360);
     EXPECT_EQ(Types::Find("Spinner")->fields.size(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, QueriesForABaseTypeFindDerivedTypes) {
+    const TypeInfo* spinner = Types::Find("Spinner");
+    const TypeInfo* longSpinner = Types::Find("LongSpinner");
+    ASSERT_TRUE(spinner && longSpinner);
+    EXPECT_EQ(longSpinner->base, spinner);
+    EXPECT_TRUE(longSpinner->IsA("Spinner"));
+    EXPECT_TRUE(longSpinner->IsA(*spinner));
+    EXPECT_FALSE(spinner->IsA("LongSpinner"));
+    EXPECT_FALSE(Types::Find("Stopper")->IsA("Spinner"));
+    ASSERT_NE(longSpinner->FindField("Speed"), nullptr) << "fields of the base are inherited";
+    ASSERT_NE(longSpinner->FindMethod("Kick"), nullptr);
+
+    _assets.Write("Props/Long.template.json", R"({"object": {"name": "Long", "components": [
+        {"type": "Stopper"}, {"type": "LongSpinner", "fields": {"Speed": 7, "Reach": 3}}]}})");
+    auto tmpl = Assets::LoadTemplate("Props/Long");
+    ASSERT_TRUE(tmpl);
+    struct Case {
+        const char* query;
+        const char* found;  // null: nothing found
+    };
+    for (const Case& c : {Case{"Spinner", "LongSpinner"}, Case{"LongSpinner", "LongSpinner"}, Case{"Stopper", "Stopper"},
+                          Case{"Component", nullptr}, Case{"Spin", nullptr}}) {
+        const ComponentTemplate* inTemplate = tmpl->roots[0].FindComponent(c.query);
+        GameObject* live = Instantiate(*tmpl);
+        const Component* inObject = live->GetComponent(std::string_view(c.query));
+        if (!c.found) {
+            EXPECT_EQ(inTemplate, nullptr) << c.query;
+            EXPECT_EQ(inObject, nullptr) << c.query;
+            continue;
+        }
+        ASSERT_NE(inTemplate, nullptr) << c.query;
+        ASSERT_NE(inObject, nullptr) << c.query;
+        EXPECT_EQ(inTemplate->type->name, c.found) << c.query;
+        EXPECT_EQ(Types::FindByInstance(*inObject)->name, c.found) << c.query;
+    }
+    const ComponentTemplate* found = tmpl->roots[0].FindComponent("Spinner");
+    ASSERT_NE(found->FieldValue("Speed"), nullptr);
+    EXPECT_EQ(*found->FieldValue("Speed"), 7);
 }
 
 }  // namespace

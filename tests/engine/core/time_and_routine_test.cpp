@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -107,22 +110,76 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
     EXPECT_EQ(w->log, (std::vector<std::string>{"child", "parent"}));
 }
 
-TEST_F(RoutineTest, StopsWhenOwnerIsDisabledOrDestroyed) {
-    auto* go = GameObject::Create("w");
-    auto* w = go->AddComponent<Waiter>();
-    w->StartRoutine(w->Forever());
-    Step(2);
-    EXPECT_EQ(w->log.size(), 3u);
-    w->SetEnabled(false);
-    Step(3);
-    EXPECT_EQ(w->log.size(), 3u);
+// A routine belongs to its component's object: switching the component off leaves it
+// running, while deactivating or destroying the object (or destroying the component)
+// stops it, before OnDisable on every path.
+struct WatchedWaiter : Waiter {
+    struct Seen {
+        int disables = 0;
+        bool runningAtDisable = false;
+    };
+    RoutineId forever;
+    Seen* seen = nullptr;
+    void OnDisable() override {
+        ++seen->disables;
+        seen->runningAtDisable = RoutineScheduler::Get().IsRunning(forever);
+    }
+};
 
-    w->SetEnabled(true);
-    RoutineId id = w->StartRoutine(w->Forever());
-    EXPECT_TRUE(RoutineScheduler::Get().IsRunning(id));
-    World::Destroy(go);
-    Step(3);
-    EXPECT_FALSE(RoutineScheduler::Get().IsRunning(id));
+TEST_F(RoutineTest, BelongsToTheObjectNotToTheComponentSwitch) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& parent, GameObject& object, Component& c)> act;
+        bool keepsRunning;
+        bool runningAtDisable;  // OnDisable ran while the routine still ran
+    };
+    const Case cases[] = {
+        {"component disabled", [](GameObject&, GameObject&, Component& c) { c.SetEnabled(false); }, true, true},
+        {"object deactivated", [](GameObject&, GameObject& o, Component&) { o.SetActive(false); }, false, false},
+        {"parent deactivated", [](GameObject& p, GameObject&, Component&) { p.SetActive(false); }, false, false},
+        {"disabled, then object deactivated",
+         [](GameObject&, GameObject& o, Component& c) {
+             c.SetEnabled(false);
+             o.SetActive(false);
+         },
+         false, true},
+        {"object destroyed", [](GameObject&, GameObject& o, Component&) { World::Destroy(&o); }, false, false},
+        {"component destroyed", [](GameObject&, GameObject&, Component& c) { World::Destroy(&c); }, false, false},
+        {"object destroyed at once", [](GameObject&, GameObject& o, Component&) { World::DestroyImmediate(&o); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        ResetEngine();
+        auto* parent = GameObject::Create("parent");
+        auto* object = GameObject::Create("w", parent);
+        auto* w = object->AddComponent<WatchedWaiter>();
+        WatchedWaiter::Seen seen;
+        w->seen = &seen;
+        w->forever = w->StartRoutine(w->Forever());
+        Step(2);
+        ASSERT_TRUE(RoutineScheduler::Get().IsRunning(w->forever)) << c.what;
+        RoutineId id = w->forever;
+        c.act(*parent, *object, *w);
+        Step(3);
+        EXPECT_EQ(RoutineScheduler::Get().IsRunning(id), c.keepsRunning) << c.what;
+        EXPECT_EQ(seen.disables, 1) << c.what;
+        EXPECT_EQ(seen.runningAtDisable, c.runningAtDisable) << c.what << ": routines stop before OnDisable";
+        if (c.keepsRunning) EXPECT_EQ(w->log.size(), 6u) << c.what;
+    }
+}
+
+TEST_F(RoutineTest, StartsOnADisabledComponentButNotOnAnInactiveObject) {
+    auto* object = GameObject::Create("w");
+    auto* w = object->AddComponent<Waiter>();
+    w->SetEnabled(false);
+    EXPECT_TRUE(w->StartRoutine(w->Frames()));
+    Step(2);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"f0", "f1", "f2"}));
+
+    object->SetActive(false);
+    enginetest::LogCapture log;
+    EXPECT_FALSE(w->StartRoutine(w->Forever()));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is inactive"), 1);
     EXPECT_EQ(RoutineScheduler::Get().Count(), 0u);
 }
 
