@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -24,7 +25,7 @@
 #include "gameplay/hazards/bouncy.h"
 #include "gameplay/hazards/piston.h"
 #include "gameplay/level/ground.h"
-#include "gameplay/shop/shop_types.h"
+#include "app/game_types.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/tween/tl.h"
 
@@ -152,12 +153,26 @@ const std::array<engine::Color, App::COLORS_COUNT>& App::GroundColors() {
 
 void App::BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue) {
     catalogue = ShopCatalogue{};
+    // Each file on its own: one damaged template leaves the rest of the folder on sale.
     std::vector<std::pair<std::string, std::shared_ptr<const engine::Template>>> templates;
-    try {
-        templates = engine::Assets::LoadAllTemplates(folder);
-    } catch (const std::exception& error) {
-        engine::Log::Exception(error);
-        return;
+    std::string dir = folder;
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::path(engine::Assets::Root()) / dir;
+    constexpr std::string_view Extension = ".template.json";
+    for (const auto& entry : std::filesystem::directory_iterator(full, error)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(error) && file.size() > Extension.size() && file.ends_with(Extension))
+            names.push_back(file.substr(0, file.size() - Extension.size()));
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        try {
+            if (auto tmpl = engine::Assets::LoadTemplate(dir + "/" + name)) templates.emplace_back(name, std::move(tmpl));
+        } catch (const std::exception& failure) {
+            engine::Log::Error("template '" + folder + name + "' cannot be read; it is not sold: " + failure.what());
+        }
     }
     std::vector<ShopCatalogue::Entry> items;
     for (const auto& [file, tmpl] : templates) {
@@ -195,7 +210,7 @@ void App::Init() {
             Sl::ChangeLanguage("ru");
     });
     Step("building the catalogues", [] {
-        RegisterShopTypes();  // the catalogue templates name BaseShopElement
+        RegisterGameTypes();  // the catalogue templates name the game's component types
         BuildCatalogue("Levels/", ShopCatalogues::Levels());
         BuildCatalogue("Props/", ShopCatalogues::Properties());
         BuildCatalogue("Vehicles/", ShopCatalogues::Vehicles());

@@ -3,17 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
-
-namespace {
-
-bool IsDollPart(const engine::GameObject& object) {
-    for (const auto& c : object.Components())
-        if (const engine::TypeInfo* type = c->Type(); type && type->name == "DollPart") return true;
-    return false;
-}
-
-}  // namespace
+#include "gameplay/doll/doll_part.h"
 
 float HitAudio::VolumeScaleFor(float speed) const {
     if (!(speed >= _minForceToSound) || !(_maxForceToSound > 0)) return -1.0f;
@@ -22,7 +12,7 @@ float HitAudio::VolumeScaleFor(float speed) const {
 
 void HitAudio::OnContactBegin(const engine::Collision& collision) {
     if (!IsActiveAndEnabled()) return;
-    if (collision.OtherObject && IsDollPart(*collision.OtherObject)) return;
+    if (collision.OtherObject && collision.OtherObject->GetComponent<DollPart>()) return;
     const float scale = VolumeScaleFor(glm::length(collision.RelativeVelocity));
     if (scale >= 0) Play(scale);
 }

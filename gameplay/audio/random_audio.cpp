@@ -2,23 +2,11 @@
 
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
-
-namespace {
-
-// Replay events name objects by their path from the root of the hierarchy.
-std::string ReplayPathOf(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::GameObject* o = object.Parent(); o; o = o->Parent()) path = o->Name() + "/" + path;
-    return path;
-}
-
-void RecordReplayEvent(const std::string&, const char*, float) {}
-
-}  // namespace
+#include "gameplay/level/run_context.h"
 
 void RandomAudio::OnStart() {
     TimeScaleDependedAudio::OnStart();
-    _path = ReplayPathOf(Owner());
+    _path = RunContext::PathOf(Owner());
 }
 
 void RandomAudio::Play(float volumeScale) {
@@ -27,5 +15,8 @@ void RandomAudio::Play(float volumeScale) {
         const auto& clip = Clips[size_t(engine::Random::Range(0, int(Clips.size())))];
         if (clip) source->PlayOneShot(clip, volumeScale);
     }
-    RecordReplayEvent(_path, "Play", volumeScale);
+    // Outside a recorded run (the replay viewer, the menu) nothing is recorded.
+    if (!RunContext::IsRecording()) return;
+    if (_path.empty()) _path = RunContext::PathOf(Owner());  // played before its first frame
+    RunContext::AddEvent(_path, "Play", volumeScale);
 }

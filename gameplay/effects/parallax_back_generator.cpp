@@ -1,6 +1,7 @@
 #include "gameplay/effects/parallax_back_generator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/app.h"
@@ -63,6 +64,8 @@ void ParallaxBackGenerator::OnCreate() {
             color.a = 1.0f;
             renderer->Tint = color;
             if (sprite) renderer->SpriteImage = sprite;
+            // Drawing follows sorting, not depth: farther (stronger) elements go behind.
+            renderer->SortingOrder -= int(std::lround(s * 100.0f));
         }
     }
 }

@@ -10,7 +10,8 @@
 /// On creation scatters `_count` copies of the template element over `_zone`, each with
 /// a random strength in [_min, _max]: far (strong) elements are smaller, packed closer
 /// together and nearer to the background colour, and draw the sprite
-/// "ParallaxElements/<DeviceData.ParallaxElement>".
+/// "ParallaxElements/<DeviceData.ParallaxElement>" ("0" hills, "1" city, "2" clouds).
+/// Stronger elements are also drawn further back.
 class ParallaxBackGenerator : public engine::Component {
 public:
     /// Resource path of the element template copied: an object with a Parallax and,

@@ -11,6 +11,7 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/hazard_units.h"
+#include "gameplay/level/components_below.h"
 #include "gameplay/level/run_context.h"
 
 namespace {
@@ -34,7 +35,7 @@ float Saw::PitchForSpeed(float rotateSpeed) {
 }
 
 void Saw::OnCreate() {
-    if (!_audio) _audio = Owner().GetComponentInChildren<TimeScaleDependedAudio>();
+    if (!_audio) _audio = ComponentBelow<TimeScaleDependedAudio>(Owner());
 }
 
 void Saw::OnStart() {

@@ -9,8 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "foundation/random/ks_random.h"
-#include "gameplay/hazards/smooth_damp.h"
+#include "gameplay/hazards/smooth_damp_angle.h"
 #include "gameplay/hazards/way_point.h"
+#include "gameplay/motion/smooth_damp.h"
 
 glm::vec3 WayPointAgent::GetNewPosition(const WayPoint& point) const {
     glm::vec3 own = GetTransform().Position();
@@ -122,11 +123,11 @@ engine::Routine WayPointAgent::UpdateAgent() {
         while (engine::Time::GameTime() - began < transition) {
             float dt = engine::Time::DeltaTime();
             GetTransform().SetPosition(
-                SmoothDamp::Position(GetTransform().Position(), _targetPosition, velocity, smoothing, dt));
+                SmoothDamp(GetTransform().Position(), _targetPosition, velocity, smoothing, dt));
             glm::vec3 euler = GetTransform().EulerAngles();
-            if (point->SetRotationX()) euler.x = SmoothDamp::Angle(euler.x, point->RotationX(), spin.x, smoothing, dt);
-            if (point->SetRotationY()) euler.y = SmoothDamp::Angle(euler.y, point->RotationY(), spin.y, smoothing, dt);
-            if (point->SetRotationZ()) euler.z = SmoothDamp::Angle(euler.z, point->RotationZ(), spin.z, smoothing, dt);
+            if (point->SetRotationX()) euler.x = SmoothDampAngle(euler.x, point->RotationX(), spin.x, smoothing, dt);
+            if (point->SetRotationY()) euler.y = SmoothDampAngle(euler.y, point->RotationY(), spin.y, smoothing, dt);
+            if (point->SetRotationZ()) euler.z = SmoothDampAngle(euler.z, point->RotationZ(), spin.z, smoothing, dt);
             GetTransform().SetEulerAngles(euler);
             co_await engine::WaitEndOfFrame();
         }

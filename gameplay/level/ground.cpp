@@ -4,51 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
-#include "foundation/text/invariant_number.h"
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/level/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
-}  // namespace
-
-std::string DustText::Format() const {
-    std::string text = InvariantNumber::Format(Strength);
-    for (const glm::vec3& p : Points)
-        text += "_" + InvariantNumber::Format(p.x) + ";" + InvariantNumber::Format(p.y) + ";" +
-                InvariantNumber::Format(p.z);
-    return text;
-}
-
-std::optional<DustText> DustText::Parse(const std::string& text) {
-    std::vector<std::string> pieces = Split(text, '_');
-    std::optional<float> strength = InvariantNumber::ParseFloat(pieces.front());
-    if (!strength) return std::nullopt;
-    DustText dust;
-    dust.Strength = *strength;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        std::vector<std::string> xyz = Split(pieces[i], ';');
-        if (xyz.size() != 3) continue;
-        auto x = InvariantNumber::ParseFloat(xyz[0]), y = InvariantNumber::ParseFloat(xyz[1]),
-             z = InvariantNumber::ParseFloat(xyz[2]);
-        if (x && y && z && std::isfinite(*x) && std::isfinite(*y) && std::isfinite(*z)) dust.Points.emplace_back(*x, *y, *z);
-    }
-    return dust;
-}
 
 void Ground::OnStart() { _path = RunContext::PathOf(Owner()); }
 

@@ -3,25 +3,14 @@
 
 #include <optional>
 #include <string>
-#include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/physics/physics_listener.h"
+#include "gameplay/doll/doll_part.h"
 
-/// The replay text of a puff of dust: a strength and up to three points. Written and
-/// read in the invariant number form, so a replay made on one device plays on another.
-struct DustText {
-    float Strength = 0.0f;
-    std::vector<glm::vec3> Points;
-
-    /// "strength_x;y;z_x;y;z".
-    std::string Format() const;
-    /// None when the strength is not a number; points that are not three numbers are
-    /// dropped.
-    static std::optional<DustText> Parse(const std::string& text);
-};
+/// A puff of dust travels in the replay in the same text form as a hit's blood: the
+/// strength, then up to three points, in the invariant number form.
+using DustText = BloodText;
 
 /// Marks a solid surface: floors, ramps, stairs, the piston, bouncer pads. The doll and
 /// the vehicle ask for it to know they are on the ground; the level colouring tints it;

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "gameplay/hazards/spawner.h"
+#include "gameplay/level/components_below.h"
 #include "gameplay/level/prop_placeholder.h"
 
 namespace {
@@ -20,9 +21,9 @@ std::string WithoutClone(std::string name) {
 void Level::OnCreate() {
     Name = WithoutClone(Owner().Name());
     PropPlaceholders.clear();
-    for (auto* placeholder : Owner().GetComponentsInChildren<PropPlaceholder>()) PropPlaceholders.emplace_back(placeholder);
+    for (auto* placeholder : ComponentsBelow<PropPlaceholder>(Owner())) PropPlaceholders.emplace_back(placeholder);
     Spawners.clear();
-    for (auto* spawner : Owner().GetComponentsInChildren<Spawner>()) Spawners.emplace_back(spawner);
+    for (auto* spawner : ComponentsBelow<Spawner>(Owner())) Spawners.emplace_back(spawner);
     for (size_t i = 0; i < PropPlaceholders.size(); ++i) PropPlaceholders[i]->Init(this, static_cast<int>(i));
 }
 

@@ -35,13 +35,14 @@ struct MigrationCoefficients {
     /// A force (or impulse) of the rules' unit in newtons (newton-seconds).
     static constexpr float ToNewtons(float ruleForce) { return ruleForce / SPEED; }
 
-    /// Units of the vehicle's crash formula per newton of the physics layer. The crash
-    /// rule (VehiclePart::CrashStrength) and the break limits of vehicle templates count
-    /// joint loads around 1e9, where our vehicles' joints carry thousands of newtons: a
-    /// template's BreakForce x BREAK is in crash units and reaches the joint through
-    /// CrashForceToNewtons, and the force a joint broke at reaches the rule through
-    /// ToCrashForce. Torques take the same factor, as lengths are the same.
-    static constexpr float CRASH_FORCE = 250000.0f;
+    /// Units of the vehicle's crash rule per newton of the physics layer. The crash rule
+    /// (VehiclePart::CrashStrength) and the break limits of vehicle templates count joint
+    /// loads around 1e9 (a break at 1.2e9 of a 2 kg part scores 2050), where our vehicles'
+    /// joints hold a few thousand newtons: a template's BreakForce x BREAK is in crash
+    /// units and reaches the joint through CrashForceToNewtons (1.2e9 is 4000 N), and the
+    /// load a joint broke at, at most its limit, reaches the rule through ToCrashForce.
+    /// Break torques take the same factor, as lengths are the same.
+    static constexpr float CRASH_FORCE = 300000.0f;
 
     /// A joint load in newtons, in the crash formula's units.
     static constexpr float ToCrashForce(float newtons) { return newtons * CRASH_FORCE; }

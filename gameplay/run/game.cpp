@@ -24,6 +24,7 @@
 #include "engine/services/video_ads.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "foundation/game_data/base_game_data.h"
@@ -207,6 +208,14 @@ void Game::AddCoins(std::int32_t amount) {
     ShowCoins(cached ? cached->Coins() : saved);
 }
 
+engine::Colorable* Game::WhiteOverlay() const {
+    GameObject* white = _white.Get();
+    if (!white) return nullptr;
+    // A world sprite or an interface image, whichever the scene gives it.
+    if (auto* sprite = white->GetComponent<engine::SpriteRenderer>()) return sprite;
+    return white->GetComponent<engine::Graphic>();
+}
+
 bool Game::IsVehicleActive() const {
     Vehicle* vehicle = _vehicle.Get();
     return vehicle && vehicle->Owner().ActiveInHierarchy();
@@ -352,13 +361,12 @@ engine::Routine Game::SetUp() {
 
     CameraFollow* camera = _cameraFollow.Get();
     App::SetLevelColors(camera ? camera->GetCamera() : nullptr, level ? &level->Owner() : nullptr);
-    if (GameObject* white = _white.Get()) {
-        if (auto* sprite = white->GetComponent<engine::SpriteRenderer>()) {
-            const auto& colors = App::BackGroundColors();
-            const DeviceData* device = App::GetDeviceData();
-            const size_t index = device ? static_cast<size_t>(std::clamp(device->BackGroundColor.Value(), 0, App::COLORS_COUNT - 1)) : 0;
-            sprite->Tint = {colors[index].r, colors[index].g, colors[index].b, sprite->Tint.a};
-        }
+    if (engine::Colorable* white = WhiteOverlay()) {
+        const auto& colors = App::BackGroundColors();
+        const DeviceData* device = App::GetDeviceData();
+        const size_t index =
+            device ? static_cast<size_t>(std::clamp(device->BackGroundColor.Value(), 0, App::COLORS_COUNT - 1)) : 0;
+        white->SetColor({colors[index].r, colors[index].g, colors[index].b, white->GetColor().a});
     }
 
     const size_t placeholders = level ? level->PropPlaceholders.size() : 0;
@@ -399,6 +407,12 @@ engine::Routine Game::SetUp() {
             score->SetBestScore(cached && level ? cached->GetLevelRecord(level->Name) : 0);
         }
     }
+    if (!_window) {
+        for (GameObject* root : engine::World::Get().Roots())
+            if ((_window = root->GetComponentInChildren<Window>(true))) break;
+        if (!_window) _window = Window::Create();
+        WireHandlers();
+    }
     if (Window* window = _window.Get()) window->Init(20);
 
     co_await engine::WaitEndOfFrame();
@@ -432,8 +446,15 @@ engine::Routine Game::SetUp() {
     auto cached = BaseGameData<PlayerData>::Cached();
     if (DynamicText* counter = _coinsText.Get()) counter->Clear(cached ? cached->Coins() : 0);
     RefreshBadges();
-    if (App::CustomLevel) co_return;
-    if (GoalPanel* banner = _goalPanel.Get()) banner->ShowAndHide(Loading::FadeTime(), 2, GetGoal());
+    if (!App::CustomLevel)
+        if (GoalPanel* banner = _goalPanel.Get()) banner->ShowAndHide(Loading::FadeTime(), 2, GetGoal());
+    if (LaunchWhenReady) {
+        const float power = *LaunchWhenReady;
+        LaunchWhenReady.reset();
+        engine::Log::Info("Game: scripted launch with power " + std::to_string(power), this);
+        HideTip();
+        StartSimulation(power);
+    }
 }
 
 ::Level* Game::LoadCustomLevel() {
@@ -710,10 +731,13 @@ void Game::ShowFinalText() {
 
     if (GameObject* white = _white.Get()) {
         white->SetActive(true);
-        if (auto* sprite = white->GetComponent<engine::SpriteRenderer>()) {
-            const float alpha = sprite->Tint.a;
-            sprite->Tint.a = 0;
-            engine::Tweens::Fade(sprite, alpha, 0.5f).SetEase(engine::Ease::Linear).SetTarget(white);
+        if (engine::Colorable* overlay = WhiteOverlay()) {
+            engine::Color color = overlay->GetColor();
+            const float alpha = color.a;
+            color.a = 0;
+            overlay->SetColor(color);
+            if (auto* fadeable = dynamic_cast<engine::Fadeable*>(overlay))
+                engine::Tweens::Fade(fadeable, alpha, 0.5f).SetEase(engine::Ease::Linear).SetTarget(white);
         }
     }
     for (GameObject* object : {ObjectOf(_playButton), ObjectOf(_powerBar)}) {

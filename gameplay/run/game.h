@@ -37,6 +37,7 @@ class Window;
 enum class WindowType : int;
 namespace engine {
 class AudioSource;
+class Colorable;
 class AudioClip;
 class GameObject;
 class TextLabel;
@@ -149,6 +150,9 @@ public:
     /// Builds a custom level into the run (the level code installs it); null when it
     /// cannot. Without it a custom level is refused with a log line.
     static inline std::function<::Level*(const CustomLevel& level, engine::GameObject* floor)> CustomLevelLoader;
+    /// A launch power for a scripted run: the next set-up launches with it once done
+    /// (and clears it, so a restart waits for the player).
+    static inline std::optional<float> LaunchWhenReady;
     /// Opens the free-coins window with a success action (the window's code installs it).
     static inline std::function<void(Game& game, std::function<void()> onSuccess)> FreeCoinsHandler;
 
@@ -241,7 +245,7 @@ public:
     /// Background generator, switched on for custom levels.
     engine::Handle<engine::GameObject> _backGenerator;
     /// Resource path of the fireworks burst sound.
-    std::string _fireworksSound = "Sounds/Firework/firework";
+    std::string _fireworksSound = "Sounds/Firework/burst_1";
 
 protected:
     void OnCreate() override;
@@ -261,6 +265,7 @@ private:
     void WireHandlers();
     void ApplyPose();
     void ApplyPoseAgain();
+    engine::Colorable* WhiteOverlay() const;
     bool IsVehicleActive() const;
     bool IsDollSimulating() const;
     void StartPowerSwing();

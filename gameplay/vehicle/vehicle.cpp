@@ -9,6 +9,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/audio/engine_audio.h"
+#include "gameplay/doll/doll_pose.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/run/game.h"
 #include "gameplay/vehicle/vehicle_part.h"
@@ -19,7 +20,25 @@ namespace {
 /// The poses in "Poses/<vehicle name>/", the name without any "(Clone)".
 std::vector<std::shared_ptr<DollPose>> LoadVehiclePoses(std::string name) {
     for (size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
-    return {};
+    return DollPose::LoadFolder("Poses/" + name + "/");
+}
+
+/// The enabled components of type T on `object` and below it, skipping switched-off
+/// objects. The root's creation runs before its children count as active, so this reads
+/// the objects' own switches.
+template <class T>
+void CollectActive(const engine::GameObject& object, std::vector<T*>& out) {
+    if (!object.ActiveSelf()) return;
+    for (T* component : object.GetComponents<T>())
+        if (component->Enabled()) out.push_back(component);
+    for (auto& child : object.Children()) CollectActive(*child, out);
+}
+
+template <class T>
+std::vector<T*> ActiveBelow(const engine::GameObject& root) {
+    std::vector<T*> out;
+    CollectActive(root, out);
+    return out;
 }
 
 }  // namespace
@@ -33,14 +52,14 @@ EngineAudio* Vehicle::MoveBodyAudio() const { return _moveBodyAudio.Get(); }
 void Vehicle::OnCreate() {
     _poses = LoadVehiclePoses(Owner().Name());
 
-    for (VehiclePart* part : Owner().GetComponentsInChildren<VehiclePart>()) {
+    for (VehiclePart* part : ActiveBelow<VehiclePart>(Owner())) {
         part->SetVehicle(this);
         _parts.emplace_back(part);
     }
 
     // Templates give break limits in the crash formula's units; the physics holds them
     // against newtons.
-    for (engine::Joint* joint : Owner().GetComponentsInChildren<engine::Joint>()) {
+    for (engine::Joint* joint : ActiveBelow<engine::Joint>(Owner())) {
         joint->SetBreakForce(MigrationCoefficients::CrashForceToNewtons(joint->BreakForce() * MigrationCoefficients::BREAK));
         joint->SetBreakTorque(MigrationCoefficients::CrashForceToNewtons(joint->BreakTorque() * MigrationCoefficients::BREAK));
         joint->SetEnablePreprocessing(false);

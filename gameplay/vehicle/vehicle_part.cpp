@@ -43,7 +43,11 @@ void VehiclePart::OnJointBreak(engine::Joint& joint, float breakForce) {
     GroundDedector::OnJointBreak(joint, breakForce);
     _isBroken = true;
     auto* body = Owner().GetComponent<engine::Rigidbody>();
-    const float s = CrashStrength(MigrationCoefficients::ToCrashForce(breakForce), body ? body->Mass() : 0.0f);
+    // A joint never holds more than its limit: what the step reports beyond it is the
+    // bodies' impact after the break (up to fifty times the limit in a hard landing),
+    // which would swamp the rule.
+    const float held = std::min(breakForce, joint.BreakForce());
+    const float s = CrashStrength(MigrationCoefficients::ToCrashForce(held), body ? body->Mass() : 0.0f);
     const glm::vec3 point = GetTransform().Position() + _breakPosition;
 
     Crash(s, point);
