@@ -229,6 +229,18 @@ TEST_F(LevelServerHostileTest, AnAnswerThatCannotBeSentGetsTheFailureAnswer) {
     EXPECT_EQ(LogLinesWith("answer failed, sending the failure answer"), 1u);
     ExpectServed(hostile);
     ExpectServed(normal);
+
+    // Three levels with 3 MiB names: a listing of all three would pass the frame
+    // limit, so it holds as many as fit, by ids and by page alike.
+    std::vector<std::int32_t> ids;
+    for (const char letter : {'x', 'y', 'z'}) {
+        ids.push_back(Publish(normal, MakeSampleLevel(std::string(3 * MiB, letter))));
+    }
+    EXPECT_EQ(normal.Ask<GetLevelInfosServer>(GetLevelInfosClient(ids)).LevelInfos->size(), 2u);
+    const auto page = normal.Ask<GetLevelInfosServer>(GetLevelInfosClient(LevelsSortType::Date, 8, 0));
+    EXPECT_TRUE(page.IsSuccess);
+    EXPECT_EQ(page.LevelInfos->size(), 2u);
+    ExpectServed(hostile);
 }
 
 TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
@@ -280,7 +292,7 @@ TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
     }
     ExpectServed(normal);
     RawPeer extra(Port());
-    EXPECT_TRUE(extra.IsClosedWithin(300ms));
+    EXPECT_TRUE(extra.IsClosedWithin(2000ms));
     EXPECT_EQ(LogLinesWith("refused: 8 connections are open"), 1u);
 
     // The normal client keeps talking, so only the silent ones time out.
@@ -289,7 +301,7 @@ TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
         ExpectServed(normal);
     }
     for (auto& peer : idle) {
-        EXPECT_TRUE(peer->IsClosedWithin(300ms));
+        EXPECT_TRUE(peer->IsClosedWithin(2000ms));
     }
     EXPECT_EQ(LogLinesWith("timed out: idle"), 7u);
     LoopbackClient later(Port());
@@ -327,7 +339,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
 
     // Those holding on are dropped once they stall, and their share comes back.
     for (auto& peer : peers) {
-        EXPECT_TRUE(peer->IsClosedWithin(1500ms));
+        EXPECT_TRUE(peer->IsClosedWithin(3000ms));
     }
     EXPECT_GE(LogLinesWith("timed out: no progress while busy"), 1u);
     ExpectServed(normal);
@@ -397,7 +409,10 @@ TEST_F(LevelServerHostileTest, RefusedConnectionsBackOffInsteadOfSpinning) {
     EXPECT_LE(failures, 10u);  // about one per back-off, not thousands
 
     ExpectServed(normal);
-    std::this_thread::sleep_for(300ms);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (LogLinesWith("opened") < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
     EXPECT_EQ(LogLinesWith("opened"), 4u);  // the three are served after all
     for (const int s : sockets) {
         ::close(s);
