@@ -263,8 +263,8 @@ TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
         std::this_thread::sleep_for(20ms);
         ExpectServed(normal);
     }
-    // The cap of 16 MiB of unsent answers, one more answer, and the buffer being written.
-    EXPECT_LT(PeakMemory(), before + 48 * MiB);
+    // The cap of 16 MiB of unsent answers, one more answer, and some slack.
+    EXPECT_LT(PeakMemory(), before + 32 * MiB);
 
     // Once it reads, the held requests are answered after all, in order.
     LoopbackClient reader(Port());
@@ -277,6 +277,35 @@ TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(reader.Receive<GetLevelsServer>().Levels->at(id)->Image->size(), MiB) << i;
     }
+}
+
+TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestIsDropped) {
+    LevelServerLimits limits;
+    limits.MaxUnsentAnswers = 24 * MiB;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+    const std::int32_t id = Publish(normal, MakeSampleLevel("Big", 3, MiB));
+    const auto ask = Frame(PacketType::GetLevels, Serializer::Serialize(GetLevelsClient(std::vector<std::int32_t>{id})));
+
+    const std::size_t before = CurrentMemory();
+    ResetPeakMemory();
+    std::vector<std::unique_ptr<RawPeer>> hostile;
+    for (int peer = 0; peer < 4; ++peer) {
+        hostile.push_back(std::make_unique<RawPeer>(Port()));
+        std::vector<std::uint8_t> stream;
+        for (int i = 0; i < 100; ++i) {
+            stream.insert(stream.end(), ask.begin(), ask.end());
+        }
+        hostile.back()->Send(stream);
+        std::this_thread::sleep_for(50ms);
+        ExpectServed(normal);
+    }
+    // Four connections of 16 MiB each would hold 64 MiB; the server holds 24 in all
+    // (and one more answer before it drops the greediest).
+    EXPECT_LT(PeakMemory(), before + 36 * MiB);
+    EXPECT_GE(LogLinesWith("dropped: the most unsent answers while all connections' are over"), 1u);
+    const auto download = normal.Ask<GetLevelsServer>(GetLevelsClient(std::vector<std::int32_t>{id}));
+    EXPECT_EQ(download.Levels->at(id)->Image->size(), MiB);
 }
 
 TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
@@ -335,7 +364,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
     }
     EXPECT_GE(dropped, 6u);  // at most five hold their 3 MiB under the 16 MiB bound
     EXPECT_LT(PeakMemory(), before + 40 * MiB);
-    EXPECT_GE(LogLinesWith("dropped: unfinished frames of all connections are over"), 6u);
+    EXPECT_GE(LogLinesWith("dropped: the most unfinished input while all connections' are over"), 6u);
 
     // Those holding on are dropped once they stall, and their share comes back.
     for (auto& peer : peers) {
