@@ -421,7 +421,16 @@ std::uint16_t LevelServer::Port() const {
 }
 
 void LevelServer::Run() {
-    _impl->Io.run();
+    // A handler that throws (out of memory, say) ends only the work it was doing:
+    // the connection it served loses its last handler and closes, the rest go on.
+    while (true) {
+        try {
+            _impl->Io.run();
+            return;
+        } catch (const std::exception& error) {
+            _impl->State.Write(std::string("a connection failed and was closed: ") + error.what());
+        }
+    }
 }
 
 void LevelServer::Stop() {
