@@ -113,6 +113,13 @@ TEST_F(SceneFileBoundsTest, LongTemplateChainsAreRefusedAndShortOnesLoad) {
         EXPECT_NE(std::string(e.what()).find("Long/"), std::string::npos) << e.what();
     }
 
+    // Loaded in stages from the far end, each stage finds the rest cached: the
+    // chain is still counted whole.
+    Assets::ClearCache();
+    EXPECT_TRUE(Assets::LoadTemplate("Long/9980"));
+    EXPECT_TRUE(Assets::LoadTemplate("Long/9970"));
+    EXPECT_THROW(Assets::LoadTemplate("Long/9960"), SceneDataError);
+
     writeChain("Short", 30);
     auto tmpl = Assets::LoadTemplate("Short/0");
     ASSERT_TRUE(tmpl);
