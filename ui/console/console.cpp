@@ -12,6 +12,7 @@
 #include "engine/host/host.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "foundation/localization/sl_language.h"
 
 namespace {
 
@@ -413,9 +414,7 @@ Console::ActionGroup& Console::MakeGroup(const std::string& name) {
     group.Color = engine::Color(0.7f + 0.04f * r, 0.7f + 0.04f * g, 0.7f + 0.04f * b, 1.0f);
     if (_actionGroupElement) {
         group.Text = CopyTemplate(_actionGroupElement.Get());
-        std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        if (group.Text) group.Text->Text = upper;
+        if (group.Text) group.Text->Text = SlLanguage::ProcessTextCase(name, SLTextCase::UpperCase);
     }
     _actions.emplace_back(name, std::move(group));
     return _actions.back().second;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,22 @@ TEST_F(ConsoleTest, ActionsWithoutAConsoleWarnAndSwitchesReportChanges) {
     Console::SetVisible(true);
     EXPECT_EQ(warnings, std::vector<std::string>(3, "Console: is not existing!"));
     engine::Log::RemoveHook(hook);
+}
+
+TEST_F(ConsoleTest, GroupHeadersAreUpperCasedInEveryScript) {
+    Console* console = Make();
+    GameObject* actions = GameObject::Create("Actions", &console->Owner());
+    GameObject* header = GameObject::Create("Header", actions);
+    header->AddComponent<engine::RectTransform>();
+    console->_actionGroupElement = header->AddComponent<engine::TextLabel>();
+    header->SetActive(false);
+    Console::AddAction("Отладка", "Wipe", [] {});
+    Console::AddAction("Coins", "Add", [] {});
+    std::vector<std::string> shown;
+    for (auto* label : actions->GetComponentsInChildren<engine::TextLabel>())
+        if (&label->Owner() != header) shown.push_back(label->Text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ОТЛАДКА"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "COINS"), shown.end());
 }
 
 }  // namespace
