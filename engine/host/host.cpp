@@ -88,8 +88,8 @@ Host::Host(const HostOptions& options) : _options(options) {
     _hooks.push_back(Loop::AddHook(LoopPhase::FrameStart, [this] {
         _input.Update(_window.get());
         if (_input.QuitRequested()) _quit = true;
-    }, -1000));
-    _hooks.push_back(Loop::AddHook(LoopPhase::Render, [this] { _window->GetRenderer().Clear(); }, -1000));
+    }, HookOrder::HostInput));
+    _hooks.push_back(Loop::AddHook(LoopPhase::Render, [this] { _window->GetRenderer().Clear(); }, HookOrder::HostClear));
     RenderSystem::Install();
     g_current = this;
 }

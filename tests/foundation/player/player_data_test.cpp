@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/preferences.h"
+#include "engine/core/time.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/base_player_pref.h"
@@ -149,6 +150,34 @@ TEST_F(PlayerDataTest, CheckSaveAddsRealSecondsSinceThePreviousSave) {
     engine::Time::Driver::Reset();  // a clock that goes back adds nothing
     data.CheckSave();
     EXPECT_EQ(data.PlayedTime(), 3);
+}
+
+TEST_F(PlayerDataTest, CheckSaveCountsStartUpAndLongFramesInFull) {
+    double clock = 1.6;  // loading took this long before the first frame
+    engine::Time::Driver::SetStartupClock([&clock] { return clock; });
+    PlayerData data = PlayerData::CreateFresh();
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 1);
+    clock += 4.0;
+    Step(1, 4.0);  // one long frame: the loop counts only 0.25 s of it
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 5);
+    engine::Time::Driver::SetStartupClock([] { return engine::Time::RealTime(); });
+}
+
+TEST_F(PlayerDataTest, OnlineListsReadThroughTheSharedRecord) {
+    BaseGameData<PlayerData>::Init("player.gd", nullptr);
+    BaseGameData<PlayerData>::Save([](PlayerData& data) {
+        data.AddFavoriteOnlineLevelsIds(12);
+        data.AddMyOnlineLevelsIds(40);
+        data.AddMyOnlineLevelsIds(41);
+    });
+    const std::shared_ptr<const PlayerData> shared = BaseGameData<PlayerData>::Cached();
+    EXPECT_EQ(shared->GetFavoriteOnlineLevelsIds(), std::vector<std::int32_t>{12});
+    EXPECT_EQ(shared->GetMyOnlineLevelsIds(), (std::vector<std::int32_t>{40, 41}));
+    const PlayerData old;  // an older record without the lists reads as empty
+    EXPECT_TRUE(old.GetFavoriteOnlineLevelsIds().empty());
+    EXPECT_TRUE(old.GetMyOnlineLevelsIds().empty());
 }
 
 TEST_F(PlayerDataTest, ToStringInBothLanguages) {
