@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/shape_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
@@ -97,9 +98,15 @@ void CollectGrounds(engine::GameObject& level, std::vector<engine::GameObject*>&
     }
 }
 
+// Ground is drawn by a sprite or by a flat shape, whose lower edge is shaded a little
+// darker than its face.
 void Paint(engine::GameObject* object, const engine::Color& color) {
     if (!object) return;
     if (auto* sprite = object->GetComponent<engine::SpriteRenderer>()) sprite->Tint = color;
+    if (auto* shape = object->GetComponent<engine::ShapeRenderer>()) {
+        shape->FillColor = color;
+        shape->ShadeColor = engine::Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a};
+    }
 }
 
 float SlideTime() { return engine::Random::Range(0.35f, 0.7f); }

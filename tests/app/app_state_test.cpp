@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/shape_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "foundation/flingout/flingout_data.h"
@@ -102,6 +103,9 @@ TEST_F(LevelColorsTest, PaintsCameraGroundAndFloorButNotBouncers) {
     engine::SpriteRenderer* decoration = Piece("decoration", level, false);
     engine::SpriteRenderer* floor = Piece("floor", nullptr, false);
     engine::SpriteRenderer* off = Piece("switched off", level, true);
+    auto* shape = engine::GameObject::Create("shaped ground", level);
+    shape->AddComponent<Ground>();
+    auto* shapeRenderer = shape->AddComponent<engine::ShapeRenderer>();
     off->Owner().SetActive(false);
     App::SetLevelColors(camera, level);
     const engine::Color g = App::GroundColors()[5];
@@ -111,6 +115,7 @@ TEST_F(LevelColorsTest, PaintsCameraGroundAndFloorButNotBouncers) {
     EXPECT_EQ(bouncer->Tint, engine::Color::White());
     EXPECT_EQ(decoration->Tint, engine::Color::White());
     EXPECT_EQ(off->Tint, engine::Color::White());
+    EXPECT_EQ(shapeRenderer->FillColor, g);
 }
 
 TEST_F(LevelColorsTest, EitherArgumentMayBeMissing) {
