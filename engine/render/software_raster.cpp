@@ -169,6 +169,9 @@ inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
             _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), s));
         }
     }
+    if constexpr (std::is_same_v<B, BlendNone> && K == TintKind::None && requires { fetch.Load4(); }) {
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), fetch.Load4());
+    }
 #endif
     for (; i < count; ++i) {
         const uint32_t s = Tinted<K>(fetch(), tint);
@@ -190,6 +193,61 @@ struct TexelRun {
     }
 #endif
 };
+
+// One colour for every pixel (flat fills).
+struct ConstantRun {
+    uint32_t pixel;
+    uint32_t operator()() const { return pixel; }
+#if defined(__SSE2__)
+    __m128i Load4() const { return _mm_set1_epi32(int(pixel)); }
+#endif
+};
+
+#if defined(__SSE2__)
+// Colours interpolated along a row, four pixels at a time: each channel in 16.16 fixed
+// point in its own 32-bit lane (blue, green, red, alpha, as the pixel's bytes lie), so
+// that one add steps all four and saturating packs do the clamping to 0..255. The
+// results equal the 64-bit scalar stepping as long as every value stays within
+// +-2^15 (GradientRun::Fits).
+struct GradientRun {
+    __m128i value;  // this pixel's channels
+    __m128i step;   // per pixel
+    __m128i step4;  // per four pixels
+
+    GradientRun(const int64_t ch[4], const int64_t dch[4])
+        : value(_mm_set_epi32(int32_t(ch[3]), int32_t(ch[0]), int32_t(ch[1]), int32_t(ch[2]))),
+          step(_mm_set_epi32(int32_t(dch[3]), int32_t(dch[0]), int32_t(dch[1]), int32_t(dch[2]))),
+          step4(_mm_slli_epi32(step, 2)) {}
+
+    /// Whether `n` pixels starting at `ch` and stepping by `dch` stay within 32-bit lanes.
+    static bool Fits(const int64_t ch[4], const int64_t dch[4], int n) {
+        constexpr int64_t limit = int64_t(1) << 30;
+        for (int k = 0; k < 4; ++k) {
+            const int64_t last = ch[k] + dch[k] * int64_t(n + 3);
+            if (ch[k] <= -limit || ch[k] >= limit || last <= -limit || last >= limit) return false;
+        }
+        return true;
+    }
+
+    static uint32_t Pack(__m128i channels) {
+        const __m128i words = _mm_packs_epi32(_mm_srai_epi32(channels, 16), _mm_setzero_si128());
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+    uint32_t operator()() {
+        const uint32_t pixel = Pack(value);
+        value = _mm_add_epi32(value, step);
+        return pixel;
+    }
+    __m128i Load4() {
+        const __m128i p0 = _mm_srai_epi32(value, 16);
+        const __m128i p1 = _mm_srai_epi32(_mm_add_epi32(value, step), 16);
+        const __m128i p2 = _mm_srai_epi32(_mm_add_epi32(value, _mm_add_epi32(step, step)), 16);
+        const __m128i p3 = _mm_srai_epi32(_mm_sub_epi32(_mm_add_epi32(value, step4), step), 16);
+        value = _mm_add_epi32(value, step4);
+        return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    }
+};
+#endif
 
 // First pixel whose centre is at or right of `edge`: pixels [Cover(a), Cover(b))
 // have their centres in [a, b). Far-off or invalid coordinates are pinned well
@@ -484,6 +542,12 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
 
     if (flat && blend == BlendMode::Alpha && tint.a == 0) return;
     if (!texture && flat && blend == BlendMode::Alpha && tint.a == 255) blend = BlendMode::None;
+    // Colours that vary but are opaque at every corner are opaque everywhere between.
+    if (!texture && !flat && blend == BlendMode::Alpha) {
+        bool opaque = true;
+        for (int i = 0; i < count; ++i) opaque = opaque && corners[i].color.a == 255;
+        if (opaque) blend = BlendMode::None;
+    }
     // A varying colour is worked into each texel by the fetch; the span adds no tint then.
     const TintKind kind = flat && texture ? KindOf(tint) : TintKind::None;
     const int64_t maxU = texture ? int64_t(texture->width) << 16 : 0;
@@ -514,8 +578,7 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                 const float xc = float(x0) + 0.5f;
 
                 if (!texture && flat) {
-                    const uint32_t s = PackArgb(tint);
-                    BlendSpan<B, TintKind::None>(out, n, tint, [s] { return s; });
+                    BlendSpan<B, TintKind::None>(out, n, tint, ConstantRun{PackArgb(tint)});
                     continue;
                 }
                 // Texture coordinates in 16.16 fixed point, stepped along the row. The
@@ -562,6 +625,12 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                     ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
                     dch[k] = ToFixed(channel[k].dx);
                 }
+#if defined(__SSE2__)
+                if (!texture && GradientRun::Fits(ch, dch, n)) {
+                    BlendSpan<B, TintKind::None>(out, n, tint, GradientRun(ch, dch));
+                    continue;
+                }
+#endif
                 BlendSpan<B, TintKind::None>(out, n, tint, [&] {
                     const Color32 here{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]),
                                        FixedChannel(ch[3])};
