@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/app.h"
+#include "app/free_coins_window.h"
 #include "app/loading.h"
 #include "editor/model/custom_level.h"
 #include "engine/audio/audio_clip.h"
@@ -208,6 +209,13 @@ void Game::AddCoins(std::int32_t amount) {
     ShowCoins(cached ? cached->Coins() : saved);
 }
 
+std::string Game::LevelName() const {
+    if (::Level* level = _level.Get(); level && !level->Name.empty()) return level->Name;
+    // A level template without its Level part still names the run's record.
+    if (!App::CurrentLevelName.empty()) return App::CurrentLevelName;
+    return App::Levels().Count() > 0 ? App::Levels().begin()->first : std::string();
+}
+
 engine::Colorable* Game::WhiteOverlay() const {
     GameObject* white = _white.Get();
     if (!white) return nullptr;
@@ -404,7 +412,7 @@ engine::Routine Game::SetUp() {
             score->SetIsBestScoreVisible(false);
         } else {
             auto cached = BaseGameData<PlayerData>::Cached();
-            score->SetBestScore(cached && level ? cached->GetLevelRecord(level->Name) : 0);
+            score->SetBestScore(cached ? cached->GetLevelRecord(LevelName()) : 0);
         }
     }
     if (!_window) {
@@ -709,7 +717,7 @@ void Game::ShowFinalText() {
     ::Doll* doll = _doll.Get();
     ::Level* level = _level.Get();
     const bool custom = App::CustomLevel != nullptr;
-    const std::string levelName = level ? level->Name : App::CurrentLevelName;
+    const std::string levelName = LevelName();
     const std::int32_t best = score ? score->BestScore() : 0;
     const std::int32_t runScore = score ? score->Score() : 0;
 
@@ -773,7 +781,7 @@ void Game::ShowFinalText() {
     SlideToLeft(ObjectOf(_pauseButton));
     SlideToLeft(ObjectOf(_ejectButton));
     if (ReplayManager* recorder = _replayManager.Get()) App::Replay = recorder->StopRecord();
-    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName, custom ? "Custom" + App::CustomLevel->Name : levelName,
+    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName, custom ? "Custom" + App::CustomLevel->Name.value_or("") : levelName,
                                                _poseIndex, _vehicleName, _propNames, runScore);
     if (level && !level->Spawners.empty()) data->SetSpawnedIds(::Level::SpawnIds);
     App::ReplayData = data;
@@ -1197,8 +1205,13 @@ void Game::HideTip() {
 
 void Game::FreeCoinsClick() {
     if (IsDollSimulating()) return;
-    if (FreeCoinsHandler) FreeCoinsHandler(*this, [this] {
-        SlideToLeft(ObjectOf(_freeCoinsButton));
-        RefreshBadges();
+    FreeCoinsWindow* window = _freeCoinsWindow.Get();
+    if (!window) return;
+    engine::Handle<Game> self(this);
+    window->Show([self] {
+        Game* game = self.Get();
+        if (!game) return;
+        SlideToLeft(ObjectOf(game->_freeCoinsButton));
+        game->RefreshBadges();
     });
 }
