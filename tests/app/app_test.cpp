@@ -69,8 +69,13 @@ TEST_F(AppTest, FirstStartCreatesThePlayerFile) {
     ASSERT_TRUE(engine::Files::Exists("player.gd"));
     const PlayerData data = DecodeFile();
     EXPECT_EQ(data.Coins(), 100);
-    EXPECT_EQ(data.BuyItems(), (std::vector<std::string>{"Simple Stairs", "Slide Down", "Brick Wall", "Chair",
-                                                         "Shop Cart", "Simple"}));
+    // Every item priced below 1 is owned from the start, catalogue by catalogue.
+    std::vector<std::string> free;
+    for (const ShopCatalogue* c : {&App::Levels(), &App::Properties(), &App::Vehicles(), &App::Dolls()})
+        for (const auto& [name, price] : *c)
+            if (price < 1) free.push_back(name);
+    EXPECT_FALSE(free.empty());
+    EXPECT_EQ(data.BuyItems(), free);
     EXPECT_EQ(data.LevelRecords().size(), 4u);
     EXPECT_EQ(*Store::Cached(), data);
     ASSERT_NE(App::GetDeviceData(), nullptr);
