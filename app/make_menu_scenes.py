@@ -449,6 +449,7 @@ def menu_scene():
     return {"objects": [camera, background, floor, screens, menu,
                         {"template": "UI/MessageBox", "name": "MessageBox"},
                         {"template": "UI/QRCodeWindow", "name": "QRCodeWindow"},
+                        {"template": "UI/Console", "name": "Console"},
                         {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
 
 
