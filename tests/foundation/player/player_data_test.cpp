@@ -4,6 +4,7 @@
 
 #include "engine/base/preferences.h"
 #include "engine/core/time.h"
+#include "foundation/game_data/game_data_service.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/base_player_pref.h"
@@ -11,6 +12,7 @@
 #include "foundation/preferences/player_pref_float.h"
 #include "foundation/preferences/player_pref_int.h"
 #include "tests/foundation/data_folder_fixture.h"
+#include "tests/foundation/log_capture.h"
 
 namespace {
 
@@ -178,6 +180,23 @@ TEST_F(PlayerDataTest, OnlineListsReadThroughTheSharedRecord) {
     const PlayerData old;  // an older record without the lists reads as empty
     EXPECT_TRUE(old.GetFavoriteOnlineLevelsIds().empty());
     EXPECT_TRUE(old.GetMyOnlineLevelsIds().empty());
+}
+
+TEST_F(PlayerDataTest, AFileDamagedWhileRunningIsKeptAsideAtTheNextSave) {
+    foundationtest::LogCapture log;
+    BaseGameData<PlayerData>::Init("player.gd", nullptr);
+    BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetCoins(777); });
+    engine::Files::WriteText("player.gd", "garbage");
+    BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetGoalIndex(3); });
+    std::vector<std::string> aside;
+    for (const auto& file : engine::Files::ListFiles(""))
+        if (file.rfind("player.gd.unreadable-", 0) == 0) aside.push_back(file);
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept, not written over";
+    EXPECT_EQ(engine::Files::ReadText(aside[0]), "garbage");
+    const auto loaded = GameDataService::LoadData<PlayerData>("player.gd");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Coins(), 777);
+    EXPECT_EQ(loaded->GoalIndex(), 3);
 }
 
 TEST_F(PlayerDataTest, ToStringInBothLanguages) {
