@@ -194,7 +194,7 @@ void App::BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue) {
             const engine::Json* value = shop->FieldValue("_price");
             const engine::Json price = value ? *value : shop->type->Defaults().value("_price", engine::Json(1000));
             if (!price.is_number_integer()) throw std::runtime_error("the price is not a whole number");
-            items.emplace_back(root.name, price.get<std::int32_t>());
+            items.emplace_back(root.name, engine::ReadIntegerField<std::int32_t>(price));
         } catch (const std::exception& error) {
             engine::Log::Warning("template '" + folder + file + "': " + error.what() + "; it is not sold");
         }
