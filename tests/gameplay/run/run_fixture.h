@@ -1,7 +1,7 @@
 #pragma once
-// The run scene as the game starts it, headless with the real engine and physics: an
-// empty data folder, the application state made anew, every write of the player's
-// record collected.
+// The run scene as the game starts it, headless with the real engine and physics: the
+// application fixture's empty data folder and fresh state, the run's choices forgotten,
+// every write of the player's record collected.
 
 #include <gtest/gtest.h>
 
@@ -25,50 +25,35 @@
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
 #include "gameplay/run/game.h"
-#include "tests/support/engine_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/app_fixture.h"
 #include "ui/dialogs/message_box.h"
 
 namespace runtest {
 
 using Store = BaseGameData<PlayerData>;
 
-class RunSceneTest : public enginetest::EngineTest {
+class RunSceneTest : public apptest::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Files::SetDataFolder(_data.Path());
-        engine::Preferences::Reset();
-        const char* language = std::getenv("LANGUAGE");
-        _language = language ? std::optional<std::string>(language) : std::nullopt;
-        setenv("LANGUAGE", "en", 1);
-        Restart();
+        AppTest::SetUp();
+        ForgetChoices();
         RegisterGameTypes();
     }
     void TearDown() override {
-        Restart();
-        if (_language) {
-            setenv("LANGUAGE", _language->c_str(), 1);
-        } else {
-            unsetenv("LANGUAGE");
-        }
-        engine::Preferences::Reset();
-        engine::Files::SetDataFolder({});
-        EngineTest::TearDown();
+        ForgetChoices();
+        AppTest::TearDown();
     }
-    static void Restart() {
-        engine::World::Get().Reset();
-        Loading::Reset();
-        engine::VideoAds::Reset();
-        App::Reset();
-        Store::Reset();
-        PlayerData::ResetPlayClock();
-        Sl::Reset();
-        engine::Tweens::KillAll();
+    /// The run's class-wide choices, as a new process has them.
+    static void ForgetChoices() {
         Game::Clear();
         Game::_dollName.clear();
         Game::LaunchWhenReady.reset();
         engine::Time::SetTimeScale(1);
+    }
+    /// A new process: the application state and the run's choices forgotten.
+    static void Restart() {
+        AppTest::Restart();
+        ForgetChoices();
     }
 
     /// Opens the record store (collecting every write) with `coins`, then the rest of
@@ -93,21 +78,8 @@ protected:
         return Game::Instanse();
     }
 
-    /// Runs frames of 1/60 s until `done`, at most `seconds` of real time.
-    template <class F>
-    static bool StepUntil(F done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-
+    /// Every write of the player's record since StartGame, in order.
     std::vector<PlayerData> writes;
-
-private:
-    enginetest::TempFolder _data;
-    std::optional<std::string> _language;
 };
 
 }  // namespace runtest
