@@ -223,17 +223,18 @@ def main_screen(ids):
         return button(name, rect((0.5, 1), pivot=(0.5, 1), size=(120, 120)), color,
                       [plain_label("Glyph", glyph, size, glyph_color, color)], radius=60, oid=bid)
 
-    panel = obj("Options Panel", [rect((0.5, 1), pivot=(0.5, 0), pos=(0, 12), size=(150, 7 * 134 + 16)),
+    panel = obj("Options Panel", [rect((1, 0), pivot=(0, 0), pos=(20, 0), size=(7 * 134 + 20, 150)),
                                   image("#FFFFFFE6", 40, 0.05, 4),
-                                  {"type": "VerticalLayoutGroup", "fields": {"Spacing": 14, "Padding": [15, 15, 16, 16],
-                                                                             "ChildAlignment": 7}}], [
-        round_button("More Games", more_id, GREEN, "▶", WHITE),
-        round_button("VK", vk_id, BLUE, "vk", WHITE, 40),
-        round_button("Facebook", fb_id, BLUE, "f", WHITE, 56),
-        round_button("Statistics", stats_id, CREAM, "☰", DARK, 52),
-        round_button("Customization", custom_id, CREAM, "◐", DARK, 56),
-        switch("Slow Motion", slow_id, slow_on, slow_off, "◔"),
+                                  {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 14,
+                                                                               "Padding": [17, 17, 15, 15],
+                                                                               "ChildAlignment": 3}}], [
         switch("Sound", sound_id, sound_on, sound_off, "♪"),
+        switch("Slow Motion", slow_id, slow_on, slow_off, "◔"),
+        round_button("Customization", custom_id, CREAM, "◐", DARK, 56),
+        round_button("Statistics", stats_id, CREAM, "☰", DARK, 52),
+        round_button("Facebook", fb_id, BLUE, "f", WHITE, 56),
+        round_button("VK", vk_id, BLUE, "vk", WHITE, 40),
+        round_button("More Games", more_id, GREEN, "▶", WHITE),
     ], oid=panel_id, active=False)
 
     screen = obj("MainScreen", [stretch(), {"type": "CanvasGroup", "fields": {}}, {"type": "MainScreen", "fields": {
@@ -248,7 +249,7 @@ def main_screen(ids):
         "_slowmoButton": {"ref": slow_id}, "_slowmoOnImage": {"ref": slow_on}, "_slowmoOffImage": {"ref": slow_off},
         "_statisticsButton": {"ref": stats_id}, "_moreGamesButton": {"ref": more_id}, "_FBButton": {"ref": fb_id},
         "_VKButton": {"ref": vk_id}}}], [
-        obj("Title Plate", [rect((0, 1), pivot=(0, 1), pos=(60, -50), size=(760, 150)), image(YELLOW, 34, 0.2, 5)], [
+        obj("Title Plate", [rect((0, 1), pivot=(0, 1), pos=(60, -70), size=(760, 150)), image(YELLOW, 34, 0.2, 5)], [
             obj("Title", [stretch(), text("KRONKAVOO", 84, DARK, YELLOW), sl("GAMETITLE")], oid=title_id)]),
         obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 420))], [
             button("Play", rect((0.5, 1), pivot=(0.5, 1), size=(460, 170)), YELLOW, [
@@ -431,7 +432,7 @@ def menu_scene():
                                                                "SortingOrder": -2}}],
                 position=[150, -5, 0])
     white = obj("White Back", [stretch(), image("#F4F4F4E6", raycast=True)], oid=ids["white"], active=False)
-    back = button("Back", rect((0, 1), pivot=(0, 1), pos=(50, -45), size=(230, 100)), CREAM,
+    back = button("Back", rect((0, 1), pivot=(0, 1), pos=(50, -70), size=(230, 100)), CREAM,
                   [label("Label", "Back", 40, DARK, CREAM, case=1)], radius=30, oid=ids["back"], active=False)
     screens = canvas_root("Screens", 0, [
         white,

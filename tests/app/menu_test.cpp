@@ -40,6 +40,9 @@ protected:
         options.headless = true;
         options.width = 1920;
         options.height = 1080;
+        // FLING_MENU_SIZE=WIDTHxHEIGHT and FLING_MENU_LANGUAGE=ru for the screenshots.
+        if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
+        if (const char* language = std::getenv("FLING_MENU_LANGUAGE")) setenv("LANGUAGE", language, 1);
         if (Shots()) options.screenshot = "enabled";
         _host = std::make_unique<engine::Host>(options);
         engine::EventSystem::Reset();
@@ -55,7 +58,10 @@ protected:
     void Shot(const std::string& name) {
         if (!Shots()) return;
         _host->StepFrame(1.0 / 60.0);
-        _host->SaveScreenshot((std::filesystem::path(Shots()) / (name + ".png")).string());
+        const char* size = std::getenv("FLING_MENU_SIZE");
+        const char* language = std::getenv("FLING_MENU_LANGUAGE");
+        const std::string suffix = std::string(language ? std::string("-") + language : "") + "-" + (size ? size : "1920x1080");
+        _host->SaveScreenshot((std::filesystem::path(Shots()) / (name + suffix + ".png")).string());
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) _host->StepFrame(1.0 / 60.0);
