@@ -22,6 +22,7 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
+#include "gameplay/level/level.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "ui/console/console.h"
 #include "ui/tween/tl.h"
@@ -111,6 +112,8 @@ void MainMenu::OnStart() {
     } else {
         MusicManager::StopMusic(true);
     }
+    // The background level is scenery: its prop places take no taps here.
+    if (::Level* level = _level ? _level->GetComponent<::Level>() : nullptr) level->SetPropPlaceholdersVisibility(false);
     if (_firstTime) AddDebugActions();
     _firstTime = false;
     CameraFollow* follow = _cameraFollow.Get();

@@ -290,7 +290,7 @@ def level_tile_template():
                     oid=icon_id)]),
             obj("Name", [rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 110), size=(-40, 90)),
                          text("", 36, DARK, CREAM, wrap=True)], oid=name_id),
-            obj("Lock", [stretch(), image("#2A2A3399", 32, raycast=False)], [
+            obj("Lock", [stretch(), image("#2A2A3340", 32, raycast=False)], [
                 obj("Lock Icon", [rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(90, 110)),
                                   image("#00000000", raycast=False)], [
                     obj("Shackle", [rect((0.5, 1), pivot=(0.5, 1), size=(58, 64)), image("#A8A7AC", 29, 0, 9,

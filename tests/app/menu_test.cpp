@@ -104,6 +104,13 @@ protected:
     }
     void StartAtTheLogo() {
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Logo"));
+        if (Shots()) {
+            Until([] { return false; }, 2.0);
+            Shot("logo");
+            Until([] { return Loading::IsVisible(); }, 2.0);
+            Frames(12);
+            Shot("loading");
+        }
         ASSERT_TRUE(Until([] { return MainMenu::Instance() != nullptr; }, 5.0)) << "the logo leads to the menu";
         ASSERT_TRUE(Until([] { return !Loading::IsVisible(); }, 2.0));
         WaitForSwitch();

@@ -3,6 +3,7 @@
 
 #include <zbar.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -48,6 +49,7 @@ protected:
         options.headless = true;
         options.width = 1920;
         options.height = 1080;
+        if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
         options.screenshot = "enabled";
         _host = std::make_unique<engine::Host>(options);
         engine::EventSystem::Reset();
@@ -60,6 +62,13 @@ protected:
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) _host->StepFrame(1.0 / 60.0);
+    }
+    // FLING_MENU_SCREENSHOTS=folder writes a picture of the window there.
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("FLING_MENU_SCREENSHOTS");
+        if (!folder) return;
+        const char* size = std::getenv("FLING_MENU_SIZE");
+        _host->SaveScreenshot((std::filesystem::path(folder) / (name + "-" + (size ? size : "1920x1080") + ".png")).string());
     }
     static engine::GameObject* Make(const std::string& path) {
         auto tmpl = engine::Assets::LoadTemplate(path);
@@ -87,6 +96,7 @@ TEST_F(WindowsTest, QrWindowOnScreenDecodesToTheAddress) {
     ASSERT_NE(window, nullptr);
     QRCodeWindow::Show(false);
     Frames(40);
+    Shot("qr-window");
     const auto file = Data().Path() / "qr.png";
     _host->SaveScreenshot(file.string());
     EXPECT_EQ(Decode(engine::Image::LoadPng(file)), std::vector<std::string>{window->_address});
@@ -149,6 +159,7 @@ TEST_F(FreeCoinsTest, OfferGrowsWithTheGoals) {
     EXPECT_EQ(FreeCoinsWindow::Offer(12), 370);
     Show();
     EXPECT_EQ(_window->_coinsText->Value(), 370);
+    Shot("free-coins");
 }
 
 // A video watched to the end pays once, however often the button is tapped while it
