@@ -7,13 +7,32 @@
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
 
+namespace {
+
+// What the engine may only learn from the game: its names.
+engine::ProgramInfo GameProgram() {
+    engine::ProgramInfo program;
+    program.name = "flingdoll";
+    program.title = "Flingdoll";
+    program.organisation = "Flingdoll";
+    program.application = "Flingdoll";
+    return program;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const engine::ProgramInfo program = GameProgram();
     engine::HostOptions options;
     try {
-        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
     } catch (const engine::CommandLineError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(engine::Usage(program).c_str(), stdout);
+        return 0;
     }
     try {
         engine::Host host(options);
@@ -22,6 +41,9 @@ int main(int argc, char** argv) {
         const std::string scene = options.scene.empty() ? FirstSceneName() : options.scene;
         if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
         return host.Run();
+    } catch (const engine::HostError& error) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.what());
+        return 1;
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
         return 1;
