@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,14 @@ Host::Host(const HostOptions& options) : _options(options) {
     // A real clock paces itself; the manual clock of tests must never wait.
     def.vsync = !options.headless;
     _window = std::make_unique<Window>(def);
+    if (!options.headless) {
+        // Without a display SDL falls back to drivers that show nothing: say so instead of
+        // running on with no window.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy")
+            throw HostError("there is no display to open a window on (video driver '" + driver +
+                            "'); run with --headless to play without one");
+    }
 
     _hooks.push_back(Loop::AddHook(LoopPhase::FrameStart, [this] {
         _input.Update(_window.get());
