@@ -129,6 +129,9 @@ public:
     void Present();
     /// Keeps a copy of each presented frame for LastFrame() (costs a read-back per frame).
     void SetFrameCapture(bool enabled) { _frameCapture = enabled; }
+    /// Keeps a copy of the frame drawn so far for LastFrame(), once; call it before
+    /// Present.
+    void CaptureFrame() { _lastFrame = ReadPixels(); }
     /// The last frame presented with frame capture on; empty before that.
     const Image& LastFrame() const { return _lastFrame; }
     /// Writes LastFrame() as a PNG file; throws ImageError when there is no frame yet.
