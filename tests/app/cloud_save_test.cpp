@@ -40,7 +40,6 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         RegisterGameTypes();
-        engine::SceneManager::RegisterBuilder("Menu", [] {});
         if (auto box = engine::Assets::LoadTemplate("UI/MessageBox")) engine::Instantiate(*box);
     }
     // Writes the device record and the services settings, then starts the process.
