@@ -1175,14 +1175,18 @@ void Game::ShowTip() {
     GameObject* object = &tip->Owner();
     engine::Tweens::Kill(object);
     object->SetActive(true);
-    engine::Color color = tip->Tint;
-    color.a = 0;
-    tip->Tint = color;
-    engine::Tweens::Fade(tip, 1.0f, 0.5f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(Loading::FadeTime())
-        .SetUpdate(engine::TweenUpdate::RealTime)
-        .SetTarget(object);
+    // The label and the backing its object may carry fade together.
+    for (engine::Graphic* graphic : object->GetComponents<engine::Graphic>()) {
+        engine::Color color = graphic->Tint;
+        const float alpha = graphic == tip ? 1.0f : (color.a > 0 ? color.a : 1.0f);
+        color.a = 0;
+        graphic->Tint = color;
+        engine::Tweens::Fade(graphic, alpha, 0.5f)
+            .SetEase(engine::Ease::Linear)
+            .SetDelay(Loading::FadeTime())
+            .SetUpdate(engine::TweenUpdate::RealTime)
+            .SetTarget(object);
+    }
 }
 
 void Game::HideTip() {
@@ -1190,17 +1194,19 @@ void Game::HideTip() {
     if (!tip) return;
     GameObject* object = &tip->Owner();
     engine::Tweens::Kill(object);
-    const engine::Color remembered = tip->Tint;
-    engine::Handle<engine::TextLabel> handle(tip);
-    engine::Tweens::Fade(tip, 0.0f, 0.25f)
-        .SetEase(engine::Ease::Linear)
-        .SetUpdate(engine::TweenUpdate::RealTime)
-        .SetTarget(object)
-        .OnComplete([handle, remembered] {
-            if (!handle) return;
-            handle->Owner().SetActive(false);
-            handle->Tint = remembered;
-        });
+    for (engine::Graphic* graphic : object->GetComponents<engine::Graphic>()) {
+        engine::Handle<engine::Graphic> handle(graphic);
+        const engine::Color remembered = graphic->Tint;
+        engine::Tweens::Fade(graphic, 0.0f, 0.25f)
+            .SetEase(engine::Ease::Linear)
+            .SetUpdate(engine::TweenUpdate::RealTime)
+            .SetTarget(object)
+            .OnComplete([handle, remembered] {
+                if (!handle) return;
+                handle->Owner().SetActive(false);
+                handle->Tint = remembered;
+            });
+    }
 }
 
 void Game::FreeCoinsClick() {
