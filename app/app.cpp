@@ -9,6 +9,7 @@
 #include "app/goal_ladder.h"
 #include "app/gpgs.h"
 #include "app/loading.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/system.h"
@@ -16,6 +17,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
+#include "engine/nrbf/serializer.h"
+#include "engine/graphics/shape_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
@@ -97,9 +100,15 @@ void CollectGrounds(engine::GameObject& level, std::vector<engine::GameObject*>&
     }
 }
 
+// Ground is drawn by a sprite or by a flat shape, whose lower edge is shaded a little
+// darker than its face.
 void Paint(engine::GameObject* object, const engine::Color& color) {
     if (!object) return;
     if (auto* sprite = object->GetComponent<engine::SpriteRenderer>()) sprite->Tint = color;
+    if (auto* shape = object->GetComponent<engine::ShapeRenderer>()) {
+        shape->FillColor = color;
+        shape->ShadeColor = engine::Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a};
+    }
 }
 
 float SlideTime() { return engine::Random::Range(0.35f, 0.7f); }
@@ -222,7 +231,7 @@ void App::Init() {
     // Each loader reads its files one by one and skips (with a log line) what it cannot
     // read, so one damaged file never hides the others.
     Step("loading the replays", [&s] {
-        if (s.hooks.replays) s.replaysData = s.hooks.replays();
+        s.replaysData = s.hooks.replays ? s.hooks.replays() : LoadReplaysData();
         SortReplaysData();
     });
     Step("loading the custom levels", [&s] {
@@ -320,6 +329,37 @@ void App::TweenToTop(engine::GameObject* panel) { SlideTo(panel, Axis::Y, 300); 
 void App::TweenToBottom(engine::GameObject* panel) { SlideTo(panel, Axis::Y, -300); }
 void App::TweenToRight(engine::GameObject* panel) { SlideTo(panel, Axis::X, 350); }
 void App::TweenToLeft(engine::GameObject* panel) { SlideTo(panel, Axis::X, -350); }
+
+std::vector<App::ReplayEntry> App::LoadReplaysData() {
+    constexpr std::size_t MaxRecordBytes = 1 << 20;  // a run record is a few hundred bytes
+    std::vector<ReplayEntry> entries;
+    std::vector<std::string> files;
+    try {
+        files = engine::Files::ListFiles(".", ".rpl");
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("LOAD REPLAY list failed: ") + error.what());
+        return entries;
+    }
+    for (const std::string& file : files) {
+        const std::string name = file.substr(0, file.size() - 4);
+        const std::string recordFile = name + ".add";
+        try {
+            if (!engine::Files::Exists(recordFile)) {
+                engine::Log::Warning("LOAD REPLAY " + name + ": no run record; listed without one");
+                entries.emplace_back(name, nullptr);
+                continue;
+            }
+            const auto bytes = engine::Files::ReadAll(recordFile, MaxRecordBytes);
+            entries.emplace_back(name, std::make_shared<FlingoutData>(
+                                           engine::nrbf::Read<FlingoutData>(std::span<const std::uint8_t>(bytes))));
+        } catch (const std::exception& error) {
+            // One damaged file costs only its own replay.
+            engine::Log::Error("LOAD REPLAY " + name + ": the run record cannot be read (" + error.what() +
+                               "); the replay is skipped");
+        }
+    }
+    return entries;
+}
 
 void App::SetStartupHooks(StartupHooks hooks) { S().hooks = std::move(hooks); }
 

@@ -147,13 +147,19 @@ public:
     /// the online client), installed by the program before Init. Each loader reads its
     /// files one by one and returns what it could read, logging what it skipped.
     struct StartupHooks {
-        /// Every replay with its record (none when missing), in the store's order.
+        /// Every replay with its record (none when missing), in the store's order;
+        /// empty: LoadReplaysData.
         std::function<std::vector<ReplayEntry>()> replays;
         /// The player's custom levels.
         std::function<std::vector<std::shared_ptr<::CustomLevel>>()> customLevels;
         /// Runs after a successful sign-in: the level-server connection.
         std::function<void()> afterSignIn;
     };
+    /// Reads every replay of the data folder ("<name>.rpl") with its run record
+    /// ("<name>.add"), each file on its own: a replay without a record is listed
+    /// without one, one whose record is damaged is skipped; both with a log line.
+    /// Start-up uses it unless StartupHooks::replays is set.
+    static std::vector<ReplayEntry> LoadReplaysData();
     /// Sets the hooks Init uses; call before Init.
     static void SetStartupHooks(StartupHooks hooks);
 

@@ -86,6 +86,9 @@ void App::CheckCloudSave() {
     if (!cloud) return;
     const auto device = BaseGameData<PlayerData>::Cached();
     if (!device) return;
+    // The same record on both sides is no conflict, whatever its play time (a new
+    // player's first upload has none yet).
+    if (*cloud == *device) return;
     if (cloud->PlayedTime() >= 1 &&
         std::abs(static_cast<std::int64_t>(cloud->PlayedTime()) - device->PlayedTime()) < CloudConflictSeconds)
         return;

@@ -8,19 +8,38 @@
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
 
+namespace {
+
+// What the engine may only learn from the game: its names.
+engine::ProgramInfo GameProgram() {
+    engine::ProgramInfo program;
+    program.name = "flingdoll";
+    program.title = "Flingdoll";
+    program.organisation = "Flingdoll";
+    program.application = "Flingdoll";
+    return program;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const engine::ProgramInfo program = GameProgram();
     engine::HostOptions options;
     RunOptions runOptions;
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         runOptions = ExtractRunOptions(args);
-        options = engine::ParseCommandLine(args);
+        options = engine::ParseCommandLine(args, program);
     } catch (const engine::CommandLineError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     } catch (const RunOptionsError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(engine::Usage(program).c_str(), stdout);
+        return 0;
     }
     try {
         engine::Host host(options);
@@ -38,6 +57,9 @@ int main(int argc, char** argv) {
         ApplyRunOptions(runOptions);
         if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
         return host.Run();
+    } catch (const engine::HostError& error) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.what());
+        return 1;
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
         return 1;

@@ -22,6 +22,7 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
+#include "gameplay/level/level.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "ui/console/console.h"
 #include "ui/tween/tl.h"
@@ -61,7 +62,7 @@ MainMenu* MainMenu::Instance() {
     return menu && !menu->IsDestroying() ? menu : nullptr;
 }
 
-Doll* MainMenu::GetDoll() const { return _doll.Get(); }
+Doll* MainMenu::GetDoll() const { return _doll ? _doll->GetComponent<Doll>() : nullptr; }
 
 void MainMenu::OnCreate() {
     App::Init();
@@ -80,20 +81,24 @@ void MainMenu::OnCreate() {
 void MainMenu::OnStart() {
     App::IsOnlineLevel = false;
     engine::Time::SetTimeScale(BACKGROUND_TIME_SCALE);
-    if (Doll* doll = _doll.Get()) {
+    Vehicle* vehicle = _vehicle ? _vehicle->GetComponent<Vehicle>() : nullptr;
+    if (Doll* doll = GetDoll()) {
         engine::Handle<MainMenu> self(this);
         _partHit = doll->PartHit.Add([self](DollPart* part, std::int32_t damage) {
             if (MainMenu* menu = self.Get()) menu->DollOnPartHit(part, damage);
         });
         doll->IsUseBehaviour = false;
-        Vehicle* vehicle = _vehicle.Get();
         if (vehicle && !vehicle->Poses().empty() && vehicle->Poses().front()) doll->SetPose(*vehicle->Poses().front());
         doll->StartSimulate(0.0f);
+        // The scene cannot name a node inside the doll's template, so the camera is
+        // pointed at it here.
+        if (CameraFollow* follow = _cameraFollow.Get(); follow && doll->TransformToFollow())
+            follow->SetTarget(doll->TransformToFollow());
     }
     for (engine::GameObject* root : engine::World::Get().Roots())
         for (engine::Rigidbody* body : root->GetComponentsInChildren<engine::Rigidbody>())
             body->SetMaxAngularVelocity(MaxAngularVelocity);
-    if (Vehicle* vehicle = _vehicle.Get()) vehicle->StartSimulate(0.6f, false);
+    if (vehicle) vehicle->StartSimulate(0.6f, false);
     ScreenManager::Show<MainScreen>();
     for (engine::GameObject* root : engine::World::Get().Roots())
         for (TimeScaleDependedAudio* audio : root->GetComponentsInChildren<TimeScaleDependedAudio>())
@@ -107,6 +112,8 @@ void MainMenu::OnStart() {
     } else {
         MusicManager::StopMusic(true);
     }
+    // The background level is scenery: its prop places take no taps here.
+    if (::Level* level = _level ? _level->GetComponent<::Level>() : nullptr) level->SetPropPlaceholdersVisibility(false);
     if (_firstTime) AddDebugActions();
     _firstTime = false;
     CameraFollow* follow = _cameraFollow.Get();

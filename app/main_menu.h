@@ -42,9 +42,11 @@ public:
     engine::Handle<engine::GameObject> _level;
     /// The menu camera.
     engine::Handle<CameraFollow> _cameraFollow;
-    /// The background doll and the vehicle it sits on.
-    engine::Handle<Doll> _doll;
-    engine::Handle<Vehicle> _vehicle;
+    /// The objects of the background doll and of the vehicle it sits on (their Doll
+    /// and Vehicle components are looked up on them, so a piece still being made
+    /// leaves the menu working without it).
+    engine::Handle<engine::GameObject> _doll;
+    engine::Handle<engine::GameObject> _vehicle;
     /// Alternative background props; one of them is shown.
     std::vector<engine::Handle<engine::GameObject>> _props;
     /// The backdrop behind every screen but the main one.

@@ -7,6 +7,7 @@
 
 #include "replay/replay_curve.h"
 #include "replay/replay_event.h"
+#include "replay/replay_level_record.h"
 
 struct CustomLevel;
 
@@ -28,10 +29,21 @@ public:
     /// Every recorded event, in non-decreasing time.
     const std::vector<std::shared_ptr<ReplayEvent>>& Events() const { return _events; }
     /// The custom level played; null for a built-in level.
-    const std::shared_ptr<CustomLevel>& GetCustomLevel() const { return _customLevel; }
+    std::shared_ptr<CustomLevel> GetCustomLevel() const;
+
+    /// The class record's name in replay files.
+    static constexpr std::string_view NrbfName = "ReplaySystem.Models.Replay";
+    /// The three members, in file order: the curves and events as lists, then the
+    /// level (the null record for a built-in level).
+    static void NrbfMap(auto&& self, auto& m) {
+        m("Curves", self._curves, engine::nrbf::AsList);
+        m("Events", self._events, engine::nrbf::AsList);
+        m("CustomLevel", self._storedLevel);
+    }
 
 private:
     std::vector<std::shared_ptr<ReplayCurve>> _curves;
     std::vector<std::shared_ptr<ReplayEvent>> _events;
-    std::shared_ptr<CustomLevel> _customLevel;
+    std::shared_ptr<ReplayLevelRecord> _storedLevel;
+    mutable std::shared_ptr<CustomLevel> _customLevel;
 };

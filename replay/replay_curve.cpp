@@ -40,7 +40,6 @@ ReplayComponentKind FromTypeReference(const engine::nrbf::TypeReference& type) {
 ReplayCurve::ReplayCurve(std::string objectPath, ReplayComponentKind type, std::string propertyName, Getter getter)
     : _getter(std::move(getter)),
       _gameObjectPath(std::move(objectPath)),
-      _type(type),
       _typeReference(ToTypeReference(type)),
       _propertyName(std::move(propertyName)) {}
 
@@ -49,5 +48,3 @@ void ReplayCurve::AddKey(float time) {
     const float value = _getter();
     _keys.emplace_back(time, value);
 }
-
-void ReplayCurve::AfterRead() { _type = FromTypeReference(_typeReference); }

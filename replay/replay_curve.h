@@ -44,8 +44,9 @@ public:
 
     /// Path of the object below the recording root ("Doll/spine1").
     const std::string& GameObjectPath() const { return _gameObjectPath; }
-    /// The component kind owning the property.
-    ReplayComponentKind Type() const { return _type; }
+    /// The component kind owning the property; throws std::runtime_error for a stored
+    /// type this game does not record (a damaged or foreign file).
+    ReplayComponentKind Type() const { return FromTypeReference(_typeReference); }
     /// The property's name as playback binds it ("localPosition.x").
     const std::string& PropertyName() const { return _propertyName; }
     /// The samples, in increasing time.
@@ -62,14 +63,11 @@ public:
         m("PropertyName", self._propertyName);
         m("Keys", self._keys, engine::nrbf::AsList);
     }
-    /// Brings the stored type reference and the kind into agreement after reading.
-    void AfterRead();
 
 private:
     Getter _getter;
     std::string _gameObjectPath;
-    ReplayComponentKind _type = ReplayComponentKind::Transform;
-    engine::nrbf::TypeReference _typeReference;
+    engine::nrbf::TypeReference _typeReference = ToTypeReference(ReplayComponentKind::Transform);
     std::string _propertyName;
     std::vector<ReplayKey> _keys;
 };

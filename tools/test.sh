@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and integration tests
-# (headless), then short libFuzzer runs of the file, save and network readers.
+# (headless), each test program once more in one shuffled process, then short
+# libFuzzer runs of the file, save and network readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -10,6 +11,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 status=0
 ctest --test-dir build --output-on-failure -j "$jobs" || status=$?
+
+# ctest runs every test alone; run each test program once more as one process in a
+# random order, so a test that leans on what another left behind (or breaks it) fails.
+for program in build/tests/*_tests; do
+  echo "== $(basename "$program") in one process, shuffled"
+  "$program" --gtest_shuffle --gtest_brief=1 || status=$?
+done
 
 # The fuzz build: the whole game with libFuzzer, ASan and UBSan, built by Debian's
 # clang-19 (the default clang lacks parts of C++20 the engine uses). Each target

@@ -1,6 +1,7 @@
 #include "ui/ui_types.h"
 
 #include "engine/core/reflection.h"
+#include "ui/demo/audio_demo.h"
 #include "ui/widgets/dynamic_text.h"
 #include "ui/widgets/indicator.h"
 #include "ui/widgets/list_field.h"
@@ -37,6 +38,7 @@ void RegisterUiToolkitTypes() {
         .Field("ScaleChangeValue", &DynamicText::ScaleChangeValue);
     engine::Types::Register<Indicator>("Indicator").Field("_value", &Indicator::_value).Field("_text", &Indicator::_text);
     engine::Types::Register<ScreenManager>("ScreenManager");
+    engine::Types::Register<AudioDemo>("AudioDemo");
     engine::Types::Register<BaseScreen>("BaseScreen")
         .Field("_showScreenButton", &BaseScreen::_showScreenButton)
         .Field("_screenToShow", &BaseScreen::_screenToShow);

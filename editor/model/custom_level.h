@@ -17,8 +17,9 @@
 /// A custom level. The fields are in wire and file order; changing the order
 /// changes both formats. Shared records (vectors, items) may be absent.
 struct CustomLevel {
-    /// Level name; the level file is named after it.
-    std::string Name;
+    /// Level name; the level file is named after it. Absent in a damaged or hand-made
+    /// record.
+    std::optional<std::string> Name;
     /// PNG thumbnail made by the editor's save; absent in a replay's copy.
     std::optional<std::vector<std::uint8_t>> Image;
     /// Local date and time of the last capture of the items; the list sorts by it.

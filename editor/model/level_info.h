@@ -2,6 +2,7 @@
 // The listing of one level published on the level server; travels in packets only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,10 +13,10 @@
 struct LevelInfo {
     /// The level's id on the level server.
     std::int32_t Id = 0;
-    /// The level's name.
-    std::string LevelName;
-    /// The author's display name.
-    std::string PlayerName;
+    /// The level's name; absent when the level came without one.
+    std::optional<std::string> LevelName;
+    /// The author's display name; absent when the author had none.
+    std::optional<std::string> PlayerName;
     /// When the level was published (universal time).
     DateTime CreatedTime;
     /// Average rating.
@@ -30,7 +31,7 @@ struct LevelInfo {
     /// Every field zero; decoders fill it field by field.
     LevelInfo() = default;
     /// A new listing: created and last played now (UTC), no plays, no ratings.
-    LevelInfo(std::string levelName, std::string playerName)
+    LevelInfo(std::optional<std::string> levelName, std::optional<std::string> playerName)
         : LevelName(std::move(levelName)),
           PlayerName(std::move(playerName)),
           CreatedTime(DateTime::UtcNow()),

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/model/custom_vector3.h"
@@ -10,8 +11,9 @@
 
 /// An item as the level stores it; the vectors are shared records and may be absent.
 struct LevelItemInfo {
-    /// Template name in "LevelEditorItems/" (the item's object name without "(Clone)").
-    std::string Name;
+    /// Template name in "LevelEditorItems/" (the item's object name without "(Clone)");
+    /// absent in a damaged or hand-made record.
+    std::optional<std::string> Name;
     /// World position in the editor.
     std::shared_ptr<CustomVector3> Position;
     /// World rotation as Euler angles in degrees.

@@ -15,8 +15,6 @@ namespace {
 
 struct SystemState {
     std::vector<Handle<Component>> members;
-    /// Alive while the loop still holds our hook; Loop::ResetHooks drops it.
-    std::weak_ptr<int> hookAlive;
 };
 
 SystemState& S() {
@@ -25,11 +23,8 @@ SystemState& S() {
 }
 
 void EnsureHook() {
-    SystemState& s = S();
-    if (!s.hookAlive.expired()) return;
-    auto sentinel = std::make_shared<int>(0);
-    s.hookAlive = sentinel;
-    Loop::AddHook(LoopPhase::Frame, [sentinel] { AnimationSystem::UpdateAll(Time::DeltaTime()); });
+    Loop::AddSystemHook("animation", LoopPhase::Frame, HookOrder::Animation,
+                        [] { AnimationSystem::UpdateAll(Time::DeltaTime()); });
 }
 
 }  // namespace

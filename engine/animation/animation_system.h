@@ -8,8 +8,8 @@ class Component;
 
 class AnimationSystem {
 public:
-    /// Adds an Animation or Animator to the frame update (installing the loop hook on
-    /// first use, again after Loop::ResetHooks); its OnEnable calls this.
+    /// Adds an Animation or Animator to the frame update (installing its system hook
+    /// on first use); its OnEnable calls this.
     static void Register(Component& component);
     /// Its OnDisable calls this.
     static void Unregister(Component& component);

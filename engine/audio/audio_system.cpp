@@ -18,7 +18,6 @@ namespace {
 struct AudioState {
     AudioMixer mixer{AudioSystem::PreferredRate};
     AudioOutput output = AudioOutput::Device;
-    std::weak_ptr<int> hookAlive;  // expires when the loop's hooks are dropped
     bool deviceTried = false;
     bool ownsSubsystem = false;
     SDL_AudioDeviceID device = 0;
@@ -115,14 +114,7 @@ void RunSilentClock() {
     }
 }
 
-/// Installs the silent clock's hook, again if the loop's hooks were dropped since.
-void Start() {
-    AudioState& s = S();
-    if (!s.hookAlive.expired()) return;
-    auto sentinel = std::make_shared<int>(0);
-    s.hookAlive = sentinel;
-    Loop::AddHook(LoopPhase::FrameStart, [sentinel] { RunSilentClock(); });
-}
+void Start() { Loop::AddSystemHook("audio clock", LoopPhase::FrameStart, HookOrder::AudioClock, RunSilentClock); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "engine/audio/audio_types.h"
 
-#include "engine/audio/audio_demo.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
 
@@ -18,7 +17,6 @@ void RegisterAudioTypes() {
         .Method("Pause", &AudioSource::Pause)
         .Method("UnPause", &AudioSource::UnPause)
         .Method("Stop", &AudioSource::Stop);
-    Types::Register<AudioDemo>("AudioDemo");
 }
 
 }  // namespace engine

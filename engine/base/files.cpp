@@ -27,6 +27,9 @@ constexpr std::size_t WriteChunk = std::size_t{64} << 10;
 struct FilesState {
     std::mutex mutex;
     fs::path dataFolder;  // empty: not chosen yet
+    bool chosen = false;       // dataFolder set by SetDataFolder, not made of the names
+    std::string organisation;  // of SDL's per-user folder
+    std::string application = "game";
     WriteFaultHook faultHook;
 };
 
@@ -105,13 +108,21 @@ fs::path Files::DataFolder() {
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.dataFolder.empty()) {
-        char* pref = SDL_GetPrefPath("Flingdoll", "Flingdoll");
+        char* pref = SDL_GetPrefPath(state.organisation.c_str(), state.application.c_str());
         if (!pref) throw FileError(std::string("no per-user data folder: ") + SDL_GetError());
         state.dataFolder = fs::path(pref);
         SDL_free(pref);
         SweepFolder(state.dataFolder, 1);
     }
     return state.dataFolder;
+}
+
+void Files::SetApplicationNames(const std::string& organisation, const std::string& application) {
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.organisation = organisation;
+    state.application = application.empty() ? std::string("game") : application;
+    if (!state.chosen) state.dataFolder.clear();  // made anew from the names on next use
 }
 
 void Files::SetDataFolder(const fs::path& folder) {
@@ -127,6 +138,7 @@ void Files::SetDataFolder(const fs::path& folder) {
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     state.dataFolder = chosen;
+    state.chosen = !chosen.empty();
 }
 
 fs::path Files::Resolve(const fs::path& path) {

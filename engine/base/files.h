@@ -44,9 +44,12 @@ public:
     /// Reads refuse files larger than this unless the caller allows more.
     static constexpr std::size_t DefaultMaxReadBytes = std::size_t{64} << 20;
 
-    /// The data folder: SDL's per-user preference path for "Flingdoll"/"Flingdoll",
-    /// unless SetDataFolder chose another. Created on first use.
+    /// The data folder: SDL's per-user preference path for the organisation and
+    /// application names the program gave (SetApplicationNames), unless SetDataFolder
+    /// chose another. Created on first use.
     static std::filesystem::path DataFolder();
+    /// The names SDL's per-user folder is made of; the game passes its own at start.
+    static void SetApplicationNames(const std::string& organisation, const std::string& application);
     /// Overrides the data folder (the game's --data-dir, tests' temporary folders);
     /// the folder is created if missing. An empty path returns to SDL's folder.
     static void SetDataFolder(const std::filesystem::path& folder);

@@ -1,6 +1,7 @@
 #include "engine/core/loop.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -16,6 +17,7 @@ struct Hook {
     LoopPhase phase;
     int order;
     std::function<void()> call;
+    std::string system;  // empty for hooks added with AddHook
 };
 
 struct LoopState {
@@ -44,10 +46,12 @@ void RunHooks(LoopPhase phase) {
 
 }  // namespace
 
-int Loop::AddHook(LoopPhase phase, std::function<void()> hook, int order) {
+namespace {
+
+int Insert(LoopPhase phase, int order, std::function<void()> call, std::string system) {
     LoopState& s = S();
     int token = s.nextToken++;
-    Hook h{token, phase, order, std::move(hook)};
+    Hook h{token, phase, order, std::move(call), std::move(system)};
     auto at = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -55,11 +59,25 @@ int Loop::AddHook(LoopPhase phase, std::function<void()> hook, int order) {
     return token;
 }
 
-void Loop::RemoveHook(int token) {
-    std::erase_if(S().hooks, [token](const Hook& h) { return h.token == token; });
+}  // namespace
+
+int Loop::AddHook(LoopPhase phase, std::function<void()> hook, int order) {
+    return Insert(phase, order, std::move(hook), {});
 }
 
-void Loop::ResetHooks() { S().hooks.clear(); }
+void Loop::AddSystemHook(std::string_view name, LoopPhase phase, int order, std::function<void()> hook) {
+    for (const Hook& h : S().hooks)
+        if (!h.system.empty() && h.system == name) return;
+    Insert(phase, order, std::move(hook), std::string(name));
+}
+
+void Loop::RemoveHook(int token) {
+    std::erase_if(S().hooks, [token](const Hook& h) { return h.token == token && h.system.empty(); });
+}
+
+void Loop::ResetHooks() {
+    std::erase_if(S().hooks, [](const Hook& h) { return h.system.empty(); });
+}
 
 void Loop::RunFrame(double realDelta) {
     World& world = World::Get();

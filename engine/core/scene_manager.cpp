@@ -42,7 +42,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
             return false;
         }
         if (!scene) {
-            Log::Error("Scene '" + name + "' not found");
+            Log::Error("Scene '" + name + "' not found: no " + Assets::FullPath("scenes/" + name + ".scene.json"));
             return false;
         }
     }

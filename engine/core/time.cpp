@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -20,12 +21,23 @@ struct Clock {
 
 Clock g_clock;
 
+// Taken while the program loads, before main.
+const std::chrono::steady_clock::time_point g_startup = std::chrono::steady_clock::now();
+std::function<double()> g_startupClock;
+
 }  // namespace
 
 float Time::TimeScale() { return g_clock.timeScale; }
 void Time::SetTimeScale(float scale) { g_clock.timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
 double Time::GameTime() { return g_clock.inPhysics ? g_clock.physicsTime : g_clock.gameTime; }
 double Time::RealTime() { return g_clock.realTime; }
+
+double Time::SinceStartup() {
+    if (g_startupClock) return g_startupClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_startup).count();
+}
+
+void Time::Driver::SetStartupClock(std::function<double()> clock) { g_startupClock = std::move(clock); }
 float Time::DeltaTime() { return g_clock.inPhysics ? static_cast<float>(FixedDeltaTime) : g_clock.deltaTime; }
 float Time::UnscaledDeltaTime() { return g_clock.unscaledDelta; }
 int64_t Time::FrameCount() { return g_clock.frameCount; }

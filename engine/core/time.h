@@ -2,6 +2,7 @@
 // Game and real time as the frame loop advances them.
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -25,8 +26,12 @@ public:
 
     /// Game seconds since start (scaled). Inside a physics step: the step's time.
     static double GameTime();
-    /// Real seconds since start (unscaled).
+    /// Real seconds since start (unscaled), as the loop counts them: each frame capped
+    /// at MaxRealDelta.
     static double RealTime();
+    /// Seconds of the real-time clock since the program started: start-up and long
+    /// frames count in full. What played time is measured by.
+    static double SinceStartup();
     /// Game seconds of this frame (scaled); inside a physics step: FixedDeltaTime.
     static float DeltaTime();
     /// Real seconds of this frame.
@@ -47,8 +52,11 @@ public:
         static void BeginPhysicsStep();
         static void EndPhysicsStep();
         static void EndFrame();
-        /// Back to time zero, scale 1 (between tests).
+        /// Back to time zero, scale 1 (between tests). The start-up clock stays.
         static void Reset();
+        /// Where SinceStartup reads (tests: a manual clock); null: the system's steady
+        /// clock since the program started.
+        static void SetStartupClock(std::function<double()> clock);
     };
 };
 

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 
 struct RenderState {
-    bool installed = false;
     std::unique_ptr<TextCache> text;
     const Renderer* textOwner = nullptr;
     RenderSystem::PoseProvider poses;
@@ -70,9 +69,7 @@ void Draw(Renderer& renderer, const Camera& camera, const std::vector<Drawable*>
 }  // namespace
 
 void RenderSystem::Install() {
-    if (S().installed) return;
-    S().installed = true;
-    Loop::AddHook(LoopPhase::Render, [] {
+    Loop::AddSystemHook("cameras", LoopPhase::Render, HookOrder::Cameras, [] {
         if (Window* w = Window::Current()) DrawAll(w->GetRenderer());
     });
 }

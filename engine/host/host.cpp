@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/base/files.h"
@@ -20,52 +25,121 @@ namespace {
 
 Host* g_current = nullptr;
 
-double ParseSeconds(const std::string& text) {
+// Writes and removes a probe file, so a folder that cannot take the saves is found at start.
+void CheckWritable(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / ".write-check";
+    {
+        std::ofstream out(probe, std::ios::binary);
+        out << "ok";
+        if (!out.flush()) throw std::runtime_error("'" + folder.string() + "' cannot be written");
+    }
+    std::error_code error;
+    std::filesystem::remove(probe, error);
+}
+
+// A message for a command line that cannot be used, and where to look for help.
+[[noreturn]] void Refuse(const std::string& message, const ProgramInfo& program) {
+    throw CommandLineError(program.name + ": " + message + "\nRun '" + program.name + " --help' for the options.");
+}
+
+double ParseSeconds(const std::string& flag, const std::string& text, const ProgramInfo& program) {
     double value = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || p != text.data() + text.size() || value < 0)
-        throw CommandLineError("--quit-after needs a number of seconds, not '" + text + "'\n" + Usage());
+    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        Refuse(flag + " needs a number of seconds (0 or more), not '" + text + "'", program);
     return value;
+}
+
+int ParseInt(std::string_view text) {
+    int value = -1;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && p == text.data() + text.size() && !text.empty() ? value : -1;
+}
+
+struct EngineOption {
+    const char* flag;
+    const char* valueName;
+    const char* help;
+};
+
+constexpr EngineOption EngineOptions[] = {
+    {"--headless", "", "run without a window or sound (the software renderer draws the same pixels)"},
+    {"--data-dir", "DIR", "keep preferences and saves in DIR instead of the user's data folder"},
+    {"--assets", "DIR", "read the game's files from DIR (default: $FLING_ASSETS, else ./assets)"},
+    {"--scene", "NAME", "start in scene NAME instead of the first scene"},
+    {"--quit-after", "SECONDS", "quit after SECONDS of real time"},
+    {"--screenshot", "FILE.png", "write the last frame to FILE.png when quitting"},
+    {"--size", "WIDTHxHEIGHT", "window size, at least 320x180 (default 1280x720)"},
+    {"--help", "", "show this help and exit"},
+};
+
+std::string HelpLine(const std::string& flag, const std::string& valueName, const std::string& help) {
+    std::string left = "  " + flag + (valueName.empty() ? "" : " " + valueName);
+    if (left.size() < 28) left.resize(28, ' ');
+    else left += "  ";
+    return left + help + "\n";
 }
 
 }  // namespace
 
-std::string Usage() {
-    return "usage: flingdoll [--headless] [--data-dir DIR] [--assets DIR] [--scene NAME]\n"
-           "                 [--quit-after SECONDS] [--screenshot FILE.png] [--size WIDTHxHEIGHT]";
+std::string Usage(const ProgramInfo& program) {
+    std::string text = "usage: " + program.name + " [OPTION]...\n\nOptions:\n";
+    for (const EngineOption& o : EngineOptions) text += HelpLine(o.flag, o.valueName, o.help);
+    if (!program.options.empty()) {
+        text += "\nOptions of " + program.title + ":\n";
+        for (const CommandLineOption& o : program.options) text += HelpLine(o.flag, o.valueName, o.help);
+    }
+    return text;
 }
 
-HostOptions ParseCommandLine(const std::vector<std::string>& args) {
+HostOptions ParseCommandLine(const std::vector<std::string>& args, const ProgramInfo& program) {
     HostOptions options;
+    options.title = program.title;
+    options.organisation = program.organisation;
+    options.application = program.application;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw CommandLineError(arg + " needs a value\n" + Usage());
-            return args[++i];
+        auto value = [&](const char* valueName) -> const std::string& {
+            // A following flag is never a value: "--data-dir --headless" misses its DIR.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                Refuse(arg + " needs a value (" + valueName + ")", program);
+            const std::string& v = args[++i];
+            if (v.empty()) Refuse(arg + " needs a value (" + valueName + "), not an empty one", program);
+            return v;
         };
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--data-dir") {
-            options.dataDir = value();
+            options.dataDir = value("DIR");
         } else if (arg == "--assets") {
-            options.assetsDir = value();
+            options.assetsDir = value("DIR");
         } else if (arg == "--scene") {
-            options.scene = value();
+            options.scene = value("NAME");
         } else if (arg == "--quit-after") {
-            options.quitAfter = ParseSeconds(value());
+            options.quitAfter = ParseSeconds(arg, value("SECONDS"), program);
         } else if (arg == "--screenshot") {
-            options.screenshot = value();
+            options.screenshot = value("FILE.png");
         } else if (arg == "--size") {
-            const std::string& size = value();
-            int w = 0, h = 0;
-            if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 320 || h < 180 || w > 8192 || h > 8192)
-                throw CommandLineError("--size needs WIDTHxHEIGHT (at least 320x180), not '" + size + "'\n" + Usage());
+            const std::string& size = value("WIDTHxHEIGHT");
+            const size_t x = size.find('x');
+            const int w = x == std::string::npos ? -1 : ParseInt(std::string_view(size).substr(0, x));
+            const int h = x == std::string::npos ? -1 : ParseInt(std::string_view(size).substr(x + 1));
+            if (w < 320 || h < 180 || w > 8192 || h > 8192)
+                Refuse("--size needs WIDTHxHEIGHT from 320x180 to 8192x8192, not '" + size + "'", program);
             options.width = w;
             options.height = h;
         } else if (arg == "--help" || arg == "-h") {
-            throw CommandLineError(Usage());
+            options.help = true;
         } else {
-            throw CommandLineError("unknown argument '" + arg + "'\n" + Usage());
+            auto own = std::find_if(program.options.begin(), program.options.end(),
+                                    [&](const CommandLineOption& o) { return o.flag == arg; });
+            if (own == program.options.end()) Refuse("unknown option '" + arg + "'", program);
+            const std::string given = own->valueName.empty() ? std::string() : value(own->valueName.c_str());
+            try {
+                if (own->apply) own->apply(given);
+            } catch (const std::exception& error) {
+                Refuse(arg + ": " + error.what(), program);
+            }
         }
     }
     return options;
@@ -73,23 +147,50 @@ HostOptions ParseCommandLine(const std::vector<std::string>& args) {
 
 Host::Host(const HostOptions& options) : _options(options) {
     if (g_current) throw std::runtime_error("only one Host can exist at a time");
-    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
+    if (!options.dataDir.empty()) {
+        try {
+            Files::SetDataFolder(options.dataDir);
+            CheckWritable(Files::DataFolder());
+        } catch (const std::exception& error) {
+            throw HostError("the data folder cannot be used: " + std::string(error.what()));
+        }
+    } else {
+        Files::SetApplicationNames(options.organisation, options.application);
+    }
     if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+    std::error_code error;
+    if (!std::filesystem::is_directory(Assets::Root(), error)) {
+        const std::filesystem::path looked = std::filesystem::absolute(Assets::Root(), error);
+        throw HostError("no assets folder at '" + looked.string() +
+                        "': give it with --assets DIR (or $FLING_ASSETS), or start from the folder that holds 'assets'");
+    }
+    if (options.headless) {
+        // No sound without a display either: the dummy driver, whatever the environment says.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
 
     WindowDef def;
+    def.title = options.title;
     def.width = options.width;
     def.height = options.height;
     def.headless = options.headless;
     // A real clock paces itself; the manual clock of tests must never wait.
     def.vsync = !options.headless;
     _window = std::make_unique<Window>(def);
-    if (!options.screenshot.empty()) _window->GetRenderer().SetFrameCapture(true);
+    if (!options.headless) {
+        // Without a display SDL falls back to drivers that show nothing: say so instead of
+        // running on with no window.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy")
+            throw HostError("there is no display to open a window on (video driver '" + driver +
+                            "'); run with --headless to play without one");
+    }
 
     _hooks.push_back(Loop::AddHook(LoopPhase::FrameStart, [this] {
         _input.Update(_window.get());
         if (_input.QuitRequested()) _quit = true;
-    }, -1000));
-    _hooks.push_back(Loop::AddHook(LoopPhase::Render, [this] { _window->GetRenderer().Clear(); }, -1000));
+    }, HookOrder::HostInput));
+    _hooks.push_back(Loop::AddHook(LoopPhase::Render, [this] { _window->GetRenderer().Clear(); }, HookOrder::HostClear));
     RenderSystem::Install();
     g_current = this;
 }
@@ -112,15 +213,18 @@ Input& Host::CurrentInput() {
 
 void Host::StepFrame(double realDelta) {
     Loop::RunFrame(realDelta);
+    if (!_options.screenshot.empty()) _window->GetRenderer().CaptureFrame();
     _window->GetRenderer().Present();
 }
 
-void Host::SaveScreenshot(const std::string& file) {
+bool Host::SaveScreenshot(const std::string& file) {
     try {
         _window->GetRenderer().SaveLastFrame(file);
         Log::Info("Screenshot written to " + file);
+        return true;
     } catch (const std::exception& error) {
         Log::Error("Screenshot '" + file + "' could not be written: " + error.what());
+        return false;
     }
 }
 
@@ -128,20 +232,26 @@ int Host::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
+    const bool wantShot = !_options.screenshot.empty();
     while (!_quit && !System::QuitRequested()) {
         auto now = Clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
-        StepFrame(delta);
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (_options.quitAfter >= 0 && elapsed >= _options.quitAfter) break;
+        Loop::RunFrame(delta);
+        // Only the frame the screenshot shows is read back: the last one.
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool lastFrame =
+            _quit || System::QuitRequested() || (_options.quitAfter >= 0 && elapsed >= _options.quitAfter);
+        if (lastFrame && wantShot) _window->GetRenderer().CaptureFrame();
+        _window->GetRenderer().Present();
+        if (lastFrame) break;
         if (_options.headless) {
             // No vsync without a display: pace to about 60 frames a second.
             auto frameEnd = now + std::chrono::microseconds(16667);
             std::this_thread::sleep_until(frameEnd);
         }
     }
-    if (!_options.screenshot.empty()) SaveScreenshot(_options.screenshot);
+    if (wantShot && !SaveScreenshot(_options.screenshot)) return 1;
     return 0;
 }
 

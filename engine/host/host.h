@@ -2,6 +2,7 @@
 // The program around the frame loop: command line, window, input, the real or a
 // manual clock, the final screenshot and quitting.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,27 @@
 
 namespace engine {
 
+/// An option the game adds to the command line, with its line in the help.
+struct CommandLineOption {
+    std::string flag;       ///< e.g. "--level"
+    std::string valueName;  ///< the value's name in the help ("NAME"); empty: a switch
+    std::string help;       ///< what it does, in one line
+    /// Receives the value ("" for a switch). Throws (any exception) for a value it cannot
+    /// use; the parser reports it as that option's error.
+    std::function<void(const std::string& value)> apply;
+};
+
+/// What the game tells the engine about itself, so the engine names no product.
+struct ProgramInfo {
+    std::string name = "game";  ///< the program's file name, in the usage line
+    std::string title = "Game";  ///< the window title
+    /// The data folder is SDL's per-user folder of this organisation and application.
+    std::string organisation;
+    std::string application = "game";
+    /// The game's own options, listed after the engine's in the help.
+    std::vector<CommandLineOption> options;
+};
+
 /// What the command line asks for.
 struct HostOptions {
     bool headless = false;
@@ -23,6 +45,10 @@ struct HostOptions {
     std::string screenshot;   ///< --screenshot FILE.png, written from the last frame at quit
     int width = 1280;
     int height = 720;         ///< --size WIDTHxHEIGHT
+    bool help = false;        ///< --help or -h: print Usage() on stdout and exit 0
+    std::string title = "Game";   ///< the window title (ProgramInfo::title)
+    std::string organisation;     ///< data folder names (ProgramInfo)
+    std::string application = "game";
 };
 
 /// A command line that cannot be used; the text says why and shows the usage.
@@ -31,17 +57,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Parses the game's arguments (argv[0] excluded). Throws CommandLineError.
-HostOptions ParseCommandLine(const std::vector<std::string>& args);
-/// The usage text of the game program.
-std::string Usage();
+/// Parses the game's arguments (argv[0] excluded): the engine's options and the game's
+/// own (ProgramInfo::options). Every value is checked; a flag is never taken as the
+/// value of another. Throws CommandLineError saying what is wrong, with a hint to --help.
+HostOptions ParseCommandLine(const std::vector<std::string>& args, const ProgramInfo& program = {});
+/// The help text: the usage line and every option with what it does, the game's too.
+std::string Usage(const ProgramInfo& program = {});
+
+/// The program cannot start; the text names the folder or device at fault.
+class HostError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// Owns the window and input for the life of the program. One at a time; game code
 /// reaches it through Host::Current() (input, window size).
 class Host {
 public:
-    /// Opens the window (headless when asked), points files and assets at their
-    /// folders and installs the input and drawing hooks of the loop.
+    /// Opens the window (headless when asked, with the dummy audio driver), points files
+    /// and assets at their folders and installs the input and drawing hooks of the loop.
+    /// Throws HostError when the assets folder is missing or the data folder cannot be
+    /// written, naming the folder.
     explicit Host(const HostOptions& options);
     ~Host();
     Host(const Host&) = delete;
@@ -57,12 +93,16 @@ public:
     Input& GetInput() { return _input; }
 
     /// Runs frames on the real clock until the window closes, System::RequestQuit()
-    /// or --quit-after. Writes the screenshot when asked. Returns the exit code.
+    /// or --quit-after. Writes the screenshot when asked, from the last frame only (no
+    /// other frame is read back). Returns the exit code: 1 when the screenshot could
+    /// not be written.
     int Run();
-    /// Runs one frame of `realDelta` seconds (the manual clock of tests) and presents it.
+    /// Runs one frame of `realDelta` seconds (the manual clock of tests) and presents it;
+    /// with --screenshot the frame is kept for SaveScreenshot.
     void StepFrame(double realDelta = 1.0 / 60.0);
-    /// Writes the last presented frame as a PNG (the --screenshot file at quit).
-    void SaveScreenshot(const std::string& file);
+    /// Writes the last kept frame as a PNG (the --screenshot file at quit); false (and
+    /// logged) when it cannot.
+    bool SaveScreenshot(const std::string& file);
 
 private:
     HostOptions _options;

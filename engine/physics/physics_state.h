@@ -152,7 +152,6 @@ struct PhysicsState : b2ContactListener, b2ContactFilter, b2DestructionListener 
     std::vector<PendingEvent> queue;
     std::vector<PendingEvent> immediate;
     int listenedPairs = 0;  // touching pairs with a listener: stays are gathered only then
-    int hookToken = 0;
 };
 
 /// The live state of PhysicsWorld::Get().

@@ -591,8 +591,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 void PhysicsWorld::InstallHook() {
-    Loop::RemoveHook(_state->hookToken);
-    _state->hookToken = Loop::AddHook(LoopPhase::PhysicsStep, [] { Physics().Step(); });
+    Loop::AddSystemHook("physics", LoopPhase::PhysicsStep, HookOrder::Physics, [] { Physics().Step(); });
     RenderSystem::SetPoseProvider([](const GameObject& object, glm::mat4& pose) {
         int depth = 0;
         for (const GameObject* o = &object; o && depth < 16; o = o->Parent(), ++depth) {

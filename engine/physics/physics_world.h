@@ -45,8 +45,8 @@ public:
     /// The world; the first call creates it and installs its physics-step hook.
     static PhysicsWorld& Get();
 
-    /// (Re)installs the hook that steps the world in LoopPhase::PhysicsStep; needed only
-    /// after Loop::ResetHooks(). Safe to call again.
+    /// Installs the system hook that steps the world in LoopPhase::PhysicsStep (it
+    /// survives Loop::ResetHooks). Safe to call again.
     void InstallHook();
     /// Default settings and no pending callbacks (tests). Bodies belong to their
     /// components and go with World::Reset().

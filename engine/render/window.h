@@ -15,7 +15,7 @@ namespace engine {
 
 /// How to open the window.
 struct WindowDef {
-    std::string title = "Flingdoll";
+    std::string title = "Game";
     /// Size in window units; the game is landscape, so width should exceed height.
     int width = 1280;
     int height = 720;

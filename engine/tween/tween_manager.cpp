@@ -15,11 +15,9 @@ TweenManager& TweenManager::Get() {
 }
 
 void TweenManager::EnsureHooks() {
-    if (!_hooksAlive.expired()) return;
-    auto sentinel = std::make_shared<int>(0);
-    _hooksAlive = sentinel;
-    Loop::AddHook(LoopPhase::Frame, [sentinel] { TweenManager::Get().UpdateFrame(); });
-    Loop::AddHook(LoopPhase::PhysicsStep, [sentinel] { TweenManager::Get().UpdatePhysicsStep(); });
+    Loop::AddSystemHook("tweens", LoopPhase::Frame, HookOrder::Tweens, [] { TweenManager::Get().UpdateFrame(); });
+    Loop::AddSystemHook("physics-step tweens", LoopPhase::PhysicsStep, HookOrder::PhysicsTweens,
+                        [] { TweenManager::Get().UpdatePhysicsStep(); });
 }
 
 void TweenManager::CheckClockReset() {

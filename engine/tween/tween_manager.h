@@ -10,8 +10,8 @@
 
 namespace engine {
 
-/// The one owner of live tweens (TweenManager::Get()). Its loop hooks are installed
-/// with the first tween, and again after the loop's hooks were dropped. Tweens may be
+/// The one owner of live tweens (TweenManager::Get()). Its loop hooks are system
+/// hooks installed with the first tween (they survive Loop::ResetHooks). Tweens may be
 /// started, completed and killed from their own actions while tweens are updated:
 /// a tween started then waits for the next update; a killed one is removed after it.
 class TweenManager {
@@ -59,7 +59,6 @@ private:
 
     std::vector<std::shared_ptr<detail::TweenCore>> _frame;
     std::vector<std::shared_ptr<detail::TweenCore>> _physics;
-    std::weak_ptr<int> _hooksAlive;  // expires when the loop drops our hooks
     float _timeScale = 1.0f;
     int _updating = 0;
     double _lastRealTime = 0.0;

@@ -106,7 +106,6 @@ UiDrawer* DrawerOf(Component& component) {
 }
 
 struct SystemState {
-    std::weak_ptr<int> hooksAlive;  // the loop still holds our hook while this lives
     bool overlaySet = false;
 };
 
@@ -123,14 +122,10 @@ void UiSystem::Install() {
         s.overlaySet = true;
         RenderSystem::SetOverlay([](Renderer& renderer, const Camera* camera) { DrawCanvases(renderer, camera); });
     }
-    if (!s.hooksAlive.expired()) return;
-    auto alive = std::make_shared<int>(0);
-    s.hooksAlive = alive;
-    // After the host gathers input (order -1000), before any component's frame step.
-    Loop::AddHook(LoopPhase::FrameStart, [alive] {
+    Loop::AddSystemHook("ui", LoopPhase::FrameStart, HookOrder::Ui, [] {
         UpdateLayout();
         EventSystem::Process(Host::CurrentInput());
-    }, -500);
+    });
 }
 
 void UiSystem::UpdateLayout() {

@@ -27,7 +27,7 @@ struct UiHit {
 /// after every camera.
 class UiSystem {
 public:
-    /// Installs the frame hooks (again after Loop::ResetHooks); safe to call often.
+    /// Installs the frame hook and the canvas overlay once; safe to call often.
     static void Install();
 
     /// Fits every root canvas to its output and lays out its elements: canvas

@@ -102,6 +102,14 @@ std::vector<std::int32_t>& PlayerData::GetFavoriteOnlineLevelsIds() {
     return *_favoriteOnlineLevels;
 }
 
+namespace {
+const std::vector<std::int32_t> NoIds;
+}  // namespace
+
+const std::vector<std::int32_t>& PlayerData::GetFavoriteOnlineLevelsIds() const {
+    return _favoriteOnlineLevels ? *_favoriteOnlineLevels : NoIds;
+}
+
 void PlayerData::AddMyOnlineLevelsIds(std::int32_t id) {
     auto& ids = GetMyOnlineLevelsIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -112,6 +120,10 @@ void PlayerData::RemoveMyOnlineLevelId(std::int32_t id) { std::erase(GetMyOnline
 std::vector<std::int32_t>& PlayerData::GetMyOnlineLevelsIds() {
     if (!_myOnlineLevels) _myOnlineLevels.emplace();
     return *_myOnlineLevels;
+}
+
+const std::vector<std::int32_t>& PlayerData::GetMyOnlineLevelsIds() const {
+    return _myOnlineLevels ? *_myOnlineLevels : NoIds;
 }
 
 void PlayerData::RateOnlineLevel(std::int32_t id, std::uint8_t rating) {
@@ -147,7 +159,7 @@ bool PlayerData::CheckProperties() {
 }
 
 void PlayerData::CheckSave() {
-    const double real = engine::Time::RealTime();
+    const double real = engine::Time::SinceStartup();
     const std::int32_t seconds = real >= 2147483647.0 ? std::numeric_limits<std::int32_t>::max()
                                                       : static_cast<std::int32_t>(std::floor(std::max(real, 0.0)));
     const std::int64_t added = std::max<std::int64_t>(0, static_cast<std::int64_t>(seconds) - _time);

@@ -73,12 +73,16 @@ public:
     void RemoveFavoriteOnlineLevelId(std::int32_t id);
     /// The favourite ids themselves (not a copy).
     std::vector<std::int32_t>& GetFavoriteOnlineLevelsIds();
+    /// The favourites as read through the shared record; empty when absent.
+    const std::vector<std::int32_t>& GetFavoriteOnlineLevelsIds() const;
     /// Appends an id of a level the player published (once).
     void AddMyOnlineLevelsIds(std::int32_t id);
     /// Removes a published id if present.
     void RemoveMyOnlineLevelId(std::int32_t id);
     /// The published ids themselves (not a copy).
     std::vector<std::int32_t>& GetMyOnlineLevelsIds();
+    /// The player's own levels as read through the shared record; empty when absent.
+    const std::vector<std::int32_t>& GetMyOnlineLevelsIds() const;
     /// Sets the player's rating of an online level.
     void RateOnlineLevel(std::int32_t id, std::uint8_t rating);
     /// The player's rating of an online level; 0 when there is none.
@@ -89,8 +93,9 @@ public:
     /// Creates the three online collections when a file of an older version lacked
     /// them; true when one was created (the store then writes the record back).
     bool CheckProperties() override;
-    /// Adds the whole seconds of real time since the previous CheckSave of the process
-    /// (or since start-up) to PlayedTime. A clock that went back adds nothing.
+    /// Adds the whole seconds of the real-time clock (Time::SinceStartup) since the
+    /// previous CheckSave of the process, or since start-up, to PlayedTime. A clock that
+    /// went back adds nothing.
     void CheckSave() override;
     /// "Played time: {0} min, Coins: {1}" in the current language.
     std::string ToString() const;

@@ -86,6 +86,8 @@ Doll::~Doll() = default;
 void Doll::OnCreate() {
     _name = WithoutClone(Owner().Name());
     Owner().SetName("Doll");
+    // The parts overlap where they hang together; only joints hold them to each other.
+    engine::PhysicsWorld::Get().IgnoreLayerCollision(PartsLayer, PartsLayer);
     _brokenBones.clear();
     _tearedParts.clear();
     try {
@@ -136,6 +138,14 @@ engine::GameObject* Doll::TransformToFollow() const {
 
 float Doll::TimeScale() const { return engine::Time::TimeScale(); }
 void Doll::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+
+std::string Doll::AirDescription(std::int32_t count) {
+    return count < 1 ? "air" : "air x" + std::to_string(count + 1);
+}
+
+std::string Doll::FlipDescription(std::int32_t count) {
+    return count < 1 ? "flip" : "flip x" + std::to_string(count + 1);
+}
 
 bool Doll::IsAlive() const { return _brokenBones.find(Head) == _brokenBones.end(); }
 
@@ -240,8 +250,8 @@ void Doll::OnPhysicsStep() {
     // 3. Air score.
     if (!_isGrounded && now - _startAirTime > 0.5f) {
         _startAirTime = now;
-        const std::string desc = _airCount < 1 ? "air" : "air x" + std::to_string(_airCount + 1);
-        if (ScorePanel* panel = Panel()) panel->AddScore(AirScore * (_airCount + 1), ScoreType::Air, desc, true);
+        if (ScorePanel* panel = Panel())
+            panel->AddScore(AirScore * (_airCount + 1), ScoreType::Air, AirDescription(_airCount), true);
         _airCount += 1;
         if (_airCount == engine::Random::Range(2, 4) && _behaviour == DollBehaviourType::Fly)
             Scream(engine::Random::Range(ScreamSoundMinPitch, ScreamSoundMaxPitch));
@@ -257,8 +267,8 @@ void Doll::OnPhysicsStep() {
     _rotation += body->AngularVelocity();
     if (std::abs(_rotation) > 360.0f && !Contains(_tearedParts, Spine3) && !Contains(_tearedParts, Spine2)) {
         _rotation = 0.0f;
-        const std::string desc = _totalFlipCount < 1 ? "flip" : "flip x" + std::to_string(_totalFlipCount + 1);
-        if (ScorePanel* panel = Panel()) panel->AddScore(FlipScore * (_totalFlipCount + 1), ScoreType::Flip, desc, true);
+        if (ScorePanel* panel = Panel())
+            panel->AddScore(FlipScore * (_totalFlipCount + 1), ScoreType::Flip, FlipDescription(_totalFlipCount), true);
         _totalFlipCount += 1;
         if (GoalIs(GoalType::Flips)) Game::Instanse()->AddGoalValue(1.0f);
     }

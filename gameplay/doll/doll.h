@@ -14,6 +14,7 @@
 #include "engine/base/event.h"
 #include "engine/core/color.h"
 #include "engine/core/object.h"
+#include "engine/physics/fixed_joint.h"
 #include "gameplay/shop/base_shop_element.h"
 
 class DollPart;
@@ -21,7 +22,6 @@ class DollPose;
 class RandomAudio;
 namespace engine {
 class AudioSource;
-class FixedJoint;
 class GameObject;
 }  // namespace engine
 
@@ -57,6 +57,9 @@ public:
     static constexpr const char* FootR = "footR";
     static constexpr const char* FootL = "footL";
 
+    /// Physics layer of the parts; it ignores itself, so parts touch everything but
+    /// each other.
+    static constexpr int PartsLayer = 8;
     /// Speed of "spine1" (in the rules' unit) below which the doll is at rest.
     static constexpr float RestSpeed = 3.0f;
     /// The pull of Eject for one physics step, in the rules' force unit.
@@ -100,6 +103,10 @@ public:
     void FindParts(engine::GameObject& object);
     /// True while any holder joint still exists.
     bool CheckHolders() const;
+    /// The text of the air mark after `count` earlier marks: "air", "air x2", ...
+    static std::string AirDescription(std::int32_t count);
+    /// The text of a flip after `count` earlier flips: "flip", "flip x2", ...
+    static std::string FlipDescription(std::int32_t count);
 
     // Properties.
     /// The template's name (the object name without "(Clone)").

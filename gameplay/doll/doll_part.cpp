@@ -116,10 +116,11 @@ void DollPart::OnCreate() {
     _joint = Owner().GetComponent<engine::HingeJoint>();
     engine::HingeJoint* joint = _joint.Get();
     if (joint == nullptr) return;
+    _hadJoint = true;
     _useSpring = joint->UseSpring();
     _spring = joint->Spring();
-    joint->SetBreakForce(joint->BreakForce() * MigrationCoefficients::DOLL_BREAK);
-    joint->SetBreakTorque(joint->BreakTorque() * MigrationCoefficients::DOLL_BREAK);
+    joint->SetBreakForce(MigrationCoefficients::ToNewtons(joint->BreakForce() * MigrationCoefficients::DOLL_BREAK));
+    joint->SetBreakTorque(MigrationCoefficients::ToNewtons(joint->BreakTorque() * MigrationCoefficients::DOLL_BREAK));
     joint->SetEnablePreprocessing(false);
 }
 
@@ -158,7 +159,7 @@ void DollPart::OnStart() {
 
 void DollPart::OnPhysicsStep() {
     Doll* doll = _doll.Get();
-    if (doll == nullptr || !doll->IsSimulating() || !_tearBlood || _teared || !_joint) return;
+    if (doll == nullptr || !doll->IsSimulating() || !_tearBlood || _teared || !_hadJoint) return;
     if (Joint() != nullptr) return;
     _teared = true;
     if (auto* marker = Owner().GetComponent<DontGoThroughThings>()) marker->SetEnabled(false);
@@ -296,9 +297,11 @@ void DollPart::Record(const char* method, const std::string& parameter, bool wit
 
 namespace {
 
+/// A spring of the behaviour tables in the joint's units: x SPRING, and from the rules'
+/// torque unit to newton-metres.
 engine::JointSpring Scaled(engine::JointSpring spring) {
-    spring.Spring *= MigrationCoefficients::SPRING;
-    spring.Damper *= MigrationCoefficients::SPRING;
+    spring.Spring = MigrationCoefficients::ToNewtons(spring.Spring * MigrationCoefficients::SPRING);
+    spring.Damper = MigrationCoefficients::ToNewtons(spring.Damper * MigrationCoefficients::SPRING);
     return spring;
 }
 

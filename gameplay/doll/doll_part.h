@@ -129,6 +129,7 @@ private:
     engine::Handle<engine::TintedDrawable> _sprite;
     engine::Color _boneColor = engine::Color::White();
     engine::Handle<engine::HingeJoint> _joint;
+    bool _hadJoint = false;  // a hinge was set up, so its loss is a tear
     bool _useSpring = false;
     engine::JointSpring _spring;
     std::string _path;

@@ -84,15 +84,12 @@ void Arrow::Fly(glm::vec2 step) {
         engine::Collider& other = *hit->HitCollider;
         bool ahead = at > distance;
         if (ahead && other.AttachedRigidbody()) break;  // the look-ahead is for scenery only
-        if (ahead) {
-            Attach(other);
-            if (!_isFlying) return;
-        } else {
-            glm::vec3 position = GetTransform().Position();
-            GetTransform().SetPosition({from + direction * at, position.z});
-            Attach(other);
-            if (!_isFlying) return;
-        }
+        // Within this frame's way the arrow stops where it meets the collider; scenery just
+        // beyond it is met from where the frame's move ends.
+        glm::vec3 position = GetTransform().Position();
+        GetTransform().SetPosition({from + direction * (ahead ? distance : at), position.z});
+        Attach(other);
+        if (!_isFlying) return;
         travelled = at + SweepSkip;
     }
     glm::vec3 position = GetTransform().Position();

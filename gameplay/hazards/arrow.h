@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_listener.h"
+#include "gameplay/physics/migration_coefficients.h"
 
 namespace engine {
 class AudioSource;
@@ -25,8 +26,12 @@ class Arrow : public engine::Component, public engine::PhysicsListener {
 public:
     Arrow() = default;
 
-    /// Length of the look-ahead ray of an arrow without a body of its own.
-    static constexpr float RayLength = 1.25f;
+    /// How far ahead (metres) an arrow without a body of its own sticks into scenery:
+    /// 1.25 of the rules' length unit.
+    static constexpr float RayLength = 1.25f / MigrationCoefficients::SPEED;
+    /// The physics layer of loaded and flying arrows. An arrow ignores its own layer, so
+    /// arrows never stick into each other; a stuck arrow takes the layer of what it hit.
+    static constexpr int ArrowsLayer = 12;
 
     /// Starts the flight.
     void Shoot();

@@ -17,6 +17,7 @@
 #include "foundation/random/ks_random.h"
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll_part.h"
+#include "gameplay/level/components_below.h"
 #include "gameplay/level/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/run/game.h"
@@ -95,7 +96,9 @@ void Bomb::OnFrame() {
 }
 
 void Bomb::SetVisible(bool visible) {
-    for (auto* drawable : Owner().GetComponents<engine::Drawable>()) drawable->SetEnabled(visible);
+    // The whole look (fuse, label, shine) goes, but not the explosion's own particles.
+    for (auto* drawable : ComponentsBelow<engine::Drawable>(Owner()))
+        if (!dynamic_cast<engine::ParticleSystem*>(drawable)) drawable->SetEnabled(visible);
 }
 
 void Bomb::OnContactBegin(const engine::Collision& collision) {

@@ -5,13 +5,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
-namespace engine {
-class Animator;
-}
 class WayPoint;
 struct WayPointBehavior;
 

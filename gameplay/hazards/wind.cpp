@@ -37,9 +37,8 @@ void Wind::OnTriggerStay(engine::Collider& other) {
     engine::Rigidbody* body = other.AttachedRigidbody();
     if (!body || engine::Time::TimeScale() <= 0.0f) return;
     glm::vec2 position(other.Owner().GetTransform().Position());
-    glm::vec2 base(GetTransform().TransformDirection({_force.x, _force.y, 0.0f}));
     float r1 = KSRandom::Range(-1.0f, 1.0f);
     float r2 = KSRandom::Range(-1.0f, 1.0f);
     glm::vec2 noise = glm::vec2(r1, r2) * (glm::length(_force) * _random);
-    body->AddForce((base + noise) * (Falloff(position) / MigrationCoefficients::SPEED));
+    body->AddForce(Push(position) + noise * (Falloff(position) / MigrationCoefficients::SPEED));
 }

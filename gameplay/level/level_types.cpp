@@ -23,6 +23,7 @@
 #include "gameplay/hazards/wind.h"
 #include "gameplay/level/ground.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/level_gallery.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
 #include "gameplay/shop/base_shop_element.h"
@@ -245,4 +246,5 @@ void RegisterLevelTypes() {
         .Field("_lockXPosition", &WayPointAgent::_lockXPosition)
         .Field("_lockYPosition", &WayPointAgent::_lockYPosition)
         .Field("_lockZPosition", &WayPointAgent::_lockZPosition);
+    RegisterLevelGalleries();
 }

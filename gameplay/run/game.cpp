@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/app.h"
+#include "app/free_coins_window.h"
 #include "app/loading.h"
 #include "editor/model/custom_level.h"
 #include "engine/audio/audio_clip.h"
@@ -208,6 +209,13 @@ void Game::AddCoins(std::int32_t amount) {
     ShowCoins(cached ? cached->Coins() : saved);
 }
 
+std::string Game::LevelName() const {
+    if (::Level* level = _level.Get(); level && !level->Name.empty()) return level->Name;
+    // A level template without its Level part still names the run's record.
+    if (!App::CurrentLevelName.empty()) return App::CurrentLevelName;
+    return App::Levels().Count() > 0 ? App::Levels().begin()->first : std::string();
+}
+
 engine::Colorable* Game::WhiteOverlay() const {
     GameObject* white = _white.Get();
     if (!white) return nullptr;
@@ -404,7 +412,7 @@ engine::Routine Game::SetUp() {
             score->SetIsBestScoreVisible(false);
         } else {
             auto cached = BaseGameData<PlayerData>::Cached();
-            score->SetBestScore(cached && level ? cached->GetLevelRecord(level->Name) : 0);
+            score->SetBestScore(cached ? cached->GetLevelRecord(LevelName()) : 0);
         }
     }
     if (!_window) {
@@ -709,7 +717,7 @@ void Game::ShowFinalText() {
     ::Doll* doll = _doll.Get();
     ::Level* level = _level.Get();
     const bool custom = App::CustomLevel != nullptr;
-    const std::string levelName = level ? level->Name : App::CurrentLevelName;
+    const std::string levelName = LevelName();
     const std::int32_t best = score ? score->BestScore() : 0;
     const std::int32_t runScore = score ? score->Score() : 0;
 
@@ -773,7 +781,7 @@ void Game::ShowFinalText() {
     SlideToLeft(ObjectOf(_pauseButton));
     SlideToLeft(ObjectOf(_ejectButton));
     if (ReplayManager* recorder = _replayManager.Get()) App::Replay = recorder->StopRecord();
-    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName, custom ? "Custom" + App::CustomLevel->Name : levelName,
+    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName, custom ? "Custom" + App::CustomLevel->Name.value_or("") : levelName,
                                                _poseIndex, _vehicleName, _propNames, runScore);
     if (level && !level->Spawners.empty()) data->SetSpawnedIds(::Level::SpawnIds);
     App::ReplayData = data;
@@ -1167,14 +1175,18 @@ void Game::ShowTip() {
     GameObject* object = &tip->Owner();
     engine::Tweens::Kill(object);
     object->SetActive(true);
-    engine::Color color = tip->Tint;
-    color.a = 0;
-    tip->Tint = color;
-    engine::Tweens::Fade(tip, 1.0f, 0.5f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(Loading::FadeTime())
-        .SetUpdate(engine::TweenUpdate::RealTime)
-        .SetTarget(object);
+    // The label and the backing its object may carry fade together.
+    for (engine::Graphic* graphic : object->GetComponents<engine::Graphic>()) {
+        engine::Color color = graphic->Tint;
+        const float alpha = graphic == tip ? 1.0f : (color.a > 0 ? color.a : 1.0f);
+        color.a = 0;
+        graphic->Tint = color;
+        engine::Tweens::Fade(graphic, alpha, 0.5f)
+            .SetEase(engine::Ease::Linear)
+            .SetDelay(Loading::FadeTime())
+            .SetUpdate(engine::TweenUpdate::RealTime)
+            .SetTarget(object);
+    }
 }
 
 void Game::HideTip() {
@@ -1182,23 +1194,30 @@ void Game::HideTip() {
     if (!tip) return;
     GameObject* object = &tip->Owner();
     engine::Tweens::Kill(object);
-    const engine::Color remembered = tip->Tint;
-    engine::Handle<engine::TextLabel> handle(tip);
-    engine::Tweens::Fade(tip, 0.0f, 0.25f)
-        .SetEase(engine::Ease::Linear)
-        .SetUpdate(engine::TweenUpdate::RealTime)
-        .SetTarget(object)
-        .OnComplete([handle, remembered] {
-            if (!handle) return;
-            handle->Owner().SetActive(false);
-            handle->Tint = remembered;
-        });
+    for (engine::Graphic* graphic : object->GetComponents<engine::Graphic>()) {
+        engine::Handle<engine::Graphic> handle(graphic);
+        const engine::Color remembered = graphic->Tint;
+        engine::Tweens::Fade(graphic, 0.0f, 0.25f)
+            .SetEase(engine::Ease::Linear)
+            .SetUpdate(engine::TweenUpdate::RealTime)
+            .SetTarget(object)
+            .OnComplete([handle, remembered] {
+                if (!handle) return;
+                handle->Owner().SetActive(false);
+                handle->Tint = remembered;
+            });
+    }
 }
 
 void Game::FreeCoinsClick() {
     if (IsDollSimulating()) return;
-    if (FreeCoinsHandler) FreeCoinsHandler(*this, [this] {
-        SlideToLeft(ObjectOf(_freeCoinsButton));
-        RefreshBadges();
+    FreeCoinsWindow* window = _freeCoinsWindow.Get();
+    if (!window) return;
+    engine::Handle<Game> self(this);
+    window->Show([self] {
+        Game* game = self.Get();
+        if (!game) return;
+        SlideToLeft(ObjectOf(game->_freeCoinsButton));
+        game->RefreshBadges();
     });
 }

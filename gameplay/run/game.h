@@ -153,8 +153,6 @@ public:
     /// A launch power for a scripted run: the next set-up launches with it once done
     /// (and clears it, so a restart waits for the player).
     static inline std::optional<float> LaunchWhenReady;
-    /// Opens the free-coins window with a success action (the window's code installs it).
-    static inline std::function<void(Game& game, std::function<void()> onSuccess)> FreeCoinsHandler;
 
     /// Whether the run has finished (the countdown reached its last number).
     bool IsCompleted() const { return _completed; }
@@ -220,7 +218,7 @@ public:
     engine::Handle<MyButton> _vehicleButton;
     /// Opens the free-coins window.
     engine::Handle<MyButton> _freeCoinsButton;
-    /// Rewarded-video coins window.
+    /// Rewarded-video coins window (found in the scene when not set).
     engine::Handle<FreeCoinsWindow> _freeCoinsWindow;
     /// The item picker.
     engine::Handle<Window> _window;
@@ -266,6 +264,7 @@ private:
     void ApplyPose();
     void ApplyPoseAgain();
     engine::Colorable* WhiteOverlay() const;
+    std::string LevelName() const;
     bool IsVehicleActive() const;
     bool IsDollSimulating() const;
     void StartPowerSwing();

@@ -9,6 +9,7 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/motion/look_at.h"
 #include "gameplay/motion/rotator.h"
+#include "app/free_coins_window.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas_group.h"
 #include "gameplay/doll/doll.h"
@@ -104,6 +105,7 @@ void RegisterRunTypes() {
         .Field("_manualModeLock", &Game::_manualModeLock)
         .Field("_vehicleButton", &Game::_vehicleButton)
         .Field("_freeCoinsButton", &Game::_freeCoinsButton)
+        .Field("_freeCoinsWindow", &Game::_freeCoinsWindow)
         .Field("_window", &Game::_window)
         .Field("_endCountText", &Game::_endCountText)
         .Field("_white", &Game::_white)

@@ -3,10 +3,10 @@
 #include <unordered_set>
 #include <utility>
 
-SaveLevelClient::SaveLevelClient(std::string playerName, std::shared_ptr<CustomLevel> level)
+SaveLevelClient::SaveLevelClient(std::optional<std::string> playerName, std::shared_ptr<CustomLevel> level)
     : PlayerName(std::move(playerName)), Level(std::move(level)) {}
 
-RemoveLevelClient::RemoveLevelClient(std::int32_t id, std::string playerName)
+RemoveLevelClient::RemoveLevelClient(std::int32_t id, std::optional<std::string> playerName)
     : Id(id), PlayerName(std::move(playerName)) {}
 
 GetLevelInfosClient::GetLevelInfosClient(const std::vector<std::int32_t>& ids) : Ids(std::in_place) {

@@ -22,15 +22,15 @@ class SaveLevelClient final : public PacketClass<SaveLevelClient, ClientPacket> 
 public:
     /// Frames of this class carry packet type SaveLevel.
     static constexpr PacketTypeAttribute TypeAttribute{PacketType::SaveLevel};
-    /// The author's display name.
-    std::string PlayerName;
+    /// The author's display name; absent when the player has none.
+    std::optional<std::string> PlayerName;
     /// The whole level, thumbnail included.
     std::shared_ptr<CustomLevel> Level;
 
     /// Empty request.
     SaveLevelClient() = default;
     /// Publishes `level` by `playerName`.
-    SaveLevelClient(std::string playerName, std::shared_ptr<CustomLevel> level);
+    SaveLevelClient(std::optional<std::string> playerName, std::shared_ptr<CustomLevel> level);
 
     FLING_FIELDS(SaveLevelClient, PlayerName, Level)
 };
@@ -44,8 +44,8 @@ public:
     bool IsSuccess = false;
     /// The server's id of the new level.
     std::int32_t Id = 0;
-    /// The uploaded level's name, as received.
-    std::string LevelName;
+    /// The uploaded level's name, as received (absent when it came without one).
+    std::optional<std::string> LevelName;
 
     FLING_FIELDS(SaveLevelServer, IsSuccess, Id, LevelName)
 };
@@ -57,13 +57,13 @@ public:
     static constexpr PacketTypeAttribute TypeAttribute{PacketType::RemoveLevel};
     /// Id of the level to delete.
     std::int32_t Id = 0;
-    /// Display name of the player asking.
-    std::string PlayerName;
+    /// Display name of the player asking; absent when the player has none.
+    std::optional<std::string> PlayerName;
 
     /// Empty request.
     RemoveLevelClient() = default;
     /// Deletes level `id` for `playerName`.
-    RemoveLevelClient(std::int32_t id, std::string playerName);
+    RemoveLevelClient(std::int32_t id, std::optional<std::string> playerName);
 
     FLING_FIELDS(RemoveLevelClient, Id, PlayerName)
 };

@@ -4,9 +4,13 @@
 #include "app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/shape_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/particles/particle_system.h"
+#include "engine/base/files.h"
+#include "engine/nrbf/serializer.h"
 #include "foundation/flingout/flingout_data.h"
+#include "foundation/game_data/game_library.h"
 #include "gameplay/effects/particle_element.h"
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/hazards/bouncy.h"
@@ -102,6 +106,9 @@ TEST_F(LevelColorsTest, PaintsCameraGroundAndFloorButNotBouncers) {
     engine::SpriteRenderer* decoration = Piece("decoration", level, false);
     engine::SpriteRenderer* floor = Piece("floor", nullptr, false);
     engine::SpriteRenderer* off = Piece("switched off", level, true);
+    auto* shape = engine::GameObject::Create("shaped ground", level);
+    shape->AddComponent<Ground>();
+    auto* shapeRenderer = shape->AddComponent<engine::ShapeRenderer>();
     off->Owner().SetActive(false);
     App::SetLevelColors(camera, level);
     const engine::Color g = App::GroundColors()[5];
@@ -111,6 +118,7 @@ TEST_F(LevelColorsTest, PaintsCameraGroundAndFloorButNotBouncers) {
     EXPECT_EQ(bouncer->Tint, engine::Color::White());
     EXPECT_EQ(decoration->Tint, engine::Color::White());
     EXPECT_EQ(off->Tint, engine::Color::White());
+    EXPECT_EQ(shapeRenderer->FillColor, g);
 }
 
 TEST_F(LevelColorsTest, EitherArgumentMayBeMissing) {
@@ -159,6 +167,31 @@ TEST_F(AppStateTest, SlidesAwayThenBackFromTheSamePlace) {
     Step(60);
     EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
     EXPECT_FLOAT_EQ(panel->GetTransform().Position().x, 100.0f);
+}
+
+// One damaged run record costs only its own replay; a replay without one is listed
+// last; the others are read and sorted oldest first.
+TEST_F(AppStateTest, EachReplayLoadsOrIsSkippedOnItsOwn) {
+    auto write = [](const std::string& name, std::int64_t ticks) {
+        FlingoutData data("Simple", "Simple Stairs", 0, std::nullopt, {}, 100);
+        const_cast<engine::nrbf::DateTime&>(data.Time()).Ticks = ticks;
+        engine::Files::WriteAll(name + ".add", engine::nrbf::Write(data, GameLibrary));
+        engine::Files::WriteText(name + ".rpl", "replay");
+    };
+    write("Late", 300);
+    write("Early", 100);
+    engine::Files::WriteText("Broken.rpl", "replay");
+    engine::Files::WriteText("Broken.add", "damaged");
+    engine::Files::WriteText("Bare.rpl", "replay");
+    write("Middle", 200);
+    enginetest::LogCapture log;
+    App::Init();
+    std::vector<std::string> names;
+    for (const auto& [name, data] : App::ReplaysData()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Early", "Middle", "Late", "Bare"}));
+    EXPECT_EQ(App::ReplaysData().back().second, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "LOAD REPLAY Broken"), 1);
+    EXPECT_EQ(App::Goals().size(), 330u) << "start-up went on";
 }
 
 // A damaged file, a loader that throws, a missing asset: start-up logs it and still

@@ -1,5 +1,6 @@
 # Runs the game headless for a moment and checks that it exits cleanly and writes
-# its screenshot. Called by ctest with -DGAME=... -DASSETS=... -DWORK=... -DSCENE=...
+# a screenshot that shows the scene. Called by ctest with -DGAME=... -DASSETS=...
+# -DWORK=... -DSCENE=... -DPROBE=<shot_probe> -DPROBE_ARGS=min_colours,x,y,RRGGBB
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(shot ${WORK}/shot.png)
@@ -13,7 +14,10 @@ endif()
 if(NOT EXISTS ${shot})
   message(FATAL_ERROR "no screenshot at ${shot}")
 endif()
-file(SIZE ${shot} size)
-if(size LESS 2000)
-  message(FATAL_ERROR "the screenshot is suspiciously small (${size} bytes)")
+# The frame must show the scene: a black or empty frame has too few colours and not
+# the scene's own colour at the known pixel.
+string(REPLACE "," ";" probe_args "${PROBE_ARGS}")
+execute_process(COMMAND ${PROBE} ${shot} ${probe_args} RESULT_VARIABLE probe_rc)
+if(NOT probe_rc EQUAL 0)
+  message(FATAL_ERROR "the screenshot does not show the scene ${SCENE}")
 endif()

@@ -202,7 +202,7 @@ TEST_F(LevelServerHostileTest, OverlongNamesAreRefusedAndTheServerKeepsItsLevels
         hostile.SendBytes(Frame(PacketType::SaveLevel, c.body));
         const auto answer = hostile.Receive<SaveLevelServer>();
         EXPECT_FALSE(answer.IsSuccess);
-        EXPECT_TRUE(answer.LevelName.empty());
+        EXPECT_FALSE(answer.LevelName.has_value());  // a refused name is not echoed
         ExpectServed(hostile);
         ExpectServed(normal);
     }

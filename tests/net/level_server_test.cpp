@@ -38,7 +38,7 @@ protected:
     static std::vector<std::string> Names(const GetLevelInfosServer& answer) {
         std::vector<std::string> names;
         for (const auto& info : answer.LevelInfos.value()) {
-            names.push_back(info->LevelName);
+            names.push_back(info->LevelName.value_or(""));
         }
         return names;
     }

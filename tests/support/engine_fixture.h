@@ -1,6 +1,7 @@
 #pragma once
 // A clean engine for each test: empty world, time at zero, no routines or hooks.
-// Frames are stepped by hand with a chosen real delta (a manual clock).
+// Frames are stepped by hand with a chosen real delta (a manual clock, which is also
+// the real-time clock since start-up).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ protected:
         engine::RoutineScheduler::Get().Reset();
         engine::SceneManager::Reset();
         engine::Time::Driver::Reset();
+        // The frames stepped by hand are the real time that passes.
+        engine::Time::Driver::SetStartupClock([] { return engine::Time::RealTime(); });
     }
 
     /// Runs `frames` frames of `realDelta` seconds each.

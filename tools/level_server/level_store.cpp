@@ -86,7 +86,11 @@ SaveLevelServer LevelStore::Handle(const SaveLevelClient& request) {
         return response;
     }
     // The reply echoes the name, so only a name within the cap goes back.
-    if (request.Level->Name.size() > _limits.MaxNameBytes || request.PlayerName.size() > _limits.MaxNameBytes) {
+    // Absent names travel as absent; only present ones can be too long.
+    const auto tooLong = [this](const std::optional<std::string>& name) {
+        return name && name->size() > _limits.MaxNameBytes;
+    };
+    if (tooLong(request.Level->Name) || tooLong(request.PlayerName)) {
         _refusal = "a name is over " + std::to_string(_limits.MaxNameBytes) + " bytes";
         return response;
     }

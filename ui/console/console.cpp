@@ -12,6 +12,7 @@
 #include "engine/host/host.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "foundation/localization/sl_language.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ void Console::OnCreate() {
 }
 
 void Console::OnEnable() {
-    if (!_claimed || _hooked) return;
+    if (!_claimed) return;
+    if (_showFps && !engine::RoutineScheduler::Get().IsRunning(_fpsRoutine)) ApplyFps();
+    if (_hooked) return;
     _hooked = true;
     _hook = engine::Log::AddHook([this](const std::string& text, const std::string& trace, engine::LogLevel level) {
         std::lock_guard lock(_tempLogsLock);
@@ -219,7 +222,8 @@ void Console::OnFrame() {
     if (engine::Host::Current()) {
         const engine::Input& input = engine::Host::CurrentInput();
         if (input.KeyPressed(_activate)) SetVisible(!IsActive());
-        else if (IsActive() && input.KeyPressed(_clear)) ClearOwnLogs();
+        // Both keys in one frame: the panel opens and is cleared.
+        if (IsActive() && input.KeyPressed(_clear)) ClearOwnLogs();
     }
     TakePending();
 }
@@ -303,12 +307,13 @@ engine::Routine Console::MeasureFps() {
 
 void Console::ApplyFps() {
     if (_fpsToggle) _fpsToggle->SetIsOn(!_showFps);
-    if (_showFps && !_fpsRunning && IsActiveAndEnabled()) {
+    // A deactivation of the object stops the routine; OnEnable comes back here.
+    const bool running = engine::RoutineScheduler::Get().IsRunning(_fpsRoutine);
+    if (_showFps && !running && Owner().ActiveInHierarchy()) {
         _fpsRoutine = StartRoutine(MeasureFps());
-        _fpsRunning = true;
-    } else if (!_showFps && _fpsRunning) {
+    } else if (!_showFps && running) {
         StopRoutine(_fpsRoutine);
-        _fpsRunning = false;
+        _fpsRoutine = {};
     }
     RefreshLabel();
     engine::Preferences::SetInt("Console: ShowFps", _showFps ? 1 : 0);
@@ -319,10 +324,7 @@ void Console::ApplyFont() {
     _fontSize = std::clamp(_fontSize, 4 * _sizeStep, 8 * _sizeStep);
     engine::Preferences::SetInt("Console: FontSize", _fontSize);
     engine::Preferences::Save();
-    for (engine::TextLabel* label : Owner().GetComponentsInChildren<engine::TextLabel>(true)) {
-        if (_labelText && label == _labelText.Get()) continue;  // the corner label keeps its own size
-        label->FontSize = _fontSize;
-    }
+    for (engine::TextLabel* label : Owner().GetComponentsInChildren<engine::TextLabel>(true)) label->FontSize = _fontSize;
     RefreshLines();
 }
 
@@ -413,9 +415,7 @@ Console::ActionGroup& Console::MakeGroup(const std::string& name) {
     group.Color = engine::Color(0.7f + 0.04f * r, 0.7f + 0.04f * g, 0.7f + 0.04f * b, 1.0f);
     if (_actionGroupElement) {
         group.Text = CopyTemplate(_actionGroupElement.Get());
-        std::string upper = name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        if (group.Text) group.Text->Text = upper;
+        if (group.Text) group.Text->Text = SlLanguage::ProcessTextCase(name, SLTextCase::UpperCase);
     }
     _actions.emplace_back(name, std::move(group));
     return _actions.back().second;

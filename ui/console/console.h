@@ -200,7 +200,6 @@ private:
     int _fpsFrames = 0;
     double _fpsTime = 0;
     engine::RoutineId _fpsRoutine{};
-    bool _fpsRunning = false;
     engine::Color _colorRed{1, 0, 0, 1};
     engine::Color _colorOrange{1, 0.6f, 0, 1};
     engine::Color _colorGreen{0, 1, 0, 1};

@@ -104,10 +104,11 @@ void ToolkitDemo::OnStart() {
 engine::Routine ToolkitDemo::Play() {
     Console::SetVisible(true);
     engine::Log::Info("Toolkit demo started");
-    engine::Log::Warning("Coins are running low");
-    engine::Log::Assert("Level index checked twice");
-    engine::Log::Error("Could not reach the level server");
-    engine::Log::Exception("Save file damaged: kept the old one");
+    // One line of each level, so the open console shows every colour; they say what they are.
+    engine::Log::Warning("Demo line: a sample warning for the console (nothing is wrong)");
+    engine::Log::Assert("Demo line: a sample assertion for the console (nothing is wrong)");
+    engine::Log::Error("Demo line: a sample error for the console (nothing is wrong)");
+    engine::Log::Exception("Demo line: a sample exception for the console (nothing is wrong)");
     Console::AddAction("Demo", "Add 100 coins", [] { engine::Log::Info("100 coins added"); });
 
     for (int i = 1; i <= 3; ++i) {

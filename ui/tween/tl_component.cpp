@@ -84,17 +84,7 @@ engine::Tween TLComponent::TriggerAndReturnTween(const std::string& trigger) {
 }
 
 bool TLComponent::CheckInteractable() {
-    if (!_selectableOwner) {
-        _selectable = nullptr;
-        for (auto& c : Owner().Components()) {
-            if (c->IsDestroying()) continue;
-            if (auto* widget = dynamic_cast<ISelectable*>(c.get())) {
-                _selectable = widget;
-                _selectableOwner = c.get();
-                break;
-            }
-        }
-    }
+    if (!_selectable) _selectable = Owner().GetComponent<engine::Selectable>();
     return !_selectable || _selectable->IsInteractable();
 }
 
@@ -115,6 +105,10 @@ void TLComponent::OnPointerUp() {
 void TLComponent::OnPointerClick() {
     if (_triggerType == TLComponentTriggerType::OnClick && CheckInteractable()) Play();
 }
+
+void TLComponent::OnPointerDown(engine::PointerEventData&) { OnPointerDown(); }
+void TLComponent::OnPointerUp(engine::PointerEventData&) { OnPointerUp(); }
+void TLComponent::OnPointerClick(engine::PointerEventData&) { OnPointerClick(); }
 
 void TLComponent::OnColliderDown() { PlayOn(TLComponentTriggerType::OnDown); }
 void TLComponent::OnColliderUp() { PlayOn(TLComponentTriggerType::OnUp); }

@@ -10,7 +10,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
-#include "ui/tween/i_selectable.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/pointer_events.h"
 #include "ui/tween/tl_element.h"
 #include "ui/tween/tl_event.h"
 
@@ -27,8 +28,13 @@ enum class TLComponentTriggerType : int {
 };
 
 /// A tween attached to an object without code. Every play starts a new tween; an
-/// earlier one runs on beside it. Set up in scene data (fields as named below).
-class TLComponent : public engine::Component {
+/// earlier one runs on beside it. Set up in scene data (fields as named below). It
+/// hears the event system's taps on its interface element and presses on its collider.
+class TLComponent : public engine::Component,
+                    public engine::PointerDownHandler,
+                    public engine::PointerUpHandler,
+                    public engine::PointerClickHandler,
+                    public engine::ColliderPointerHandler {
 public:
     /// Plays now, whatever the trigger type.
     void Play();
@@ -39,8 +45,9 @@ public:
     void Trigger(const std::string& trigger);
     /// The same, returning the tween, or none when the names differ or nothing started.
     engine::Tween TriggerAndReturnTween(const std::string& trigger);
-    /// True when the object has no interactive widget; otherwise whether that widget
-    /// accepts input now. The widget is looked up once and kept while it exists.
+    /// True when the object has no interactive widget (an engine::Selectable: button,
+    /// toggle, slider, input field); otherwise whether that widget accepts input now.
+    /// The widget is looked up once and kept while it exists.
     bool CheckInteractable();
 
     /// The interface's pointer events on the object: they play for OnDown, OnUp and
@@ -53,6 +60,14 @@ public:
     void OnColliderDown();
     void OnColliderUp();
     void OnColliderClick();
+
+    /// What the event system delivers; each passes to the operation above.
+    void OnPointerDown(engine::PointerEventData& event) override;
+    void OnPointerUp(engine::PointerEventData& event) override;
+    void OnPointerClick(engine::PointerEventData& event) override;
+    void OnColliderPointerDown() override { OnColliderDown(); }
+    void OnColliderPointerUp() override { OnColliderUp(); }
+    void OnColliderPointerClick() override { OnColliderClick(); }
 
     /// The scene editor's check of the settings: an empty tween target becomes the
     /// component's own object.
@@ -97,8 +112,7 @@ private:
     bool _useEvents = false;
     TLEvent _onStartEvent;
     TLEvent _onCompleteEvent;
-    engine::Handle<engine::Component> _selectableOwner;  // the kept widget, found on first need
-    ISelectable* _selectable = nullptr;
+    engine::Handle<engine::Selectable> _selectable;  // the kept widget, found on first need
 };
 
 /// Scene data writes the trigger type by name; numbers are read as their values.

@@ -1,23 +1,13 @@
 #include "ui/widgets/scroll_element.h"
 
-#include <cctype>
 #include <utility>
 
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
+#include "foundation/localization/sl_language.h"
 
 std::function<bool()> ScrollElement::ShowsOwnNames;
-
-namespace {
-
-std::string UpperCase(std::string text) {
-    // ASCII only here; Cyrillic texts of the table are written in upper case already.
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
-
-}  // namespace
 
 void ScrollElement::Init(IClickPerformable* ownerWindow, std::shared_ptr<engine::Sprite> image,
                          const std::string& elementName, int price, bool isAvailable, bool isEnoughMoney) {
@@ -31,7 +21,7 @@ void ScrollElement::Init(IClickPerformable* ownerWindow, std::shared_ptr<engine:
     _name = elementName;
     const bool ownNames = ShowsOwnNames && ShowsOwnNames();
     const std::string shown = ownNames ? elementName : Sl::GetValue(elementName, SLTextCase::Original);
-    if (_text) _text->Text = UpperCase(shown);
+    if (_text) _text->Text = SlLanguage::ProcessTextCase(shown, SLTextCase::UpperCase);
     _price = price;
     if (_buyPrice) _buyPrice->Text = std::to_string(price);
     SetIsEnoughMoney(isEnoughMoney);

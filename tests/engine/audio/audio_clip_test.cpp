@@ -10,6 +10,7 @@
 
 #include "engine/core/assets.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/support/assets_root.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST(AudioClipTest, MissingOrDamagedResourceLogsOneErrorAndGivesNull) {
     folder.Write("Sounds/bad.wav", "RIFF....WAVEjunk");
     auto good = MakeWav({}, {0.5, -0.5});
     folder.Write("Sounds/good.wav", std::string(good.begin(), good.end()));
-    engine::Assets::SetRoot(folder.Str());
+    enginetest::AssetsRootScope root(folder.Str());
     AudioClip::ClearCache();
     {
         audiotest::LogCapture log;

@@ -177,13 +177,15 @@ TEST_F(FilesTest, DefaultDataFolderIsSdlPreferencePath) {
     std::string previous = saved ? saved : "";
     setenv("XDG_DATA_HOME", _folder.Path().c_str(), 1);
     Files::SetDataFolder({});
+    Files::SetApplicationNames("Studio", "Flinger");  // the game passes its own names
     fs::path folder = Files::DataFolder();
+    Files::SetApplicationNames("", "game");
     if (saved) {
         setenv("XDG_DATA_HOME", previous.c_str(), 1);
     } else {
         unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_EQ(folder.lexically_normal(), (_folder.Path() / "Flingdoll" / "Flingdoll" / "").lexically_normal());
+    EXPECT_EQ(folder.lexically_normal(), (_folder.Path() / "Studio" / "Flinger" / "").lexically_normal());
     EXPECT_TRUE(fs::is_directory(folder));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/template.h"
 #include "engine/core/reflection.h"
+#include "tests/support/assets_root.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -58,13 +59,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterTestTypes();
-        Assets::SetRoot(_assets.Str());
+        _root = std::make_unique<enginetest::AssetsRootScope>(_assets.Str());
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Assets::SetRoot("assets");
+        _root.reset();
     }
     enginetest::TempFolder _assets;
+    std::unique_ptr<enginetest::AssetsRootScope> _root;
 };
 
 constexpr const char* SawTemplate = R"({"object": {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
+#include "engine/core/loop.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -190,6 +191,63 @@ TEST_F(RoutineTest, StopOneRoutineLeavesOthers) {
     w->StopRoutine(forever);
     Step(2);
     EXPECT_EQ(w->log, (std::vector<std::string>{"tick", "f0", "f1", "f2"}));
+}
+
+// Where in the frame each kind of wait resumes, seen against the components' own
+// steps and the loop's hooks: physics-step waits right after each step's hooks,
+// conditions after the frame step (before the Frame hooks), end-of-frame waits after
+// drawing.
+struct FrameProbe : Component {
+    std::vector<std::string>* trace = nullptr;
+    bool flag = false;
+    void OnPhysicsStep() override { trace->push_back("step"); }
+    void OnFrame() override { trace->push_back("frame"); }
+    void OnAfterFrame() override { trace->push_back("after frame"); }
+    Routine PhysicsWaits() {
+        co_await WaitPhysicsStep();
+        trace->push_back("physics wait");
+        co_await WaitPhysicsStep();
+        trace->push_back("physics wait");
+    }
+    Routine EndOfFrameWait() {
+        co_await WaitEndOfFrame();
+        trace->push_back("end of frame wait");
+    }
+    Routine UntilWait() {
+        co_await WaitUntil([this] { return flag; });
+        trace->push_back("until wait");
+    }
+};
+
+TEST_F(RoutineTest, EachWaitResumesAtItsPlaceInTheFrame) {
+    std::vector<std::string> trace;
+    auto* probe = GameObject::Create("probe")->AddComponent<FrameProbe>();
+    probe->trace = &trace;
+    Step(1, 0.0);  // start it
+    struct Hooks {
+        std::vector<int> tokens;
+        ~Hooks() {
+            for (int token : tokens) Loop::RemoveHook(token);  // they hold the trace
+        }
+        void push_back(int token) { tokens.push_back(token); }
+    } hooks;
+    hooks.push_back(Loop::AddHook(LoopPhase::PhysicsStep, [&] { trace.push_back("step hook"); }));
+    hooks.push_back(Loop::AddHook(LoopPhase::Frame, [&] { trace.push_back("frame hook"); }));
+    hooks.push_back(Loop::AddHook(LoopPhase::Render, [&] { trace.push_back("render hook"); }));
+    hooks.push_back(Loop::AddHook(LoopPhase::EndOfFrame, [&] { trace.push_back("end hook"); }));
+    probe->StartRoutine(probe->PhysicsWaits());
+    probe->StartRoutine(probe->EndOfFrameWait());
+    probe->StartRoutine(probe->UntilWait());
+    trace.clear();
+    Step(1, 0.04);  // two physics steps
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "step hook", "physics wait", "step", "step hook",
+                                               "physics wait", "frame", "frame hook", "after frame",
+                                               "render hook", "end of frame wait", "end hook"}));
+    trace.clear();
+    probe->flag = true;
+    Step(1, 0.0);  // no physics step in this frame
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "until wait", "frame hook", "after frame", "render hook",
+                                               "end hook"}));
 }
 
 }  // namespace

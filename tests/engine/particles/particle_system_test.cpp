@@ -14,6 +14,7 @@
 #include "engine/particles/particle_types.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
+#include "tests/support/assets_root.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -368,7 +369,7 @@ TEST_F(ParticleSystemTest, ParticlesDrawAsOutlinedShapesWithTheirLifetimeColour)
 }
 
 TEST_F(ParticleSystemTest, EveryEffectTemplateLoadsUnderItsEffectName) {
-    Assets::SetRoot(std::string(FLING_SOURCE_DIR) + "/assets");
+    enginetest::AssetsRootScope root(std::string(FLING_SOURCE_DIR) + "/assets");
     for (const char* name : {"Blood", "Dust", "WheelDust", "Crash", "FireWorks"}) {
         auto tmpl = Assets::LoadTemplate(std::string("Particles/") + name);
         ASSERT_TRUE(tmpl) << name;

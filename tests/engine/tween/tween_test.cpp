@@ -442,15 +442,15 @@ TEST_F(TweenTest, TheTweenTimeScaleSpeedsUpEveryClock) {
     EXPECT_FLOAT_EQ(Tweens::TimeScale(), 0.0f);
 }
 
-TEST_F(TweenTest, TweensRunAgainAfterTheLoopDroppedItsHooks) {
+TEST_F(TweenTest, TweensRunOnAfterTheLoopDroppedItsHooks) {
     Panel* panel = MakePanel();
     panel->ValueTo(1.0f, 1.0f);
-    Loop::ResetHooks();
-    Run(0.5);
-    EXPECT_FLOAT_EQ(panel->value, 0.0f);
-    panel->ValueTo(1.0f, 1.0f).SetTarget(nullptr);  // the next tween puts the hooks back
-    Run(0.5);
-    EXPECT_GT(panel->value, 0.0f);
+    Run(0.25);
+    const float before = panel->value;
+    ASSERT_GT(before, 0.0f);
+    Loop::ResetHooks();  // drops what tests added, never the systems' hooks
+    Run(0.25);
+    EXPECT_GT(panel->value, before);
 }
 
 TEST_F(TweenTest, AnEngineResetDropsTweensOfBefore) {

@@ -5,12 +5,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "foundation/localization/sl_text.h"
 #include "tests/foundation/fake_label.h"
+#include "tests/foundation/localization/built_in_english.h"
 #include "tests/foundation/log_capture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -57,15 +60,25 @@ TEST_F(SlTest, StartsInEnglishWithRussianRegisteredSecond) {
     EXPECT_EQ(Sl::CurrentLanguage(), languages[0]);
 }
 
-TEST_F(SlTest, BothLanguagesHoldTheSame214Keys) {
+TEST_F(SlTest, BothLanguagesHoldTheBuiltInTableFirstAndTheSameKeys) {
     auto languages = Sl::GetLanguages();
     auto en = languages[0]->GetKeys();
     auto ru = languages[1]->GetKeys();
-    EXPECT_EQ(en.size(), 214u);
-    EXPECT_EQ(en, ru);
-    EXPECT_EQ(std::set<std::string>(en.begin(), en.end()).size(), 214u);
-    EXPECT_EQ(en.front(), "GAMETITLE");
-    EXPECT_EQ(en.back(), "MyToggle");
+    EXPECT_EQ(en, ru) << "every key in both files, in the same order";
+    EXPECT_EQ(std::set<std::string>(en.begin(), en.end()).size(), en.size());
+    // Keys added for new screens may stand anywhere; the built-in ones keep their order.
+    std::vector<std::string> builtIn;
+    std::set<std::string> builtInSet;
+    for (const auto& [key, english] : foundationtest::BuiltInEnglish) {
+        builtIn.emplace_back(key);
+        builtInSet.insert(key);
+        EXPECT_EQ(Sl::GetValue("en", key), english) << key;
+        EXPECT_FALSE(Sl::GetValue("ru", key).empty()) << key;
+    }
+    std::vector<std::string> found;
+    for (const auto& key : en)
+        if (builtInSet.contains(key)) found.push_back(key);
+    EXPECT_EQ(found, builtIn);
 }
 
 struct TextRow {

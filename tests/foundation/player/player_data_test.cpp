@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/preferences.h"
+#include "engine/core/time.h"
+#include "foundation/game_data/game_data_service.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/base_player_pref.h"
@@ -10,6 +12,7 @@
 #include "foundation/preferences/player_pref_float.h"
 #include "foundation/preferences/player_pref_int.h"
 #include "tests/foundation/data_folder_fixture.h"
+#include "tests/foundation/log_capture.h"
 
 namespace {
 
@@ -149,6 +152,51 @@ TEST_F(PlayerDataTest, CheckSaveAddsRealSecondsSinceThePreviousSave) {
     engine::Time::Driver::Reset();  // a clock that goes back adds nothing
     data.CheckSave();
     EXPECT_EQ(data.PlayedTime(), 3);
+}
+
+TEST_F(PlayerDataTest, CheckSaveCountsStartUpAndLongFramesInFull) {
+    double clock = 1.6;  // loading took this long before the first frame
+    engine::Time::Driver::SetStartupClock([&clock] { return clock; });
+    PlayerData data = PlayerData::CreateFresh();
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 1);
+    clock += 4.0;
+    Step(1, 4.0);  // one long frame: the loop counts only 0.25 s of it
+    data.CheckSave();
+    EXPECT_EQ(data.PlayedTime(), 5);
+    engine::Time::Driver::SetStartupClock([] { return engine::Time::RealTime(); });
+}
+
+TEST_F(PlayerDataTest, OnlineListsReadThroughTheSharedRecord) {
+    BaseGameData<PlayerData>::Init("player.gd", nullptr);
+    BaseGameData<PlayerData>::Save([](PlayerData& data) {
+        data.AddFavoriteOnlineLevelsIds(12);
+        data.AddMyOnlineLevelsIds(40);
+        data.AddMyOnlineLevelsIds(41);
+    });
+    const std::shared_ptr<const PlayerData> shared = BaseGameData<PlayerData>::Cached();
+    EXPECT_EQ(shared->GetFavoriteOnlineLevelsIds(), std::vector<std::int32_t>{12});
+    EXPECT_EQ(shared->GetMyOnlineLevelsIds(), (std::vector<std::int32_t>{40, 41}));
+    const PlayerData old;  // an older record without the lists reads as empty
+    EXPECT_TRUE(old.GetFavoriteOnlineLevelsIds().empty());
+    EXPECT_TRUE(old.GetMyOnlineLevelsIds().empty());
+}
+
+TEST_F(PlayerDataTest, AFileDamagedWhileRunningIsKeptAsideAtTheNextSave) {
+    foundationtest::LogCapture log;
+    BaseGameData<PlayerData>::Init("player.gd", nullptr);
+    BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetCoins(777); });
+    engine::Files::WriteText("player.gd", "garbage");
+    BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetGoalIndex(3); });
+    std::vector<std::string> aside;
+    for (const auto& file : engine::Files::ListFiles(""))
+        if (file.rfind("player.gd.unreadable-", 0) == 0) aside.push_back(file);
+    ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept, not written over";
+    EXPECT_EQ(engine::Files::ReadText(aside[0]), "garbage");
+    const auto loaded = GameDataService::LoadData<PlayerData>("player.gd");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Coins(), 777);
+    EXPECT_EQ(loaded->GoalIndex(), 3);
 }
 
 TEST_F(PlayerDataTest, ToStringInBothLanguages) {

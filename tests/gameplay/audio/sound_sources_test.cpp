@@ -17,6 +17,9 @@
 #include "gameplay/audio/hit_audio.h"
 #include "gameplay/audio/random_audio.h"
 #include "gameplay/audio/time_scale_depended_audio.h"
+#include "gameplay/run/game.h"
+#include "replay/replay.h"
+#include "replay/replay_manager.h"
 #include "tests/gameplay/audio/sound_fixture.h"
 
 namespace {
@@ -133,6 +136,46 @@ TEST_F(SoundSourcesTest, RandomAudioPlaysAClipPickedByTheSharedGenerator) {
     sound->Clips.clear();
     sound->Play(1.0f);
     EXPECT_EQ(Peak(Render(1024)), 0.0f);
+}
+
+// The replay viewer plays a run's sounds again from its events: each play of a recorded
+// run is one "Play" event under the object's path with the volume scale; outside a
+// recording (the viewer itself, the menu) nothing is recorded.
+TEST_F(SoundSourcesTest, PlaysAreRecordedOnlyDuringARecordedRun) {
+    const struct {
+        const char* what;
+        bool run, recording;
+    } cases[] = {{"no run", false, false}, {"a run not yet launched", true, false}, {"a recorded run", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngine();
+        Game* game = nullptr;
+        ReplayManager* recorder = nullptr;
+        if (c.run) {
+            auto* top = engine::GameObject::Create("Game");
+            recorder = top->AddComponent<ReplayManager>();
+            game = top->AddComponent<Game>();
+            game->SetEnabled(false);
+            game->_replayManager = recorder;
+        }
+        RandomAudio* cry = Speaker<RandomAudio>();
+        cry->Clips.push_back(LevelClip(0.1f, 1000));
+        auto* doll = engine::GameObject::Create("Doll", game ? &game->Owner() : nullptr);
+        cry->GetTransform().SetParent(&doll->GetTransform());
+        Step();
+        if (c.recording) recorder->StartRecord(nullptr, 15, 0.0f);
+        cry->Play(0.75f);
+        if (!c.recording) {
+            EXPECT_TRUE(!recorder || !recorder->RecordingReplay());
+            continue;
+        }
+        const auto& events = recorder->RecordingReplay()->Events();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]->MethodName(), "Play");
+        EXPECT_EQ(events[0]->GameObjectPath(), "Doll/speaker");
+        ASSERT_TRUE(std::holds_alternative<float>(events[0]->MethodParameter()));
+        EXPECT_FLOAT_EQ(std::get<float>(events[0]->MethodParameter()), 0.75f);
+    }
 }
 
 TEST_F(SoundSourcesTest, HitsSoundLouderTheHarderTheyAre) {

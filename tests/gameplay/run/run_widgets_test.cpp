@@ -19,9 +19,11 @@
 #include "gameplay/motion/rotator.h"
 #include "gameplay/motion/smooth_damp.h"
 #include "gameplay/run/game.h"
+#include "gameplay/run/end_screen.h"
 #include "gameplay/run/power_bar.h"
 #include "gameplay/run/score_panel.h"
 #include "gameplay/vehicle/vehicle.h"
+#include "tests/gameplay/run/run_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -29,10 +31,13 @@ namespace {
 using engine::GameObject;
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-class ScorePanelTest : public enginetest::EngineTest {
+// The panel asks the live run controller for its goal; the controller opens the
+// player's record, so these run on the run fixture's empty data folder.
+class ScorePanelTest : public runtest::RunSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        RunSceneTest::SetUp();
+        StartGame();
         GameObject* object = GameObject::Create("ScorePanel");
         main = GameObject::Create("main", object)->AddComponent<engine::TextLabel>();
         best = GameObject::Create("best", object)->AddComponent<engine::TextLabel>();
@@ -43,6 +48,7 @@ protected:
     Game* MakeGame(GoalType type) {
         Game* game = GameObject::Create("Game")->AddComponent<Game>();
         game->SetGoal(Goal(110, type, 1000, false));
+        game->SetGoalValue(0);
         return game;
     }
     engine::TextLabel* main = nullptr;
@@ -286,6 +292,17 @@ TEST_F(MotionTest, RotatorSpinsAtItsSpeedAndStandsWhilePaused) {
     const float z = object->GetTransform().EulerAngles().z;
     Step(30);
     EXPECT_EQ(object->GetTransform().EulerAngles().z, z);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndScreenCoinsTest, RunTotalPaysThreePercentRoundedHalvesToEven) {
+    struct Case {
+        std::int32_t score, coins;
+    } cases[] = {{0, 0}, {17, 1}, {50, 2}, {100, 3}, {150, 4}, {kMax, 64424508}};
+    for (const auto& c : cases) EXPECT_EQ(EndScreen::CoinsForScore(c.score), c.coins) << c.score;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
+#include "engine/host/host.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "tests/support/engine_fixture.h"
@@ -143,6 +145,71 @@ TEST_F(ConsoleTest, ActionsWithoutAConsoleWarnAndSwitchesReportChanges) {
     Console::SetVisible(true);
     EXPECT_EQ(warnings, std::vector<std::string>(3, "Console: is not existing!"));
     engine::Log::RemoveHook(hook);
+}
+
+TEST_F(ConsoleTest, GroupHeadersAreUpperCasedInEveryScript) {
+    Console* console = Make();
+    GameObject* actions = GameObject::Create("Actions", &console->Owner());
+    GameObject* header = GameObject::Create("Header", actions);
+    header->AddComponent<engine::RectTransform>();
+    console->_actionGroupElement = header->AddComponent<engine::TextLabel>();
+    header->SetActive(false);
+    Console::AddAction("Отладка", "Wipe", [] {});
+    Console::AddAction("Coins", "Add", [] {});
+    std::vector<std::string> shown;
+    for (auto* label : actions->GetComponentsInChildren<engine::TextLabel>())
+        if (&label->Owner() != header) shown.push_back(label->Text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ОТЛАДКА"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "COINS"), shown.end());
+}
+
+// The frame rate the corner label shows first.
+int LabelFps(const Console& console) {
+    const std::string text = console.LabelText();
+    const auto start = text.find('>') + 1;
+    return std::stoi(text.substr(start, text.find('<', start) - start));
+}
+
+TEST_F(ConsoleTest, FrameRateIsMeasuredFromTheStartAndAgainAfterReactivation) {
+    Console* console = Make();  // its object was inactive when the component came
+    Step(40, 1.0 / 60.0);
+    EXPECT_NEAR(LabelFps(*console), 60, 1);
+    console->Owner().SetActive(false);
+    Step(5, 1.0 / 60.0);
+    console->Owner().SetActive(true);
+    Step(40, 1.0 / 30.0);
+    EXPECT_NEAR(LabelFps(*console), 30, 1);
+}
+
+TEST_F(ConsoleTest, FontSizeReachesEveryTextBelowTheConsoleTheCornerLabelToo) {
+    Console* console = Make();
+    GameObject* label = GameObject::Create("Label", &console->Owner());
+    console->_labelText = label->AddComponent<engine::TextLabel>();
+    GameObject* hidden = GameObject::Create("Hidden", &console->Owner());
+    auto* hiddenText = hidden->AddComponent<engine::TextLabel>();
+    hidden->SetActive(false);
+    Console::SetFontSize(42);
+    EXPECT_EQ(console->_labelText->FontSize, 42);
+    EXPECT_EQ(hiddenText->FontSize, 42);
+    EXPECT_EQ(console->_logElement->FontSize, 42);
+}
+
+TEST_F(ConsoleTest, ClearKeyWorksInTheFrameThatOpensThePanel) {
+    engine::HostOptions options;
+    options.headless = true;
+    engine::Host host(options);
+    Console* console = Make();
+    GameObject* panel = GameObject::Create("Panel", &console->Owner());
+    console->_panel = panel;
+    panel->SetActive(false);
+    engine::Log::Info("old line");
+    host.StepFrame(1.0 / 60.0);
+    ASSERT_EQ(console->Logs().size(), 1u);
+    host.GetInput().InjectKeyDown(engine::Key::Menu);
+    host.GetInput().InjectKeyDown(engine::Key::Escape);
+    host.StepFrame(1.0 / 60.0);
+    EXPECT_TRUE(Console::IsActive());
+    EXPECT_TRUE(console->Logs().empty());
 }
 
 }  // namespace

@@ -186,9 +186,12 @@ TEST_F(MessageBoxTest, AHideWithoutATweenToWaitForEndsAndShowsTheNextBox) {
 }
 
 TEST_F(MessageBoxTest, ASecondBoxDestroysItselfAndNoBoxMeansAWarning) {
-    GameObject* second = Make("UI/MessageBox");
+    engine::Handle<GameObject> second(Make("UI/MessageBox"));
     Step(1);
-    EXPECT_TRUE(second->IsDestroying() || engine::World::Get().Roots().size() >= 1);
+    EXPECT_FALSE(second) << "a second box destroys its own object";
+    ASSERT_FALSE(box->IsDestroying());
+    MessageBox::Show("still here", false, nullptr);
+    EXPECT_EQ(Content(), "still here") << "the first box stays the one shown";
     MessageBox::SetShowTime(1.0f);
     EXPECT_FLOAT_EQ(MessageBox::ShowTime(), 1.0f);
 

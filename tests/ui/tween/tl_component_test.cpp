@@ -2,13 +2,14 @@
 
 #include <set>
 
+#include "engine/ui/button.h"
 #include "tests/ui/tween/tl_fixture.h"
 #include "ui/tween/tl_component.h"
 
 using engine::GameObject;
 using engine::LogLevel;
 using engine::Tween;
-using tltest::Button;
+using engine::Button;
 using tltest::Recorder;
 
 namespace {
@@ -81,13 +82,13 @@ TEST_F(TLComponentTest, InterfaceEventsNeedAnInteractableWidgetColliderPressesDo
     GameObject* o = WithTrigger(R"("_triggerType": "OnClick")");
     auto* button = o->AddComponent<Button>();
     auto* trigger = o->GetComponent<TLComponent>();
-    button->interactable = false;
+    button->Interactable = false;
     EXPECT_FALSE(trigger->CheckInteractable());
     trigger->OnPointerClick();
     EXPECT_EQ(Plays(), 0);
     trigger->OnColliderClick();
     EXPECT_EQ(Plays(), 1);
-    button->interactable = true;
+    button->Interactable = true;
     trigger->OnPointerClick();
     EXPECT_EQ(Plays(), 2);
 
@@ -95,7 +96,7 @@ TEST_F(TLComponentTest, InterfaceEventsNeedAnInteractableWidgetColliderPressesDo
     engine::World::Destroy(button);
     Run(0.05);
     EXPECT_TRUE(trigger->CheckInteractable());
-    o->AddComponent<Button>()->interactable = false;
+    o->AddComponent<Button>()->Interactable = false;
     EXPECT_FALSE(trigger->CheckInteractable());
 }
 

@@ -14,7 +14,6 @@
 #include "engine/core/reflection.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/engine_fixture.h"
-#include "ui/tween/i_selectable.h"
 #include "ui/tween/tl.h"
 #include "ui/tween/tl_types.h"
 
@@ -40,12 +39,6 @@ struct Tinted : engine::Component, engine::Fadeable, engine::Colorable {
 };
 using Image = Tinted<engine::VisualKind::Graphic>;
 using Sprite = Tinted<engine::VisualKind::Sprite>;
-
-/// An interactive widget whose input can be switched off.
-struct Button : engine::Component, ISelectable {
-    bool interactable = true;
-    bool IsInteractable() const override { return interactable; }
-};
 
 /// Counts the wired event calls it receives.
 struct Recorder : engine::Component {

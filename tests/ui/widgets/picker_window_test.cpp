@@ -144,6 +144,18 @@ TEST_F(PickerWindowTest, TilesAreLockedOrAffordableFromThePlayersCoins) {
     EXPECT_FALSE(engine::Tweens::IsTweening(&Tile(2)->GetTransform().Find("Lock/LockIcon")->Object()));
 }
 
+TEST_F(PickerWindowTest, TileNamesAreUpperCasedInEveryScript) {
+    const auto saved = ScrollElement::ShowsOwnNames;
+    ScrollElement::ShowsOwnNames = [] { return true; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"Shop Cart", "SHOP CART"}, {"Кресло", "КРЕСЛО"}, {"ёлка №2", "ЁЛКА №2"}, {"Straße", "STRASSE"}};
+    for (const auto& [name, shown] : cases) {
+        Tile(0)->Init(nullptr, nullptr, name, 10, true, true);
+        EXPECT_EQ(Tile(0)->Text(), shown);
+    }
+    ScrollElement::ShowsOwnNames = saved;
+}
+
 TEST_F(PickerWindowTest, UnaffordableLockedTileCannotBeClicked) {
     BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetCoins(100); });
     _window->Show(WindowType::Props, {0, 0});

@@ -1,6 +1,6 @@
 // The audio demo: every clip it names exists, and it plays overlapping sounds.
 
-#include "engine/audio/audio_demo.h"
+#include "ui/demo/audio_demo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST_F(AudioDemoTest, PlaysMusicEngineAndEffectsWithoutErrors) {
     engine::AudioSystem::SetOutput(engine::AudioOutput::Manual, audiotest::Rate);
     engine::AudioClip::ClearCache();
     audiotest::LogCapture log;
-    engine::BuildAudioDemo(engine::GameObject::Create("demo"));
+    BuildAudioDemo(engine::GameObject::Create("demo"));
     float peak = 0.0f;
     size_t mostVoices = 0;
     for (int frame = 0; frame < 60 * 9; ++frame) {  // once through the effects reel

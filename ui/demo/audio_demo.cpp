@@ -1,4 +1,4 @@
-#include "engine/audio/audio_demo.h"
+#include "ui/demo/audio_demo.h"
 
 #include <cmath>
 #include <string>
@@ -8,8 +8,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
-namespace engine {
 namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::Component;
+using engine::GameObject;
+using engine::Routine;
+using engine::Time;
+using engine::WaitSeconds;
+
 
 /// Sweeps the engine's pitch like a vehicle speeding up and slowing down.
 class EngineSweep : public Component {
@@ -70,4 +78,3 @@ void BuildAudioDemo(GameObject* root) {
     effects->Owner().AddComponent<EffectsReel>();
 }
 
-}  // namespace engine
