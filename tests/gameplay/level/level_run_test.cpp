@@ -1,0 +1,59 @@
+// Every level played from launch to rest in the run scene, as the game plays it: the doll
+// comes to rest within a minute of game time, the run scores, and nothing runs wild.
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "gameplay/doll/doll.h"
+#include "gameplay/level/level.h"
+#include "gameplay/run/score_panel.h"
+#include "tests/gameplay/run/run_fixture.h"
+
+namespace {
+
+class LevelRunTest : public runtest::RunSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+/// How far from the start anything may get: every level is walled in well within it.
+constexpr float WorldReach = 400.0f;
+
+TEST_P(LevelRunTest, DollRestsScoresAndEverythingStaysInTheLevel) {
+    StartGame();
+    Game::LaunchWhenReady = 1.0f;
+    Game* game = LoadRun(GetParam());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->GetLevel(), nullptr);
+    ASSERT_EQ(game->GetLevel()->Name, GetParam());
+    ASSERT_TRUE(game->GetDoll() && game->GetDoll()->IsSimulating());
+
+    const double start = engine::Time::GameTime();
+    int frames = 0;
+    while (!game->IsCompleted() && engine::Time::GameTime() - start < 60.0 + 3.0) {
+        Step(1);
+        if (++frames % 30 != 0) continue;
+        for (engine::GameObject* root : engine::World::Get().Roots())
+            for (auto* body : root->GetComponentsInChildren<engine::Rigidbody>()) {
+                glm::vec2 p = body->Position();
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << body->Owner().Name();
+                ASSERT_LT(glm::length(p), WorldReach) << body->Owner().Name() << " at " << p.x << ", " << p.y;
+            }
+    }
+    EXPECT_TRUE(game->IsCompleted()) << "the doll is still moving after a minute";
+    EXPECT_GT(game->GetScorePanel()->Score(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRunTest,
+                         ::testing::Values("Simple Stairs", "Slide Down", "Straight Line", "Rabbit's Hole",
+                                           "Big Stairs", "Big Slide Down", "Fun Fans", "Let's Dance",
+                                           "Monster's Jaws", "Pinball", "Meteor Shower", "Pendulums vs Fans",
+                                           "Arrows Shower", "Saws", "Choose your Path", "3 Holes", "ZigZag",
+                                           "Stairs and Holes"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (char c : std::string(info.param))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+}  // namespace
