@@ -389,6 +389,7 @@ engine::Routine Game::SetUp() {
         }
     }
 
+    if (_vehicleName == "None") _vehicleName.clear();
     if (!_vehicleName.empty()) {
         GameObject* object = MakeFromResource("Vehicles/" + _vehicleName, Owner());
         _vehicle = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
