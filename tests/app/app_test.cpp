@@ -13,42 +13,15 @@
 #include "foundation/text/base64.h"
 #include "gameplay/shop/shop_types.h"
 #include "tests/foundation/log_capture.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using Store = BaseGameData<PlayerData>;
 
-class AppTest : public enginetest::EngineTest {
+class AppTest : public apptest::AppTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Files::SetDataFolder(_data.Path());
-        engine::Preferences::Reset();
-        Restart();
-        const char* language = std::getenv("LANGUAGE");
-        _language = language ? std::optional<std::string>(language) : std::nullopt;
-        setenv("LANGUAGE", "en", 1);
-    }
-    void TearDown() override {
-        if (_language) {
-            setenv("LANGUAGE", _language->c_str(), 1);
-        } else {
-            unsetenv("LANGUAGE");
-        }
-        Restart();
-        engine::Preferences::Reset();
-        engine::Files::SetDataFolder({});
-        EngineTest::TearDown();
-    }
-    // What a new process starts with.
-    static void Restart() {
-        App::Reset();
-        Store::Reset();
-        PlayerData::ResetPlayClock();
-        Sl::Reset();
-    }
     // "player.gd" decoded by hand: reversed, Base64, MS-NRBF.
     static PlayerData DecodeFile() {
         const auto bytes = engine::Files::ReadAll("player.gd");
@@ -57,10 +30,6 @@ protected:
         EXPECT_TRUE(stream.has_value());
         return engine::nrbf::Read<PlayerData>(std::span<const std::uint8_t>(*stream));
     }
-
-private:
-    enginetest::TempFolder _data;
-    std::optional<std::string> _language;
 };
 
 TEST_F(AppTest, FirstStartCreatesThePlayerFile) {

@@ -20,7 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/hosted_fixture.h"
 #include "ui/console/console.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/screens/screen_manager.h"
@@ -31,65 +31,11 @@ namespace {
 
 using apptest::Store;
 
-class MenuTest : public apptest::AppTest {
+class MenuTest : public apptest::HostedTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        HostedTest::SetUp();
         MainMenu::ResetFirstTime();
-        engine::HostOptions options;
-        options.headless = true;
-        options.width = 1920;
-        options.height = 1080;
-        // FLING_MENU_SIZE=WIDTHxHEIGHT and FLING_MENU_LANGUAGE=ru for the screenshots.
-        if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
-        if (const char* language = std::getenv("FLING_MENU_LANGUAGE")) setenv("LANGUAGE", language, 1);
-        if (Shots()) options.screenshot = "enabled";
-        _host = std::make_unique<engine::Host>(options);
-        engine::EventSystem::Reset();
-        RegisterGameTypes();
-    }
-    void TearDown() override {
-        _host.reset();
-        engine::EventSystem::Reset();
-        AppTest::TearDown();
-    }
-    // FLING_MENU_SCREENSHOTS=folder writes a picture of every screen there.
-    static const char* Shots() { return std::getenv("FLING_MENU_SCREENSHOTS"); }
-    void Shot(const std::string& name) {
-        if (!Shots()) return;
-        _host->StepFrame(1.0 / 60.0);
-        const char* size = std::getenv("FLING_MENU_SIZE");
-        const char* language = std::getenv("FLING_MENU_LANGUAGE");
-        const std::string suffix = std::string(language ? std::string("-") + language : "") + "-" + (size ? size : "1920x1080");
-        _host->SaveScreenshot((std::filesystem::path(Shots()) / (name + suffix + ".png")).string());
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) _host->StepFrame(1.0 / 60.0);
-    }
-    template <class F>
-    bool Until(F done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-    // A press and release at the middle of the element, as a finger would.
-    void Tap(engine::Component* element) {
-        ASSERT_NE(element, nullptr);
-        auto* rect = element->Owner().GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const auto corners = rect->WorldCorners();
-        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
-        const engine::Canvas* canvas = rect->GetCanvas();
-        ASSERT_NE(canvas, nullptr);
-        const glm::vec2 screen = canvas->WorldToScreen(middle);
-        _host->GetInput().InjectPointerMove(screen);
-        Frames(1);
-        _host->GetInput().InjectPointerDown(screen);
-        Frames(1);
-        _host->GetInput().InjectPointerUp(screen);
-        Frames(2);
     }
     void PressDialog(const std::string& name) {
         for (engine::GameObject* root : engine::World::Get().Roots())
@@ -104,7 +50,7 @@ protected:
     }
     void StartAtTheLogo() {
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Logo"));
-        if (Shots()) {
+        if (WantsShots()) {
             Until([] { return false; }, 2.0);
             Shot("logo");
             Until([] { return Loading::IsVisible(); }, 2.0);
@@ -128,8 +74,6 @@ protected:
                     }
         return false;
     }
-
-    std::unique_ptr<engine::Host> _host;
 };
 
 TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
