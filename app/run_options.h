@@ -27,6 +27,7 @@ struct RunOptions {
 /// A run flag that cannot be used; the text says why (and lists the known names).
 class RunOptionsError : public std::runtime_error {
 public:
+    /// The message says what is wrong.
     using std::runtime_error::runtime_error;
 };
 
