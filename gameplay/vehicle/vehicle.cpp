@@ -7,8 +7,10 @@
 #include "engine/core/routine.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/audio/engine_audio.h"
+#include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/run/game.h"
@@ -50,6 +52,7 @@ EngineAudio* Vehicle::GetEngineAudio() const { return _engineAudio.Get(); }
 EngineAudio* Vehicle::MoveBodyAudio() const { return _moveBodyAudio.Get(); }
 
 void Vehicle::OnCreate() {
+    engine::PhysicsWorld::Get().IgnoreLayerCollision(Doll::PartsLayer, WheelsLayer);
     _poses = LoadVehiclePoses(Owner().Name());
 
     for (VehiclePart* part : ActiveBelow<VehiclePart>(Owner())) {
