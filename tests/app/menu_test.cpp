@@ -13,6 +13,7 @@
 #include "app/main_screen.h"
 #include "app/statistics_screen.h"
 #include "engine/core/scene_manager.h"
+#include "gameplay/run/game.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/host/host.h"
@@ -139,12 +140,16 @@ TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
 
     // The bought level starts at the next tap, and the run comes back to the menu.
     Until([] { return !MessageBox::IsVisible(); }, 2.0);
+    Game::LaunchWhenReady = 0.8f;  // the play button pressed as soon as the run is set up
     Tap(locked);
     ASSERT_TRUE(Until([] { return engine::SceneManager::ActiveScene() == "Game"; }, 3.0));
     EXPECT_EQ(App::CurrentLevelName, name);
     EXPECT_EQ(App::CustomLevel, nullptr);
-    Until([] { return !Loading::IsVisible(); }, 3.0);
+    ASSERT_TRUE(Until([] { return Game::Instanse() && !Game::LaunchWhenReady; }, 5.0)) << "launched";
     Frames(60);
+    Shot("run");
+    EXPECT_TRUE(Until([] { return Game::Instanse()->IsCompleted(); }, 60.0)) << "the doll came to rest";
+    Shot("run-end");
     Loading::Load("Menu");
     ASSERT_TRUE(Until([] { return MainMenu::Instance() != nullptr && !Loading::IsVisible(); }, 4.0));
     EXPECT_FALSE(MainMenu::IsFirstTime());
