@@ -161,6 +161,10 @@ float ParticleSystem::GroundProfile::At(float x) const {
     // A column without ground next to one with it: the ground ends at the nearer one.
     if (std::isnan(heights[i])) return t > 0.5f ? heights[i + 1] : heights[i];
     if (std::isnan(heights[i + 1])) return t < 0.5f ? heights[i] : heights[i + 1];
+    // A rise of more than a few centimetres between two samples is a step's edge
+    // somewhere between them: the higher side holds up to the next sample, so particles
+    // may hover a little by a step but never cut into its corner.
+    if (std::abs(heights[i + 1] - heights[i]) > StepRise) return std::max(heights[i], heights[i + 1]);
     return heights[i] + (heights[i + 1] - heights[i]) * t;
 }
 
@@ -281,6 +285,7 @@ void ParticleSystem::StepParticles(float seconds) {
             const float height = ground.At(p.Position.x);
             const float radius =
                 0.5f * std::max(p.StartSize.x, p.StartSize.y) * EvaluateScaleKeys(SizeOverLifetime, p.NormalizedAge());
+            if (height + radius > p.Position.y && ground.Outside(p.Position.x)) continue;
             if (height + radius > p.Position.y) {
                 const float before = ground.At(previous.x);
                 const float keep = std::clamp(1.0f - Friction, 0.0f, 1.0f);

@@ -159,15 +159,20 @@ public:
     /// Removes every live particle.
     void Clear(bool withChildren = true);
     /// Most samples of one ground profile.
-    static constexpr int MaxGroundSamples = 33;
+    static constexpr int MaxGroundSamples = 41;
     /// Ground profiles kept at once: particles of older bursts than this many profiles
     /// back land on a newer one, so it outnumbers the bursts alive at a time.
     static constexpr int GroundProfiles = 96;
+    /// A rise between two neighbouring samples above this (world units) is an edge, not
+    /// a slope.
+    static constexpr float StepRise = 0.2f;
     /// The ground under the particles born from now on, as heights (world y) of its top
     /// at x = x0 + i x step; NaN where a column has none. Between samples the ground runs
     /// straight. A particle keeps its centre half its size above the ground: falling
     /// onto it, it bounces and slides; running into a higher column from the side, it
-    /// bounces back. Outside the profile it falls freely. Only used with CollideWithGround.
+    /// bounces back. Beyond the profile the ground goes on level (or as the ramp its
+    /// ends show), and a particle that falls below it there is gone: it could only be
+    /// sinking into ground nobody looked at. Only used with CollideWithGround.
     void SetGround(float x0, float step, std::span<const float> heights);
     /// New particles meet no ground.
     void ClearGround();
@@ -218,6 +223,7 @@ private:
         int count = 0;
         float heights[MaxGroundSamples];
         float At(float x) const;
+        bool Outside(float x) const { return x < x0 || x > x0 + step * float(count - 1); }
     };
 
     std::vector<Particle> _particles;

@@ -79,14 +79,9 @@ void ParticleElement::FindGround(glm::vec3 position) {
         bool inside = false;
         for (const engine::Collider* c : world.OverlapCircle(from, 0.01f))
             inside = inside || isStatic(c->AttachedRigidbody());
-        float height = from.y + WallHeight;
-        if (!inside) {
-            // Two rays a hair apart, so that one falling through the seam of two level
-            // pieces side by side does not make a pit of the seam.
-            const float a = groundBelow(from - glm::vec2(0.02f, 0.0f));
-            const float b = groundBelow(from + glm::vec2(0.02f, 0.0f));
-            height = std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
-        }
+        // Level pieces meet at round coordinates: a ray a hair off them cannot slip
+        // through the seam between two pieces side by side.
+        const float height = inside ? from.y + WallHeight : groundBelow(from + glm::vec2(0.0137f, 0.0f));
         heights[i + half] = height;
         found += !std::isnan(height);
     }

@@ -36,7 +36,7 @@ public:
     /// How far below a burst the ground is looked for.
     static constexpr float GroundSearchDepth = 12.0f;
     /// Spacing of the ground profile's samples (world units).
-    static constexpr float GroundSampleStep = 0.25f;
+    static constexpr float GroundSampleStep = 0.3f;
     /// How far above a burst a column inside a block counts its top: high enough that
     /// particles only ever meet it from the side.
     static constexpr float WallHeight = 100.0f;
