@@ -933,8 +933,12 @@ void Game::WindowOnElementClick(WindowType windowType, ScrollElement* element) {
     MessageBoxConfig config;
     config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyDialog"), element->Text()));
     config.SetCancel();
-    config.SetOk([this, windowType, handle] {
-        if (ScrollElement* e = handle.Get()) BuyWindowElement(windowType, e);
+    // The message box outlives the run scene: the answer finds the controller by handle.
+    engine::Handle<Game> self(this);
+    config.SetOk([self, windowType, handle] {
+        Game* game = self.Get();
+        ScrollElement* e = handle.Get();
+        if (game && e) game->BuyWindowElement(windowType, e);
     });
     MessageBox::Show(config);
 }
@@ -1112,7 +1116,10 @@ void Game::ModeButtonClick() {
         MessageBoxConfig config;
         config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyManualDialog"), price));
         config.SetCancel();
-        config.SetOk([this] { BuyManualMode(); });
+        engine::Handle<Game> self(this);
+        config.SetOk([self] {
+            if (Game* game = self.Get()) game->BuyManualMode();
+        });
         MessageBox::Show(config);
     } else {
         MessageBox::Show(KSUtilites::ToFormat(Sl::GetValue("NotEnoughMoneyForManual"), price), false, nullptr);
@@ -1142,9 +1149,11 @@ void Game::ChangeManualMode() {
         engine::Tweens::Scale(object, 0.0f, 0.25f)
             .SetUpdate(engine::TweenUpdate::RealTime)
             .SetTarget(object)
-            .OnComplete([this, handle, object] {
-                SetActive(_autoModeImage.Get(), _isManualMode);
-                SetActive(_manualModeImage.Get(), !_isManualMode);
+            .OnComplete([self = engine::Handle<Game>(this), handle, object] {
+                if (Game* game = self.Get()) {
+                    SetActive(game->_autoModeImage.Get(), _isManualMode);
+                    SetActive(game->_manualModeImage.Get(), !_isManualMode);
+                }
                 engine::Tweens::Scale(object, 1.0f, 0.5f)
                     .SetEase(engine::Ease::OutBack)
                     .SetUpdate(engine::TweenUpdate::RealTime)
