@@ -262,6 +262,10 @@ def main_screen(ids):
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
         ], oid=buttons_id),
+        obj("Version Plate", [rect((1, 0), pivot=(1, 0), pos=(-30, 24), size=(170, 48)), image(CREAM, 14, 0, 3,
+                                                                                         raycast=False)], [
+            obj("Version", [stretch(), text("v0.1.0", 26, DARK, CREAM, font=REGULAR),
+                            {"type": "ApplicationVersionText", "fields": {"_prefix": "v"}}])]),
         obj("Options", [rect((0, 0), pivot=(0, 0), pos=(60, 50), size=(150, 150))], [
             panel,
             button("Gear", rect((0.5, 0.5), size=(150, 150)), CREAM,
