@@ -238,6 +238,66 @@ TEST_F(VehicleRideTest, EveryVehicleGripsTheDollCrashesAndComesToRest) {
     }
 }
 
+/// A vehicle from the shop with the Simple doll on its first pose, launched at full power
+/// on a floor with a wall of `wallHeight` at `wallAt`.
+struct Mounted {
+    Doll* doll = nullptr;
+    Vehicle* vehicle = nullptr;
+};
+
+class VehicleRiderTest : public VehicleTest {
+protected:
+    Mounted Mount(const std::string& name, float wallAt, float wallHeight) {
+        Run();
+        Floor();
+        Wall(wallAt, wallHeight);
+        Mounted m;
+        m.doll = engine::Instantiate(*engine::Assets::LoadTemplate("Dolls/Simple"))->GetComponent<Doll>();
+        m.vehicle = engine::Instantiate(*engine::Assets::LoadTemplate("Vehicles/" + name))->GetComponent<Vehicle>();
+        game->SetVehicle(m.vehicle);
+        m.doll->SetPose(*m.vehicle->Poses().front());
+        Physics(1);
+        m.doll->HoldersBreakForce += m.vehicle->AddDollHoldersBreakForce();
+        m.doll->StartSimulate(1.0f);
+        m.vehicle->StartSimulate(1.0f, false);
+        return m;
+    }
+};
+
+TEST_F(VehicleRiderTest, ACurbStopsTheMopedAndThrowsTheRiderOffBreakingTheHolders) {
+    const Mounted m = Mount("Moped", 25.0f, 0.35f);
+    int letGo = 0;
+    engine::Subscription heard = m.doll->BreakHolders.Add([&] { ++letGo; });
+    ASSERT_TRUE(m.doll->IsHoldVehicle());
+    Physics(100);
+    EXPECT_TRUE(m.doll->IsHoldVehicle()) << "held on the way to the curb";
+    EXPECT_EQ(letGo, 0);
+    for (int i = 0; i < 400 && letGo == 0; ++i) Physics(1);
+    EXPECT_EQ(letGo, 1) << "thrown clear of the wreck";
+    EXPECT_FALSE(m.doll->IsHoldVehicle());
+    EXPECT_GT(m.doll->Part("spine1")->Body()->Position().x, 25.0f) << "over the curb";
+    Physics(200);
+    EXPECT_EQ(letGo, 1) << "once";
+}
+
+TEST_F(VehicleRiderTest, EjectThrowsTheRiderOffOnce) {
+    const Mounted m = Mount("Moped", 200.0f, 1.0f);
+    int letGo = 0;
+    engine::Subscription heard = m.doll->BreakHolders.Add([&] { ++letGo; });
+    Physics(30);
+    ASSERT_TRUE(m.doll->IsHoldVehicle());
+    m.doll->Eject();
+    m.doll->Eject();
+    EXPECT_EQ(letGo, 1);
+    Physics(2);
+    EXPECT_FALSE(m.doll->IsHoldVehicle());
+    EXPECT_GT(m.doll->Part("spine1")->Body()->Velocity().y, 1.0f) << "flung upwards";
+    Physics(100);
+    EXPECT_EQ(letGo, 1);
+    EXPECT_TRUE(m.vehicle->Wheels().front()->Hinge() && m.vehicle->Wheels().front()->Hinge()->UseMotor())
+        << "the vehicle drives on without its rider";
+}
+
 TEST_F(VehicleTest, IconsOfTheShop) {
     const char* folder = std::getenv("FLING_VEHICLE_ICONS");
     if (!folder) GTEST_SKIP() << "draws the shop icons when FLING_VEHICLE_ICONS names a folder";
