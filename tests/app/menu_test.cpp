@@ -13,6 +13,7 @@
 #include "app/main_screen.h"
 #include "app/statistics_screen.h"
 #include "engine/core/scene_manager.h"
+#include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
@@ -153,6 +154,22 @@ TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
     Loading::Load("Menu");
     ASSERT_TRUE(Until([] { return MainMenu::Instance() != nullptr && !Loading::IsVisible(); }, 4.0));
     EXPECT_FALSE(MainMenu::IsFirstTime());
+}
+
+// The background run goes at ten times speed until its first hit, then drops to 1 and
+// eases to a near standstill within a second; later hits change nothing.
+TEST_F(MenuTest, BackgroundRunFreezesAfterItsFirstHit) {
+    StartAtTheLogo();
+    Doll* doll = MainMenu::Instance()->GetDoll();
+    ASSERT_NE(doll, nullptr);
+    if (engine::Time::TimeScale() == MainMenu::BACKGROUND_TIME_SCALE)
+        ASSERT_TRUE(Until([] { return engine::Time::TimeScale() < MainMenu::BACKGROUND_TIME_SCALE; }, 10.0))
+            << "the doll never hit anything";
+    Frames(75);
+    EXPECT_NEAR(engine::Time::TimeScale(), MainMenu::FROZEN_TIME_SCALE, 1e-3);
+    doll->PartHit.Invoke(nullptr, 50);
+    Frames(2);
+    EXPECT_NEAR(engine::Time::TimeScale(), MainMenu::FROZEN_TIME_SCALE, 1e-3);
 }
 
 TEST_F(MenuTest, SwitchesFeedTheHiddenCodeOnce) {
