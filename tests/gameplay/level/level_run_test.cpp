@@ -13,18 +13,29 @@
 
 namespace {
 
-class LevelRunTest : public runtest::RunSceneTest, public ::testing::WithParamInterface<const char*> {};
+const char* const Levels[] = {"Simple Stairs", "Slide Down", "Straight Line", "Rabbit's Hole", "Big Stairs",
+                              "Big Slide Down", "Fun Fans", "Let's Dance", "Monster's Jaws", "Pinball",
+                              "Meteor Shower", "Pendulums vs Fans", "Arrows Shower", "Saws", "Choose your Path",
+                              "3 Holes", "ZigZag", "Stairs and Holes"};
+
+/// A level and the vehicle ridden ("" on foot).
+using RunCase = std::tuple<const char*, const char*>;
+
+class LevelRunTest : public runtest::RunSceneTest, public ::testing::WithParamInterface<RunCase> {};
 
 /// How far from the start anything may get: every level is walled in well within it.
 constexpr float WorldReach = 400.0f;
 
 TEST_P(LevelRunTest, DollRestsScoresAndEverythingStaysInTheLevel) {
+    const auto [levelName, vehicle] = GetParam();
     StartGame();
+    Game::_vehicleName = vehicle;
     Game::LaunchWhenReady = 1.0f;
-    Game* game = LoadRun(GetParam());
+    Game* game = LoadRun(levelName);
     ASSERT_NE(game, nullptr);
     ASSERT_NE(game->GetLevel(), nullptr);
-    ASSERT_EQ(game->GetLevel()->Name, GetParam());
+    ASSERT_EQ(game->GetLevel()->Name, levelName);
+    ASSERT_EQ(game->GetVehicle() != nullptr, *vehicle != 0);
     ASSERT_TRUE(game->GetDoll() && game->GetDoll()->IsSimulating());
 
     const double start = engine::Time::GameTime();
@@ -43,17 +54,14 @@ TEST_P(LevelRunTest, DollRestsScoresAndEverythingStaysInTheLevel) {
     EXPECT_GT(game->GetScorePanel()->Score(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRunTest,
-                         ::testing::Values("Simple Stairs", "Slide Down", "Straight Line", "Rabbit's Hole",
-                                           "Big Stairs", "Big Slide Down", "Fun Fans", "Let's Dance",
-                                           "Monster's Jaws", "Pinball", "Meteor Shower", "Pendulums vs Fans",
-                                           "Arrows Shower", "Saws", "Choose your Path", "3 Holes", "ZigZag",
-                                           "Stairs and Holes"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name;
-                             for (char c : std::string(info.param))
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<RunCase>& info) {
+    std::string name;
+    for (char c : std::string(std::get<0>(info.param)) + "On" + (*std::get<1>(info.param) ? std::get<1>(info.param) : "Foot"))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRunTest, ::testing::Combine(::testing::ValuesIn(Levels), ::testing::Values("", "Jeep")),
+                         CaseName);
 
 }  // namespace
