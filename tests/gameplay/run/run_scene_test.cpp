@@ -521,3 +521,35 @@ TEST_F(RunSceneTest, PropsModeEntersOnceAndPlayWaitsForTheCamera) {
 
 }  // namespace
 }  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST_F(RunSceneTest, PurchaseAnsweredAfterTheRunSceneIsGoneBuysNothing) {
+    StartGame(10000);
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    game->ModeButtonClick();
+    Step(30);
+    ASSERT_TRUE(MessageBoxShows("Do you want to buy MANUAL HANDLING MODE for <color=#CCAA00>10000</color> coins?"));
+
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Demo"));  // the box stays, the controller goes
+    ASSERT_EQ(Game::Instanse(), nullptr);
+    Step(5);
+    writes.clear();
+    bool answered = false;
+    for (GameObject* root : engine::World::Get().Roots())
+        if (MessageBox* box = root->GetComponentInChildren<MessageBox>(true))
+            for (MyButton* button : box->Owner().GetComponentsInChildren<MyButton>(false))
+                if (button->Text() == "Yes") {
+                    Click(*button);
+                    answered = true;
+                }
+    Step(30);
+    if (!answered) GTEST_SKIP() << "the message box did not outlive the scene";
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(Store::Cached()->Coins(), 10000);
+}
+
+}  // namespace
+}  // namespace runtest
