@@ -12,6 +12,7 @@
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/statistics_screen.h"
+#include "engine/base/preferences.h"
 #include "engine/core/scene_manager.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
@@ -100,6 +101,9 @@ TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
     EXPECT_EQ(App::GetDeviceData()->BackGroundColor.Value(), 1);
     EXPECT_EQ(custom->_camera->BackgroundColor, App::BackGroundColors()[1]);
     EXPECT_EQ(custom->_backGround->Tint, App::BackGroundColors()[1]);
+    engine::Preferences::Reset();  // what a new process reads back
+    engine::Preferences::Load();
+    EXPECT_EQ(engine::Preferences::GetInt("BackGroundColor"), 1) << "flushed at once";
 
     // Back, then the statistics.
     Tap(MainMenu::Instance()->_backButton.Get());
