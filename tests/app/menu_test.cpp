@@ -176,6 +176,33 @@ TEST_F(MenuTest, BackgroundRunFreezesAfterItsFirstHit) {
     EXPECT_NEAR(engine::Time::TimeScale(), MainMenu::FROZEN_TIME_SCALE, 1e-3);
 }
 
+// The coins of a purchase are those of the record at the moment of buying, not the
+// counter's copy from when the screen opened.
+TEST_F(MenuTest, PurchaseReadsTheCoinsOfTheMoment) {
+    App::Init();
+    Store::Save([](PlayerData& data) { data.SetCoins(50000); });
+    StartAtTheLogo();
+    Tap(Main()->_playButton.Get());
+    WaitForSwitch();
+    auto* levels = ScreenManager::Get<LevelsScreen>();
+    std::vector<ScrollElement*> locked;
+    for (const auto& tile : levels->Panel()->Elements())
+        if (tile && tile->IsLocked()) locked.push_back(tile.Get());
+    ASSERT_GE(locked.size(), 2u);
+    Store::Save([&](PlayerData& data) { data.SetCoins(locked[0]->Price() + 7); });  // spent elsewhere meanwhile
+    Tap(locked[0]);
+    Frames(30);
+    PressDialog("Ok");
+    Frames(30);
+    EXPECT_EQ(Store::Cached()->Coins(), 7);
+    EXPECT_TRUE(Store::Cached()->GetItemBuyStatus(locked[0]->Name()));
+    Until([] { return !MessageBox::IsVisible(); }, 2.0);
+    // The counter still showed enough for the second level; the record does not.
+    EXPECT_FALSE(levels->BuyLevel(*locked[1]));
+    EXPECT_EQ(Store::Cached()->Coins(), 7);
+    EXPECT_TRUE(locked[1]->IsLocked());
+}
+
 TEST_F(MenuTest, SwitchesFeedTheHiddenCodeOnce) {
     StartAtTheLogo();
     MainScreen* main = Main();
