@@ -108,7 +108,7 @@ engine::Bounds2D LevelView(const engine::GameObject& level) {
     engine::Bounds2D b;
     if (!SolidBounds(level, b)) b = {{-10, -10}, {10, 10}};
     // Below the run floor nothing shows.
-    b.Min.y = std::max(b.Min.y, level.GetTransform().Position().y - 10.0f);
+    b.Min.y = std::max(b.Min.y, level.GetTransform().Position().y - 11.0f);
     b.Min -= glm::vec2(1.0f);
     b.Max += glm::vec2(1.0f);
     return b;
@@ -138,8 +138,9 @@ void Slab(glm::vec2 top, glm::vec2 size, int order) {
     App::SetLevelColors(nullptr, go);
 }
 
-/// What a prop stands on.
-void Stand(glm::vec2 at, float width = 8.0f) { Slab(at, {width, 0.3f}, -10); }
+/// What a prop stands on: narrower than any prop's view, since a view draws what lies
+/// beyond its own part of the screen too.
+void Stand(glm::vec2 at) { Slab(at, {2.6f, 0.3f}, -10); }
 
 /// The run scene's floor under a level: its top at y = -10, from 50 m left of the start
 /// to 350 m right, drawn over the level's lowest blocks.
@@ -172,7 +173,7 @@ void Single(const std::string& path, bool level) {
     if (level)
         RunFloor(at);
     else
-        Stand(at, 3.0f);
+        Stand(at);
     engine::GameObject* copy = MakeCopy(path, at);
     if (!copy) return;
     engine::Bounds2D view = PropView(*copy);
