@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/game_types.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -169,6 +170,8 @@ void BM_CrashPeakFrame(benchmark::State& state) {
     MakeLevel(fill, ink);
     MakeDollAndCart();
     if (backdrop) {
+        // A custom level: the player's background colour, which the backdrop is tinted by.
+        camera->BackgroundColor = App::BackGroundColors()[0];
         GameObject* generator = Instantiate(*Assets::LoadTemplate("ParallaxElements/Backdrop"));
         generator->GetTransform().SetPosition({-12, -6, 0});
     }

@@ -21,10 +21,13 @@ public:
     int _emissionCount = 10;
     /// Strengths above this count as this.
     float _maxStrength = 5.0f;
-    /// Which values the strength scales.
+    /// The strength scales the particle count.
     bool _affectCount = true;
+    /// The strength scales the start lifetime.
     bool _affectLifeTime = true;
+    /// The strength scales the start speed.
     bool _affectSpeed = true;
+    /// The strength scales the start size.
     bool _affectSize = true;
 
     /// Fires one burst at world `position`, turned `angle` degrees about z, scaled by

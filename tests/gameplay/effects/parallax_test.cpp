@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "engine/base/random.h"
 #include "engine/core/assets.h"
+#include "engine/core/template.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "gameplay/effects/effects_types.h"
@@ -101,6 +102,7 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
     ASSERT_EQ(object->Children().size(), 100u);
 
     const engine::Color bg = App::BackGroundColors()[0];
+    const float templateScale = engine::Assets::LoadTemplate(generator->_paralaxElementTemplate)->roots[0].scale.x;
     for (const auto& child : object->Children()) {
         const float s = child->GetComponent<Parallax>()->Strength();
         ASSERT_GE(s, generator->_min);
@@ -111,7 +113,7 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
         const float zone = 10.0f * (1.0f + (0.2f - 1.0f) * s);
         EXPECT_LE(at.x, zone + 1e-4f);
         EXPECT_LE(at.y, zone + 1e-4f);
-        EXPECT_NEAR(child->GetTransform().LocalScale().x, 0.6f * (4.0f + (0.1f - 4.0f) * s), 1e-4f);
+        EXPECT_NEAR(child->GetTransform().LocalScale().x, templateScale * (4.0f + (0.1f - 4.0f) * s), 1e-4f);
         // And nearer to the background colour, opaque.
         const auto* sprite = child->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
