@@ -534,6 +534,17 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
             rect((0.3, seat_y - floor_y - 0.1), "#3B3F48", 2, offset=(0, -(seat_y - floor_y) / 2))],
            joint_to="body", anchor=(0, -0.08), break_force=1.6e7)
     footrest(b, h, "body", color=dark, width=0.36, name="pedals")
+    # The door: drawn in front of the rider, so the legs sit inside the car.
+    door_top = pelvis[1] - 0.02
+    door_left, door_right = pelvis[0] - 0.3, max(h["footR"][0], h["footL"][0]) + 0.12
+    b.part("door", ((door_left + door_right) / 2, (floor_y + door_top) / 2), 4,
+           [box_collider((door_right - door_left, 0.08), (0, (door_top - floor_y) / 2 - 0.04))],
+           [poly([(door_left - (door_left + door_right) / 2, -(door_top - floor_y) / 2),
+                  (door_right - (door_left + door_right) / 2, -(door_top - floor_y) / 2),
+                  (door_right - (door_left + door_right) / 2 - 0.08, (door_top - floor_y) / 2),
+                  (door_left - (door_left + door_right) / 2, (door_top - floor_y) / 2)], main, 14, outline=0.035),
+            rect((0.14, 0.04), "#C9CDD6", 15, offset=(0.0, (door_top - floor_y) / 2 - 0.1))],
+           joint_to="body", break_force=1.52e7)
     grip = h["armLL"]
     b.part("wheel column", (grip[0] + 0.05, (grip[1] + floor_y) / 2), 3, [box_collider((0.05, grip[1] - floor_y - 0.1))],
            [rect((0.05, grip[1] - floor_y), "#3B3F48", 4, rot=-20),
@@ -609,9 +620,9 @@ def fitball():
                [poly([(-0.05, -0.06), (0.05, -0.06), (0.06, 0.04), (0.0, 0.08), (-0.06, 0.04)], "#F0643C", 1,
                      outline=0.03)], joint_to="ball", break_force=1.47e7)
         # A stalk from the ball to the horn, drawn on the horn.
-    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 0, "_dollPoseStrength": 1.0,
-                          "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["horn right"]},
-                          "_pushBodyForce": [round(90 * (b.mass + 20)), round(30 * (b.mass + 20))]})
+    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 100, "_dollPoseStrength": 1.0,
+                          "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["ball"]},
+                          "_pushBodyForce": [round(200 * (b.mass + 20)), round(150 * (b.mass + 20))]})
     return t, [("1 Bouncing", pose)]
 
 
