@@ -142,6 +142,8 @@ TEST_F(FreeCoinsTest, FinishedVideoPaysOnce) {
     for (int i = 0; i < 3; ++i) Click(_window->_watchButton.Get());
     EXPECT_TRUE(_window->IsWaitingForVideo());
     EXPECT_EQ(engine::VideoAds::ShownCount(), 1);
+    Frames(5);
+    Shot("video-placeholder");
     Frames(60 + 30);  // the video, then half a second
     EXPECT_EQ(Store::Cached()->Coins(), 1370);
     Click(_window->_watchButton.Get());  // after the payment the buttons are off
