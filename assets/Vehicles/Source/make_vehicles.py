@@ -37,15 +37,6 @@ def shade_of(color, factor=0.78):
     return D.darker(color, factor)
 
 
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
 def rect(size, fill, order, offset=(0, 0), outline=0.03, shade=None, rot=0):
     w, h = size
     pts = [(-w / 2, -h / 2), (w / 2, -h / 2), (w / 2, h / 2), (-w / 2, h / 2)]
@@ -95,7 +86,7 @@ class Builder:
 
     def __init__(self, name):
         self.name = name
-        self.ids = Ids()
+        self.ids = D.Ids()
         self.root_id = self.ids()
         self.children = []
         self.crash_id = None
