@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/prop_placeholder.h"
 #include "gameplay/run/score_panel.h"
 #include "tests/gameplay/run/run_fixture.h"
 
@@ -53,6 +54,46 @@ TEST_P(LevelRunTest, DollRestsScoresAndEverythingStaysInTheLevel) {
     EXPECT_TRUE(game->IsCompleted()) << "the doll is still moving after a minute";
     EXPECT_GT(game->GetScorePanel()->Score(), 0);
 }
+
+const char* const PropNames[] = {"Brick Wall",    "Cinder Brick Wall", "Small Ramp",         "Medium Ramp", "Big Ramp",
+                                 "Steam",         "Arrow Turrel",      "Bomb Turrel",        "Sticky Bomb Turrel",
+                                 "Rocket Turrel", "Saw",               "Speed Boost",        "TNT Wall"};
+
+class PropsRunTest : public runtest::RunSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PropsRunTest, PropOnEveryPlaceholderAndTheRunStillEndsAtRest) {
+    const int index = GetParam();
+    const std::string levelName = Levels[index];
+    StartGame();
+    // Count the level's places, then choose a prop for each, taking turns through the catalogue.
+    Game* game = LoadRun(levelName);
+    ASSERT_NE(game, nullptr);
+    const size_t places = game->GetLevel()->PropPlaceholders.size();
+    Game::_propNames.clear();
+    for (size_t i = 0; i < places; ++i) Game::_propNames.push_back(PropNames[(index * 3 + i) % std::size(PropNames)]);
+    Game::_propNamesSet = true;
+    Game::LaunchWhenReady = 1.0f;
+    game = LoadRun(levelName);
+    ASSERT_NE(game, nullptr);
+    for (size_t i = 0; i < places; ++i) {
+        engine::Transform* prop = game->GetTransform().Find("prop" + std::to_string(i));
+        ASSERT_NE(prop, nullptr) << Game::_propNames[i];
+        glm::vec3 spot = game->GetLevel()->PropPlaceholders[i]->GetTransform().Position();
+        EXPECT_NEAR(prop->Position().x, spot.x, 1e-3f);
+    }
+    const double start = engine::Time::GameTime();
+    while (!game->IsCompleted() && engine::Time::GameTime() - start < 63.0) Step(1);
+    EXPECT_TRUE(game->IsCompleted()) << "the doll is still moving after a minute";
+    EXPECT_GT(game->GetScorePanel()->Score(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PropsRunTest, ::testing::Range(0, static_cast<int>(std::size(Levels))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name;
+                             for (char c : std::string(Levels[info.param]))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name + "WithProps";
+                         });
 
 std::string CaseName(const ::testing::TestParamInfo<RunCase>& info) {
     std::string name;
