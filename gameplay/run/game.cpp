@@ -807,7 +807,8 @@ void Game::SaveResults(std::int32_t coins, std::optional<std::int32_t> record, c
     const bool hasGoal = _goal.has_value();
     const bool completed = hasGoal && GoalCompletedWith(_goalValue);
     const bool inOneRun = hasGoal && _goal->InOneFlingout();
-    const float goalValue = _goalValue;
+    // Progress is raised by many sources in floats; a broken one must not store NaN.
+    const float goalValue = std::isfinite(_goalValue) ? _goalValue : 0.0f;
     const std::int32_t runScore = score ? score->Score() : 0;
 
     // One write: the goal progress, the record, the coins and the statistics of the run,

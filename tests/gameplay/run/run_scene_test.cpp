@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,24 @@ TEST_F(RunSceneTest, GoalProgressPerGoalType) {
         {GoalType::Flips, 100000, 0, 0},        // points are not flips
         {GoalType::Score, 300, 0, 1},           // met: the next goal, progress back to 0
     };
+    struct Broken {
+        float progress;
+    } broken[] = {{std::numeric_limits<float>::quiet_NaN()}, {std::numeric_limits<float>::infinity()}};
+    for (const auto& b : broken) {
+        Restart();
+        RegisterGameTypes();
+        StartGame();
+        Game* game = LoadRun("Simple Stairs");
+        ASSERT_NE(game, nullptr);
+        game->SetGoal(Goal(110, GoalType::Flips, 100000, false));
+        game->SetGoalValue(b.progress);
+        writes.clear();
+        game->DollOnMoveEnd();
+        Step(60 * 4);
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.front().GoalValue(), 0.0f) << "a broken progress is not stored";
+        EXPECT_EQ(writes.front().GoalIndex(), 0);
+    }
     for (const auto& c : cases) {
         Restart();
         RegisterGameTypes();
