@@ -10,6 +10,7 @@
 
 #include "app/game_types.h"
 #include "engine/base/files.h"
+#include "engine/base/random.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "engine/graphics/drawable.h"
@@ -49,6 +50,7 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Tweens::Reset();
         engine::Time::SetTimeScale(1.0f);
+        engine::Random::InitState(1227);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -115,6 +117,9 @@ protected:
         game->_scorePanel = panel;
         go->SetActive(true);
         game->SetEnabled(false);
+        // The controller seeds the shared generator from the clock; a fixed seed keeps
+        // the launches (their random factor) the same from run to run.
+        engine::Random::InitState(1227);
         return panel;
     }
 

@@ -209,7 +209,7 @@ TEST_F(DollPartTest, JointLimitsTakeTheDollFactor) {
     ASSERT_NE(spine2It, spine1.children.end());
     const engine::ObjectTemplate& spine2 = *spine2It;
     const float written = spine2.FindComponent("HingeJoint")->FieldValue("BreakForce")->get<float>();
-    EXPECT_FLOAT_EQ(doll->Part(Doll::Spine2)->Joint()->BreakForce(), written * 63.75f);
+    EXPECT_FLOAT_EQ(doll->Part(Doll::Spine2)->Joint()->BreakForce(), MigrationCoefficients::ToNewtons(written * 63.75f));
     EXPECT_FALSE(doll->Part(Doll::Spine2)->Joint()->EnablePreprocessing());
 }
 

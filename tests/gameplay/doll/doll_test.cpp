@@ -265,6 +265,42 @@ TEST_F(DollTestCase, GentleLaunchOnFlatGroundBreaksNothing) {
     }
 }
 
+TEST_F(DollTestCase, EveryDollComesToRestAfterAFullLaunch) {
+    // No jitter, no endless flopping or spinning, nothing sinks through the floor.
+    for (const char* name : kDolls) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        Floor({0, -5}, {600, 10});
+        Doll* doll = MakeDoll(name);
+        auto log = Listen(*doll);
+        Step(1);
+        doll->StartSimulate(1.0f);
+        Physics(400);
+        ASSERT_FALSE(log->order.empty()) << name;
+        EXPECT_EQ(log->order.back(), "end") << name;
+        const size_t settled = log->order.size();
+        Physics(100);
+        EXPECT_EQ(log->order.size(), settled) << name << " moves again after 8 s";
+        for (const auto& [part, p] : doll->Parts()) {
+            EXPECT_GT(p->Body()->Position().y, -0.05f) << name << " " << part << " sank into the floor";
+            // A torn-off limb may still roll away slowly on its own.
+            if (!p->IsTeared()) EXPECT_LT(std::abs(p->Body()->AngularVelocity()), 1.0f) << name << " " << part;
+        }
+    }
+}
+
+TEST_F(DollTestCase, LaunchInTheFrameOfThePose) {
+    // The pose moves the parts; the launch in the same frame must find them there.
+    Floor({0, -5}, {60, 10});
+    Doll* doll = MakeDoll("Simple", "", {0, 0});
+    Step(2);
+    DollPose::Load("Poses/NoVehicle/1 Standing").Set(*doll);
+    doll->StartSimulate(1.0f);
+    EXPECT_FALSE(doll->ArrowEnd->ActiveSelf()) << "the arrow met the doll and was used up";
+    Physics(1);
+    EXPECT_GT(Body(*doll, "spine1")->Velocity().x, 10.0f);
+}
+
 TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
@@ -294,6 +330,7 @@ TEST_F(DollTestCase, HeadBreakLetsGoButLeavesOnlyAwayFromTheVehicle) {
     auto log = Listen(*doll);
     Step(1);
     doll->ArrowEnd->SetActive(false);
+    doll->IsUseSlowMo = false;  // a head break would slow the steps down
     doll->StartSimulate(0.0f);
     ASSERT_TRUE(doll->IsHoldVehicle());
     doll->Part(Doll::Head)->Damage(150, {}, 1.0f);
