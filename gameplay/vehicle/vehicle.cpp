@@ -78,6 +78,9 @@ void Vehicle::OnCreate() {
 void Vehicle::StartSimulate(float flingoutPower, bool isManualMode) {
     _isManualMode = isManualMode;
     _flingoutPower = flingoutPower;
+    // A second start (a restarted run on the same vehicle) must not count a wheel twice.
+    _wheels.clear();
+    _torquedWheels.clear();
 
     for (auto& part : _parts)
         if (part)
@@ -162,9 +165,11 @@ void Vehicle::UpdateEngineValue() {
         _engineAudioValue = 0.0f;
         return;
     }
-    auto slowest = std::min_element(_notBrokentorquedWheels.begin(), _notBrokentorquedWheels.end(),
-                                    [](const auto& a, const auto& b) { return a->AngularSpeed() < b->AngularSpeed(); });
-    VehicleWheel* w = slowest->Get();
+    // Wheels drive forwards by turning clockwise (negative spin): the lowest spin is the
+    // one turning fastest forwards.
+    auto lowest = std::min_element(_notBrokentorquedWheels.begin(), _notBrokentorquedWheels.end(),
+                                   [](const auto& a, const auto& b) { return a->AngularSpeed() < b->AngularSpeed(); });
+    VehicleWheel* w = lowest->Get();
     engine::HingeJoint* hinge = w->Hinge();
     const float target = hinge ? hinge->Motor().TargetVelocity : 0.0f;
     _engineAudioValue = target != 0.0f ? w->AngularSpeed() * 60.0f / target : 0.0f;

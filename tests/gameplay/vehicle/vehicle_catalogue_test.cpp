@@ -247,7 +247,9 @@ struct Mounted {
 
 class VehicleRiderTest : public VehicleTest {
 protected:
-    Mounted Mount(const std::string& name, float wallAt, float wallHeight) {
+    /// With `holders` the doll's holder break force is set to it instead of the
+    /// template's sum, so a test does not hang on the tuning of the doll and the vehicle.
+    Mounted Mount(const std::string& name, float wallAt, float wallHeight, std::optional<int> holders = {}) {
         Run();
         Floor();
         Wall(wallAt, wallHeight);
@@ -258,6 +260,7 @@ protected:
         m.doll->SetPose(*m.vehicle->Poses().front());
         Physics(1);
         m.doll->HoldersBreakForce += m.vehicle->AddDollHoldersBreakForce();
+        if (holders) m.doll->HoldersBreakForce = *holders;
         m.doll->StartSimulate(1.0f);
         m.vehicle->StartSimulate(1.0f, false);
         return m;
@@ -265,7 +268,8 @@ protected:
 };
 
 TEST_F(VehicleRiderTest, ACurbStopsTheMopedAndThrowsTheRiderOffBreakingTheHolders) {
-    const Mounted m = Mount("Moped", 25.0f, 0.35f);
+    // Holders a third of the doll's own strength: the curb, not the launch, breaks them.
+    const Mounted m = Mount("Moped", 25.0f, 0.35f, 25);
     int letGo = 0;
     engine::Subscription heard = m.doll->BreakHolders.Add([&] { ++letGo; });
     ASSERT_TRUE(m.doll->IsHoldVehicle());

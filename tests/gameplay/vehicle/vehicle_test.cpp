@@ -48,6 +48,9 @@ TEST_F(VehicleTest, LaunchTorqueRisesFromAQuarterToTheFullMaximumWithTheDraw) {
             EXPECT_FLOAT_EQ(motor.TargetVelocity, -60.0f * 20);
             EXPECT_TRUE(motor.FreeSpin);
         }
+        cart->StartSimulate(c.power, false);
+        EXPECT_EQ(cart->Wheels().size(), 2u) << "a second start counts each wheel once";
+        EXPECT_EQ(cart->TorquedWheels().size(), 2u);
     }
 }
 
