@@ -418,23 +418,27 @@ def statistics_screen(ids):
 def menu_scene():
     ids = {k: F.new_id() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
                                    "vehicle", "menu")}
+    # One of these stands at the foot of the first stairs; the menu picks it at random.
+    props = [(F.new_id(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
     screens_id = F.new_id()
     background = obj("Background", [], [
         {"template": "Levels/Simple Stairs", "id": ids["level"]},
         {"template": "Dolls/Simple", "id": ids["doll"]},
         {"template": "Vehicles/Shop Cart", "id": ids["vehicle"]},
-    ])
+    ] + [{"template": "Props/" + name, "id": pid, "name": "prop " + name, "position": [14.5, -6.4, 0]}
+         for pid, name in props])
     camera = obj("Main Camera", [{"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#C8C8C8"}},
                                  {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920,
                                                                           "_standartHeight": 1080}},
                                  {"type": "CameraFollow", "fields": {"_isFollowTarget": True, "_time": 0.6,
                                                                      "_zoom": 0.05}}],
                  oid=ids["camera"], position=[0, 1, -10])
-    floor = obj("floor", [{"type": "BoxCollider", "fields": {"Size": [400, 4], "Friction": 0.8}},
-                          {"type": "ShapeRenderer", "fields": {"Size": [400, 4], "FillColor": "#646464",
+    # The levels are built standing on a floor whose top is at y = -10.
+    floor = obj("floor", [{"type": "BoxCollider", "fields": {"Size": [400, 30], "Friction": 0.8}},
+                          {"type": "ShapeRenderer", "fields": {"Size": [400, 30], "FillColor": "#646464",
                                                                "ShadeColor": "#505050", "OutlineWidth": 0.05,
                                                                "SortingOrder": -2}}],
-                position=[150, -5, 0])
+                position=[150, -25, 0])
     white = obj("White Back", [stretch(), image("#F4F4F4E6", raycast=True)], oid=ids["white"], active=False)
     back = button("Back", rect((0, 1), pivot=(0, 1), pos=(50, -70), size=(230, 100)), CREAM,
                   [label("Label", "Back", 40, DARK, CREAM, case=1)], radius=30, oid=ids["back"], active=False)
@@ -449,7 +453,7 @@ def menu_scene():
     screens["id"] = screens_id
     menu = obj("Menu", [{"type": "MainMenu", "fields": {
         "_level": {"ref": ids["level"]}, "_cameraFollow": {"ref": ids["camera"]}, "_doll": {"ref": ids["doll"]},
-        "_vehicle": {"ref": ids["vehicle"]}, "_props": [], "_whiteBack": {"ref": ids["white"]},
+        "_vehicle": {"ref": ids["vehicle"]}, "_props": [{"ref": pid} for pid, _ in props], "_whiteBack": {"ref": ids["white"]},
         "_backButton": {"ref": ids["back"]}}}], oid=ids["menu"])
     return {"objects": [camera, background, floor, screens, menu,
                         {"template": "UI/MessageBox", "name": "MessageBox"},
