@@ -14,7 +14,7 @@ def end_wall(x, top=14.0):
     return block("end wall", x, x + 1.0, top, UNDER)
 
 
-def floor(x0, x1, name="floor"):
+def floor(x0, x1, name="lowland"):
     return block(name, x0, x1, FLOOR, UNDER)
 
 
