@@ -51,6 +51,15 @@ def poly(points, fill, order, outline=0.03, shade=None):
         "SortingOrder": VEHICLE_ORDER + order}}
 
 
+def bar(p0, p1, width, fill, order, outline=0.025):
+    """A straight tube from p0 to p1."""
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    length = math.hypot(dx, dy) or 1e-6
+    nx, ny = -dy / length * width / 2, dx / length * width / 2
+    return poly([(p0[0] + nx, p0[1] + ny), (p0[0] - nx, p0[1] - ny), (p1[0] - nx, p1[1] - ny),
+                 (p1[0] + nx, p1[1] + ny)], fill, order, outline)
+
+
 def circle(radius, fill, order, outline=0.03, shade=None, color=None, cid=None):
     fields = {"Kind": 1, "Radius": radius, "FillColor": fill, "ShadeColor": shade or shade_of(fill),
               "OutlineColor": OUTLINE, "OutlineWidth": outline, "SortingOrder": VEHICLE_ORDER + order}
@@ -409,15 +418,27 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
     peg = ((h["footL"][0] + h["footR"][0]) / 2, min(h["footL"][1], h["footR"][1]) - 0.04)
     rear_x, front_x = -base / 2, base / 2
     axle = wheel_r + 0.005
-    frame_pts = [(rear_x + 0.1, axle + 0.05), (peg[0] + 0.1, peg[1] - 0.03), (front_x - 0.25, axle + 0.15),
-                 (grip[0] - 0.05, grip[1] - 0.25), (grip[0] - 0.25, seat_y - 0.05), (rear_x, seat_y - 0.02),
-                 (rear_x - 0.05, axle + 0.2)]
+    steer = (grip[0] - 0.12, grip[1] - 0.2)
+    engine_c = (peg[0] + 0.02, axle + 0.14)
+    silver = "#C3C9D3"
+    # A motorcycle's side: tubes from the steering head to the engine and the seat, a side
+    # panel under the seat, the engine between the wheels and its exhaust.
+    frame_shapes = [
+        bar((rear_x, axle), (engine_c[0] - 0.1, engine_c[1] - 0.02), 0.06, dark, 0),
+        bar(steer, (engine_c[0] + 0.15, engine_c[1] - 0.05), 0.07, dark, 1),
+        bar(steer, (pelvis[0] + 0.1, seat_y - 0.04), 0.07, dark, 1),
+        poly([(rear_x - 0.08, seat_y - 0.01), (pelvis[0] + 0.12, seat_y - 0.04), (rear_x + 0.3, axle + 0.22)], main, 2,
+             outline=0.035),
+        poly([(engine_c[0] - 0.18, engine_c[1] - 0.1), (engine_c[0] + 0.16, engine_c[1] - 0.12),
+              (engine_c[0] + 0.2, engine_c[1] + 0.08), (engine_c[0] - 0.14, engine_c[1] + 0.12)], "#5B6170", 3,
+             outline=0.03),
+        rect((0.26, 0.03), silver, 4, offset=(engine_c[0], engine_c[1] + 0.04)),
+        rect((0.26, 0.03), silver, 4, offset=(engine_c[0], engine_c[1] - 0.03)),
+        bar((engine_c[0] - 0.12, engine_c[1] - 0.08), (rear_x - 0.12, axle + 0.1), 0.07, silver, 4),
+    ]
     b.part("frame", (0, 0), 45 if rocket else 30, [poly_collider([(rear_x + 0.1, axle + 0.05), (peg[0] + 0.1, peg[1] - 0.03),
                                                                  (grip[0] - 0.25, seat_y - 0.05), (rear_x, seat_y - 0.02)])],
-           [poly(frame_pts, main, 1, outline=0.035)],
-           decos=[("engine block", (peg[0] - 0.05, axle + 0.12), [rect((0.32, 0.22), dark, 2, outline=0.03),
-                                                                 rect((0.2, 0.04), "#B9C0CC", 3, offset=(0, 0.04)),
-                                                                 rect((0.2, 0.04), "#B9C0CC", 3, offset=(0, -0.03))])])
+           frame_shapes)
     b.part("seat", (pelvis[0] - 0.05, seat_y), 4, [box_collider((0.55, 0.07))],
            [poly([(-0.3, -0.035), (0.27, -0.035), (0.3, 0.02), (0.18, 0.045), (-0.28, 0.04)], dark, 3, outline=0.03)],
            joint_to="frame", break_force=1.6e7)
@@ -429,8 +450,11 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
     fork_len = math.hypot(front_x - fork_top[0], fork_top[1] - axle)
     fork_ang = math.degrees(math.atan2(fork_top[0] - front_x, fork_top[1] - axle))
     fork_mid = ((front_x + fork_top[0]) / 2, (axle + fork_top[1]) / 2)
+    top_local = D.rot((0, fork_len / 2), -fork_ang)  # the headlight hangs below the fork's top
     b.part("fork", fork_mid, 5, [box_collider((0.07, fork_len * 0.8))],
-           [rect((0.07, fork_len), "#B9C0CC", 0, rot=-fork_ang)], joint_to="frame",
+           [rect((0.07, fork_len), "#B9C0CC", 0, rot=-fork_ang),
+            poly([(top_local[0] + 0.02 + 0.07 * math.cos(a * math.pi / 6), top_local[1] - 0.08 + 0.07 * math.sin(a * math.pi / 6))
+                  for a in range(12)], "#FFE27A", 6, outline=0.025)], joint_to="frame",
            anchor=D.rot((0, fork_len * 0.3), -fork_ang), break_force=1.6e7)
     b.part("bars", grip, 3, [box_collider((0.62, 0.06), (0.27, 0))],
            [rect((0.64, 0.05), "#3B3F48", 5, offset=(0.27, 0)), rect((0.12, 0.08), "#1F2026", 6),
@@ -672,7 +696,7 @@ def none_vehicle():
 
 def vehicles():
     moped_colors = ("#4CB8A8", "#2F3640", "#F2C14E")
-    bike_colors = ("#2B2F38", "#1C1E24", "#D6413A")
+    bike_colors = ("#C23B3B", "#1C1E24", "#D6413A")
     sportbike_colors = ("#2F6FE4", "#1C1E24", "#F2F2F2")
     rocketbike_colors = ("#7A4FD1", "#1C1E24", "#F2A33A")
     return [
