@@ -101,6 +101,13 @@ protected:
         return doll;
     }
 
+    /// Launches the doll where it stands, with no push: the arrow is put away first.
+    static void LaunchInPlace(Doll& doll) {
+        Step(1);
+        doll.ArrowEnd->SetActive(false);
+        doll.StartSimulate(0.0f);
+    }
+
     /// Moves every placement of a pose by `shift`.
     static void Shift(DollPose& pose, glm::vec2 shift) {
         pose._position += glm::vec3(shift, 0);

@@ -113,9 +113,7 @@ TEST_F(DollTestCase, RestAndMovementOnSpine1) {
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
     auto log = Listen(*doll);
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     Physics(1);
     EXPECT_EQ(log->moveEnd, 1) << "a launch that starts slow ends moving at once";
     EXPECT_EQ(log->moveStart, 0);
@@ -137,9 +135,7 @@ TEST_F(DollTestCase, AirTimeScoresEveryHalfSecond) {
     ScorePanel* panel = MakeGame();
     Floor({0, -105}, {60, 10});
     Doll* doll = MakeDoll();
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     // Falling from 100 m: marks at 0.52 s, 1.04 s and 1.56 s of the fall.
     const std::pair<int, std::int32_t> marks[] = {{25, 0}, {1, 100}, {26, 300}, {26, 600}};
     for (auto [steps, total] : marks) {
@@ -156,9 +152,7 @@ TEST_F(DollTestCase, AirCountRestartsAtTheNextTakeOff) {
     ScorePanel* panel = MakeGame();
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     for (int fall = 0; fall < 2; ++fall) {
         // A fall of about 0.8 s: one mark each time, 100 again rather than 200.
         for (int i = 0; i < 100 && !doll->IsGrounded(); ++i) Physics(1);
@@ -198,9 +192,7 @@ TEST_F(DollTestCase, DropFromAHeightBreaksABone) {
     ScorePanel* panel = MakeGame();
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll("Simple", "3 Diving", {0, 22});
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     Physics(200);
     EXPECT_GE(doll->TotalBoneBreaksCount(), 1);
     EXPECT_FALSE(doll->BrokenBones().empty());
@@ -307,9 +299,7 @@ TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {
     const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
     Seat({seatAt.x, seatAt.y});
     auto log = Listen(*doll);
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     ASSERT_EQ(doll->HoldersJoints().size(), 1u) << "the seat holder grabbed the seat; feet and hands hold nothing";
     EXPECT_TRUE(doll->IsHoldVehicle());
     doll->Eject();
