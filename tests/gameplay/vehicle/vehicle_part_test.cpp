@@ -214,6 +214,21 @@ TEST_F(VehicleDustTest, AWheelSpinningInPlaceOnTheGroundRaisesDust) {
     EXPECT_GT(dust->LastCount(), 0);
 }
 
+TEST_F(VehicleDustTest, AWheelStandingStillCountsAsRollingAndRaisesNoDust) {
+    Floor();
+    ParticleElement* dust = Effects();
+    Vehicle* cart = Cart({}, {0, -0.06f});
+    Physics(1);
+    cart->StartSimulate(1.0f, false);
+    Wheel(cart, "wheelF")->Hinge()->SetUseMotor(false);
+    Wheel(cart, "wheelB")->Hinge()->SetUseMotor(false);
+    Physics(150);  // rolls out and settles: speed and spin both next to nothing
+    EXPECT_FLOAT_EQ(Wheel(cart, "wheelF")->Grip(), 1.0f);
+    const int before = dust->LastCount();
+    Physics(30);
+    EXPECT_EQ(dust->LastCount(), before);
+}
+
 TEST_F(VehicleDustTest, AFreelyRollingWheelWithoutATorqueShareRaisesNone) {
     Floor();
     ParticleElement* dust = Effects();

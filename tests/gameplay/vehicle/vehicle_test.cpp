@@ -154,6 +154,21 @@ TEST_F(VehicleTest, TheDrivenBodyPushesWithTheThrottleInItsOwnFrameAndReversesWi
     EXPECT_LT(seat->Velocity().y, -1.0f) << "a negative throttle drives backwards";
 }
 
+TEST_F(VehicleTest, ADrivenBodyWithoutAForceKeepsItsSoundSilentRatherThanDividingByZero) {
+    CartSettings settings;
+    settings.extra = R"({"type": "AudioSource", "fields": {"Loop": true}}, {"type": "EngineAudio"},)";
+    Run();
+    Vehicle* cart = Cart(settings);
+    Physics(1);
+    cart->_moveBody = FreeSeat(cart);
+    cart->_moveBodyAudio = cart->Owner().GetComponent<EngineAudio>();
+    cart->_moveBodyForce = {0.0f, 0.0f};
+    cart->StartSimulate(1.0f, false);
+    Physics(30);
+    EXPECT_EQ(cart->_moveBodyAudioValue, 0.0f);
+    EXPECT_TRUE(cart->MoveBodyAudio()->IsMuted());
+}
+
 TEST_F(VehicleTest, WithoutARunControllerNeitherTheDrivenBodyNorTheThrottleActs) {
     engine::PhysicsWorld::Get().SetGravity({0, 0});
     Vehicle* cart = Cart();
