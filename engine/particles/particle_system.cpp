@@ -169,7 +169,7 @@ float ParticleSystem::GroundProfile::At(float x) const {
 }
 
 void ParticleSystem::EmitNow(int count) {
-    const int room = std::max(0, MaxParticles) - ParticleCount();
+    const int room = std::clamp(MaxParticles, 0, HardParticleLimit) - ParticleCount();
     count = std::min(count, room);
     if (count <= 0) return;
 
@@ -316,7 +316,8 @@ int ParticleSystem::GetParticles(std::span<Particle> out) const {
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> particles, int count) {
-    const size_t n = std::min({size_t(std::max(count, 0)), particles.size(), size_t(std::max(MaxParticles, 0))});
+    const size_t n = std::min({size_t(std::max(count, 0)), particles.size(),
+                               size_t(std::clamp(MaxParticles, 0, HardParticleLimit))});
     _particles.assign(particles.begin(), particles.begin() + std::ptrdiff_t(n));
 }
 

@@ -124,8 +124,11 @@ public:
     float RateOverTime = 10.0f;
     /// Particles emitted at set times of each cycle.
     std::vector<ParticleBurst> Bursts;
-    /// Live particles never exceed this; emission beyond it is dropped.
+    /// Live particles never exceed this (nor HardParticleLimit); emission beyond it is dropped.
     int MaxParticles = 1000;
+    /// No system holds more, whatever its data says: a damaged scene cannot ask for
+    /// gigabytes.
+    static constexpr int HardParticleLimit = 100000;
 
     // Over lifetime (keys over the normalised age 0..1, sorted by age).
     /// (age, multiplier) of the start size.

@@ -27,8 +27,10 @@ public:
     float _min = 0.5f;
     /// Highest random strength.
     float _max = 0.9f;
-    /// Number of elements.
+    /// Number of elements (at most MaxCount).
     int _count = 100;
+    /// Most elements one generator makes, whatever its data says.
+    static constexpr int MaxCount = 2000;
 
 protected:
     void OnCreate() override;

@@ -15,6 +15,7 @@
 #include "gameplay/effects/effects_types.h"
 #include "gameplay/effects/parallax_back_generator.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -124,12 +125,22 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
     }
 }
 
-TEST_F(ParallaxTest, GeneratorWithNoCountMakesNothing) {
-    GameObject* object = GameObject::Create("backdrop");
-    object->SetActive(false);
-    object->AddComponent<ParallaxBackGenerator>()->_count = 0;
-    object->SetActive(true);
-    EXPECT_TRUE(object->Children().empty());
+TEST_F(ParallaxTest, GeneratorCountsAreKeptSane) {
+    const struct {
+        int asked;
+        size_t made;
+        bool warned;
+    } cases[] = {{0, 0, false}, {-5, 0, false}, {1000000000, size_t(ParallaxBackGenerator::MaxCount), true}};
+    for (const auto& c : cases) {
+        enginetest::LogCapture log;
+        GameObject* object = GameObject::Create("backdrop");
+        object->SetActive(false);
+        object->AddComponent<ParallaxBackGenerator>()->_count = c.asked;
+        object->SetActive(true);
+        EXPECT_EQ(object->Children().size(), c.made) << c.asked;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ParallaxBackGenerator") > 0, c.warned) << c.asked;
+        engine::World::DestroyImmediate(object);
+    }
 }
 
 }  // namespace
