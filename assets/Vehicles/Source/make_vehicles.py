@@ -134,6 +134,7 @@ class Builder:
                 "BreakForce": break_force, "BreakTorque": break_torque if break_torque else break_force * 0.25}})
         if part:
             comps.append({"type": "VehiclePart", "fields": {"_crashAudio": {"ref": self.crash_id}}})
+        comps.append({"type": "ReplayElement2D"})
         obj = {"name": name, "id": oid, "position": [round(pos[0], 4), round(pos[1], 4), 0], "components": comps}
         if decos:
             obj["children"] = [deco(self.ids, n, p, s) for n, p, s in decos]
@@ -173,9 +174,10 @@ class Builder:
             {"type": "VehicleWheel", "fields": {
                 "_crashAudio": {"ref": self.crash_id}, "_torqueCoefficient": share, "_normal": {"ref": normal_id},
                 "_blured": {"ref": blur_id}, "_blurSpeed": blur_speed}},
+            {"type": "VehicleWheelReplayElement"},
         ]
         if share > 0:
-            self.driven.append((comps[-1]["fields"], radius))
+            self.driven.append((comps[-2]["fields"], radius))
         hub_cap = deco(self.ids, "hub", (0, 0), [circle(radius * 0.16, "#6B6F7A", order + 3, outline=0.02)])
         self.children.append({"name": name, "id": oid, "layer": WHEELS_LAYER,
                               "position": [round(pos[0], 4), round(pos[1], 4), 0],
@@ -204,7 +206,8 @@ class Builder:
             if isinstance(vf.get(key), str):
                 vf[key] = {"ref": self.bodies[vf[key]]}
         return {"object": {"name": self.name, "id": self.root_id,
-                           "components": [{"type": "Vehicle", "fields": vf}], "children": self.children}}
+                           "components": [{"type": "Vehicle", "fields": vf}, {"type": "VehicleReplayElement"}],
+                           "children": self.children}}
 
 
 def pose_for(root, angles, pelvis):

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/core/assets.h"
 #include "engine/graphics/camera.h"
@@ -25,6 +26,9 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/physics/migration_coefficients.h"
+#include "replay/replay.h"
+#include "replay/replay_curve.h"
+#include "replay/replay_manager.h"
 #include "tests/gameplay/vehicle/vehicle_fixture.h"
 
 using namespace vehicletest;
@@ -300,6 +304,29 @@ TEST_F(VehicleRiderTest, EjectThrowsTheRiderOffOnce) {
     EXPECT_EQ(letGo, 1);
     EXPECT_TRUE(m.vehicle->Wheels().front()->Hinge() && m.vehicle->Wheels().front()->Hinge()->UseMotor())
         << "the vehicle drives on without its rider";
+}
+
+TEST_F(VehicleTest, ARecordedRideSamplesTheEngineSoundTheWheelsAndEveryPart) {
+    Run();
+    Floor();
+    auto* recorder = game->Owner().AddComponent<ReplayManager>();
+    game->_replayManager = recorder;
+    engine::GameObject* jeep = engine::Instantiate(*engine::Assets::LoadTemplate("Vehicles/Jeep"), &game->Owner());
+    Vehicle* vehicle = jeep->GetComponent<Vehicle>();
+    Physics(1);
+    recorder->StartRecord(nullptr, 15, 0.0f);
+    vehicle->StartSimulate(1.0f, false);
+    Physics(50);
+    std::set<std::string> engineCurves, spinCurves, placed;
+    for (const auto& curve : recorder->StopRecord()->Curves()) {
+        if (curve->PropertyName() == "_engineAudioValue") engineCurves.insert(curve->GameObjectPath());
+        if (curve->PropertyName() == "_angularSpeed") spinCurves.insert(curve->GameObjectPath());
+        placed.insert(curve->GameObjectPath());
+    }
+    EXPECT_EQ(engineCurves, std::set<std::string>{"Jeep(Clone)"});
+    EXPECT_EQ(spinCurves.size(), vehicle->Wheels().size());
+    for (auto& part : vehicle->Parts())
+        EXPECT_TRUE(placed.count(ReplayManager::GetGameObjectPath(part->Owner()))) << part->Owner().Name();
 }
 
 TEST_F(VehicleTest, IconsOfTheShop) {
