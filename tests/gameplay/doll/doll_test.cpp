@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "editor/model/custom_level.h"
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "foundation/goals/goal.h"
@@ -341,16 +342,31 @@ TEST_F(DollTestCase, HolderOnStaticGeometryMakesNoJoint) {
     EXPECT_FALSE(doll->IsHoldVehicle());
 }
 
-TEST_F(DollTestCase, TopSpeedRaisesAVelocityGoal) {
-    MakeGame();
-    game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
-    Floor({0, -105}, {60, 10});
-    Doll* doll = MakeDoll();
-    Step(1);
-    doll->StartSimulate(0.0f);
-    Physics(30);
-    EXPECT_GT(doll->MaxSpeed(), 0);
-    EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(doll->MaxSpeed()));
+TEST_F(DollTestCase, TopSpeedCountsOnBuiltInLevelsOnly) {
+    struct Case {
+        bool custom;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        MakeGame();
+        game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
+        if (c.custom) App::CustomLevel = std::make_shared<CustomLevel>("Mine");
+        Doll* doll = MakeDoll("Simple", "1 Standing", {0, 100});
+        LaunchInPlace(*doll);
+        Physics(30);
+        App::CustomLevel.reset();
+        if (c.custom) {
+            EXPECT_EQ(doll->MaxSpeed(), 0);
+            EXPECT_FLOAT_EQ(game->GoalValue(), 0.0f);
+        } else {
+            // Under 0.6 s of free fall (the swinging limbs pull the pelvis about): at most
+            // 5.9 m/s, 23.5 in the rules' unit, counted doubled.
+            EXPECT_GT(doll->MaxSpeed(), 35);
+            EXPECT_LE(doll->MaxSpeed(), 48);
+            EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(doll->MaxSpeed()));
+        }
+    }
 }
 
 TEST_F(DollTestCase, WithoutARunControllerNothingScoresButEverythingIsDetected) {
