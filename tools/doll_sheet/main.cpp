@@ -113,10 +113,21 @@ void Paste(engine::Image& into, const engine::Image& tile, int left, int top) {
 engine::Image Standing(engine::Host& host, const std::string& name, engine::Color background, float halfHeight,
                        bool floor) {
     Clear();
-    if (floor) Block({0, -5}, {40, 10});
     Doll* doll = MakeDoll(name, "1 Standing");
     doll->ArrowEnd->SetActive(false);
-    MakeCamera({0.05f, 1.05f}, halfHeight, background);
+    if (floor) {
+        // On the sheet the floor carries the doll's name.
+        Block({0, -5}, {40, 10});
+        auto* label = engine::GameObject::Create("name");
+        label->GetTransform().SetPosition({0.05f, -0.2f, 0});
+        auto* text = label->AddComponent<engine::TextRenderer>();
+        text->Text = name;
+        text->FontSize = 0.22f;
+        text->SortingOrder = 100;
+        MakeCamera({0.05f, 0.98f}, halfHeight + 0.1f, background);
+    } else {
+        MakeCamera({0.05f, 1.05f}, halfHeight, background);
+    }
     return Capture(host);
 }
 
