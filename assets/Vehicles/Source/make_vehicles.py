@@ -250,6 +250,12 @@ def place(pose, seat_top, seat_x=0.0):
     return (seat_x - sx, seat_top - sy + 0.01)
 
 
+def rolling_sound(b):
+    """The rattle of small wheels, for the vehicles without an engine: its pitch follows
+    the wheels' spin as an engine's would."""
+    return b.engine_sound("wheels sound", "Sounds/Vehicle/wheels", 0.35, 0.8, 2.2)
+
+
 def wheeled_fields(engine=None, add_holders=0, pose_strength=1.0, move=None, move_force=0.0, move_audio=None):
     f = {"_addDollHoldersBreakForce": add_holders, "_dollPoseStrength": pose_strength, "_crashParticleName": "Crash"}
     if move:
@@ -292,7 +298,7 @@ def shop_cart():
     for name, x in (("wheel back", -0.38), ("wheel front", 0.12)):
         b.wheel(name, (x, 0.085), 0.085, 1.5, "frame", 1.0, tyre="#3A3A44", rim="#E3E6EC", spokes=3,
                 break_force=1.55e7)
-    t = b.template(200, wheeled_fields(add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=2)
+    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=2)
     return t, [("1 Sitting", pose)]
 
 
@@ -318,7 +324,7 @@ def chair():
     for name, x in (("castor back", -0.3), ("castor front", 0.22)):
         b.wheel(name, (x, 0.07), 0.07, 1.2, "post", 1.0, tyre="#1F1F25", rim="#9AA3B2", spokes=3,
                 break_force=1.5e7)
-    t = b.template(500, wheeled_fields(add_holders=-40), top_speed=12, push="back", accel=3, push_speed=2)
+    t = b.template(500, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=12, push="back", accel=3, push_speed=2)
     return t, [("1 Sitting", pose)]
 
 
@@ -346,7 +352,7 @@ def scooter():
             break_force=1.55e7)
     b.wheel("wheel front", (stem_x + 0.05, 0.09), 0.09, 1.5, "stem", 0.0, tyre="#2E2E36", rim="#F0F0F0", spokes=4,
             break_force=1.55e7)
-    t = b.template(900, wheeled_fields(add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=0.5)
+    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=0.5)
     return t, [("1 Standing", pose)]
 
 
@@ -379,7 +385,7 @@ def bed():
            joint_to="frame", break_force=1.6e7)
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
-    t = b.template(1400, wheeled_fields(add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=3)
+    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=3)
     return t, [("1 Lying", pose)]
 
 
@@ -403,7 +409,7 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
                joint_to="deck", anchor=(0, 0.03), break_force=1.48e7)
         b.wheel("wheel " + side, (x, wheel_r), wheel_r, 2, "truck " + side, 1.0, tyre="#F2D16B", rim="#FFF4CC",
                 spokes=3, break_force=1.48e7, order=2)
-    t = b.template(price, wheeled_fields(add_holders=-40, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
+    t = b.template(price, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
                    push_speed=0.5)
     return t, [("1 Riding", pose)]
 
