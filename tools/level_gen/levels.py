@@ -48,6 +48,9 @@ def straight_line():
     parts.append(speed_boost("boost 1", (7.0, 0.0)))
     parts.append(speed_boost("boost 2", (24.0, 0.0)))
     parts.append(speed_boost("boost 3", (44.0, 0.0)))
+    # Low kickers after the boosts throw whatever passes into the air.
+    parts.append(ground_poly("kicker 1", (30.0, 0.0), [(-1.6, 0.0), (1.2, 0.0), (1.2, 0.7)]))
+    parts.append(ground_poly("kicker 2", (50.0, 0.0), [(-2.2, 0.0), (1.6, 0.0), (1.6, 1.1)]))
     parts.append(end_wall(96.0, 8.0))
     parts.append(sign("finish", (92.0, 0.0), "FINISH"))
     spots = [(14.0, 0.0), (34.0, 0.0), (56.0, 0.0), (74.0, 0.0)]

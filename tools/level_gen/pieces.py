@@ -177,7 +177,7 @@ def start_platform(right=2.5, top=0.0, bottom=-4.0, left=-7.0):
     """Where the doll (and its vehicle) stands at the launch, with a back wall."""
     return [
         block("start", left, right, top, bottom),
-        block("back wall", left - 1.0, left, top + 12.0, bottom),
+        block("back wall", left - 1.0, left, top + 6.0, bottom),
     ]
 
 
