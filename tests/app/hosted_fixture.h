@@ -1,6 +1,6 @@
 #pragma once
-// A new process of the game with a headless window (1920 x 1080 unless
-// FLING_MENU_SIZE=WIDTHxHEIGHT says otherwise), every type registered, taps injected
+// A new process of the game with a headless window (960 x 540, or 1920 x 1080 when
+// pictures are asked for, unless FLING_MENU_SIZE=WIDTHxHEIGHT says otherwise), every type registered, taps injected
 // at the elements' places on screen, and pictures of the screen on request:
 // FLING_MENU_SCREENSHOTS=folder writes them there, FLING_MENU_LANGUAGE=ru in Russian.
 
@@ -25,8 +25,10 @@ protected:
         AppTest::SetUp();
         engine::HostOptions options;
         options.headless = true;
-        options.width = 1920;
-        options.height = 1080;
+        // A quarter of the reference screen keeps the software renderer quick; pictures
+        // are taken at the full size.
+        options.width = WantsShots() ? 1920 : 960;
+        options.height = WantsShots() ? 1080 : 540;
         if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
         if (const char* language = std::getenv("FLING_MENU_LANGUAGE")) setenv("LANGUAGE", language, 1);
         options.screenshot = "enabled";  // keeps the last frame for SaveScreenshot
