@@ -138,11 +138,12 @@ protected:
         return recorder;
     }
 
-    /// The recorded events as "path method parameter" lines, the sounds' "Play" left out.
-    static std::vector<std::string> Events(const ReplayManager& recorder) {
+    /// The recorded events as "path method parameter" lines; the sounds' "Play" only when
+    /// asked for.
+    static std::vector<std::string> Events(const ReplayManager& recorder, bool withSounds = false) {
         std::vector<std::string> lines;
         for (const auto& event : recorder.RecordingReplay()->Events()) {
-            if (event->MethodName() == "Play") continue;
+            if (event->MethodName() == "Play" && !withSounds) continue;
             std::string line = event->GameObjectPath() + " " + event->MethodName();
             if (const auto* text = std::get_if<std::string>(&event->MethodParameter())) line += " " + *text;
             if (const auto* number = std::get_if<float>(&event->MethodParameter())) line += " " + std::to_string(*number);
