@@ -40,7 +40,7 @@ SKELETON = [
     ("footR", "legRL", (0.05, -0.26), (-0.05, 0.05), ("box", 0.24, 0.09), "Leg", 0.7, (-30, 30), 1600, 500),
 ]
 ORDER = [p[0] for p in SKELETON]
-SPEC = {p[0]: p for p in SKELETON}
+PART = {p[0]: p for p in SKELETON}
 
 # Which colour slot paints which part.
 SLOT = {
@@ -283,8 +283,6 @@ def body_decorations(ids, doll, name, s):
         if "cape" in extras:
             cape = [[-0.22, 0.16], [0.22, 0.16], [0.34, -0.75], [0.1, -0.66], [-0.1, -0.72], [-0.34, -0.66]]
             out.append(deco(ids, "cape", (0, 0), ("poly", cape), "#22232B", -1, s, outline=0.02, shade="#15161C"))
-        if "wings" in extras:
-            pass
     if name == "spine1":
         if "belt" in extras:
             color = "#F2D03A" if doll["face"] == "bat" else "#2A2A30"
@@ -296,8 +294,6 @@ def body_decorations(ids, doll, name, s):
         if "robe" in extras:
             robe = [[-0.2, 0.13], [0.2, 0.13], [0.3, -0.45], [-0.3, -0.45]]
             out.append(deco(ids, "robe", (0, 0), ("poly", robe), "#1A1A22", o, s, outline=0.02, shade="#0C0C10"))
-        if "scythe" in extras:
-            pass
     if name in ("armRL",) and "scythe" in extras:
         out.append(deco(ids, "scythe pole", (0, -0.15), ("box", 0.035, 1.5), "#5A4630", SORT[name] + 1, s, outline=0.01))
         blade = [[0, 0.72], [0.42, 0.62], [0.62, 0.4], [0.44, 0.52], [0.0, 0.62]]
@@ -317,10 +313,6 @@ def body_decorations(ids, doll, name, s):
     return out
 
 
-def part_length(shape):
-    return {"box": shape[2] if shape[0] == "box" else 0, "circle": 0, "capsule": 0}.get(shape[0], 0)
-
-
 def make_doll(doll):
     ids = Ids()
     size = doll["size"]
@@ -331,8 +323,7 @@ def make_doll(doll):
     root_id = ids()
     comps = {}
     for name in ORDER:
-        spec = SPEC[name]
-        _, parent, offset, anchor, shape, desc, mass, limits, bf, bt = spec
+        _, parent, offset, anchor, shape, desc, mass, limits, bf, bt = PART[name]
         oid = ids()
         body_id = ids()
         # Limbs keep their thickness with the doll's width only partly, so big dolls look sturdy.
@@ -491,7 +482,7 @@ def rot(v, deg):
 def forward_kinematics(root_angle, angles, pelvis):
     world = {"spine1": (pelvis, root_angle)}
     for name in ORDER[1:]:
-        _, parent, offset, anchor, *_ = SPEC[name]
+        _, parent, offset, anchor, *_ = PART[name]
         ppos, pang = world[parent]
         a_parent = (offset[0] + anchor[0], offset[1] + anchor[1])
         aw = rot(a_parent, pang)
@@ -503,33 +494,21 @@ def forward_kinematics(root_angle, angles, pelvis):
 
 
 def lowest_point(world):
+    """The lowest y of any part's outline, with the parts placed as `world` says."""
     low = 1e9
     for name, (pos, ang) in world.items():
-        shape = SPEC[name][4]
+        shape = PART[name][4]
         if shape[0] == "box":
             w, h = shape[1] / 2, shape[2] / 2
-            pts = [(-w, -h), (w, -h), (w, h), (-w, h)]
+            for p in ((-w, -h), (w, -h), (w, h), (-w, h)):
+                low = min(low, pos[1] + rot(p, ang)[1])
         elif shape[0] == "circle":
-            pts = [(0, -shape[1])]
             low = min(low, pos[1] - shape[1])
-            continue
         else:
             half = shape[1] / 2 - shape[2]
             for y in (-half, half):
-                c = rot((0, y), ang)
-                low = min(low, pos[1] + c[1] - shape[2])
-            continue
-        for p in pts:
-            c = rot(p, ang)
-            low = min(low, pos[1] + c[1])
+                low = min(low, pos[1] + rot((0, y), ang)[1] - shape[2])
     return low
-
-
-def center_of_mass(world):
-    total = sum(SPEC[n][6] for n in world)
-    x = sum(world[n][0][0] * SPEC[n][6] for n in world) / total
-    y = sum(world[n][0][1] * SPEC[n][6] for n in world) / total
-    return x, y
 
 
 def make_pose(pose):
@@ -539,7 +518,7 @@ def make_pose(pose):
     # The arrow's tip sits where the pelvis meets the belly, near the centre of mass: it
     # touches both, so the launch throws the doll rather than whipping it about one part.
     (sx, sy), sang = world["spine2"]
-    ax, ay = rot(SPEC["spine2"][3], sang)
+    ax, ay = rot(PART["spine2"][3], sang)
     cx, cy = sx + ax, sy + ay
     dx, dy, aang = pose["arrow"]
     parts.append({"name": "arrow", "position": [round(cx + dx, 4), round(cy + lift + dy, 4), 0], "angle": aang})
