@@ -161,7 +161,7 @@ def logo_scene():
             position=[0, 0, -10]),
         obj("Logo", [{"type": "SpriteRenderer", "fields": {"Sprite": {"path": "UI/Menu/Logo", "ppu": 80},
                                                            "Color": "#FFFFFF00"}}],
-            [obj("Caption", [{"type": "TextRenderer", "fields": {"Text": "KRONKAVOO", "Font": BOLD,
+            [obj("Caption", [{"type": "TextRenderer", "fields": {"Text": "KRONKAVOO", "Font": "Bold",
                                                                  "FontSize": 1.0, "Color": "#FFC93C00",
                                                                  "Align": 1}}],
                  position=[0, -4.2, 0])],
