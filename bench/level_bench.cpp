@@ -148,8 +148,8 @@ void BM_PhysicsStepBusiestLevelMidRun(benchmark::State& state) {
     doll->StartSimulate(1.0f);
     level->Spawn();
     Game::Instanse()->StartFlingout.Invoke();
-    // 1.2 s into the run: the doll in the air over the hill, the first rocks falling.
-    for (int i = 0; i < 60; ++i) engine::Loop::RunFrame(engine::Time::FixedDeltaTime);
+    // 2 s into the run: the doll tumbling down the hill, about half the rocks down.
+    for (int i = 0; i < 100; ++i) engine::Loop::RunFrame(engine::Time::FixedDeltaTime);
     for (auto _ : state) engine::Loop::RunFrame(engine::Time::FixedDeltaTime);
     state.SetLabel(name);
     state.counters["bodies"] = engine::PhysicsWorld::Get().BodyCount();
