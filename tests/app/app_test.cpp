@@ -108,6 +108,7 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
                  R"({"object":{"name":"Cheap","components":[{"type":"BaseShopElement","fields":{"_price":5}}]}})");
     assets.Write("Shop/Free.template.json", R"({"object":{"name":"Free","components":[{"type":"BaseShopElement"}]}})");
     assets.Write("Shop/Plain.template.json", R"({"object":{"name":"Plain"}})");
+    assets.Write("Shop/Broken.template.json", R"({"object":{"name":"Broken", "components": [)");
     assets.Write("Shop/Odd.template.json",
                  R"({"object":{"name":"Odd","components":[{"type":"BaseShopElement","fields":{"_price":-2}}]}})");
     const std::string root = engine::Assets::Root();
@@ -122,6 +123,8 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
     EXPECT_EQ(catalogue.Items()[1], (ShopCatalogue::Entry{"Cheap", 5}));
     EXPECT_EQ(catalogue.Items()[2], (ShopCatalogue::Entry{"Free", 1000}));  // the default price
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no BaseShopElement"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "template 'Shop/Broken' cannot be read"), 1)
+        << "a damaged file costs only its own item";
 }
 
 }  // namespace
