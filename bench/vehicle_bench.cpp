@@ -1,4 +1,4 @@
-// The cost of one physics step of the heaviest vehicle (the Truck: eleven bodies, ten
+// The cost of one physics step of the heaviest vehicle (the Truck: thirteen bodies, twelve
 // breakable joints) with the Simple doll riding it, on a flat floor, during the first two
 // seconds of a full-power launch. Goal: under 0.2 ms a step.
 #include <benchmark/benchmark.h>

@@ -445,7 +445,7 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
         rect((0.26, 0.03), silver, 4, offset=(engine_c[0], engine_c[1] - 0.03)),
         bar((engine_c[0] - 0.12, engine_c[1] - 0.08), (rear_x - 0.12, axle + 0.1), 0.07, silver, 4),
     ]
-    b.part("frame", (0, 0), 45 if rocket else 30, [poly_collider([(rear_x + 0.1, axle + 0.05), (peg[0] + 0.1, peg[1] - 0.03),
+    b.part("frame", (0, 0), 24 if rocket else 16, [poly_collider([(rear_x + 0.1, axle + 0.05), (peg[0] + 0.1, peg[1] - 0.03),
                                                                  (grip[0] - 0.25, seat_y - 0.05), (rear_x, seat_y - 0.02)])],
            frame_shapes)
     b.part("seat", (pelvis[0] - 0.05, seat_y), 4, [box_collider((0.55, 0.07))],
@@ -517,7 +517,7 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
-        style="jeep", wheels=2, spare=False):
+        style="jeep", wheels=2, spare=False, wheel_break=1.65e7):
     """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -525,7 +525,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
     axle = wheel_r + 0.005
     floor_y = axle + 0.12
     _, h0 = pose_for(pose0["root"], pose0["angles"], (0, 0))
-    seat_x = -0.2 if style != "truck" else base / 2 - 1.15
+    seat_x = -0.2 if style != "truck" else -0.5
     feet = min(h0["footL"][1], h0["footR"][1])
     pelvis = (seat_x - h0["spine1"][0], floor_y + 0.12 + 0.05 - feet)
     seat_y = pelvis[1] + h0["spine1"][1] - 0.06
@@ -605,10 +605,10 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
         b.part("spare wheel", (rear_x - over - 0.08, floor_y + 0.25), 5, [box_collider((0.12, wheel_r * 1.6))],
                [circle(wheel_r * 0.8, "#25252B", 0), circle(wheel_r * 0.45, "#C9CDD6", 1, outline=0.02)],
                joint_to="body", break_force=1.5e7)
-    xs = [rear_x, front_x] if wheels == 2 else [rear_x - 0.2, rear_x + 0.7, front_x]
+    xs = [rear_x, front_x] if wheels == 2 else [rear_x - 0.2, rear_x + 0.7, front_x - 0.45, front_x + 0.45]
     for i, x in enumerate(xs):
         b.wheel("wheel %d" % i, (x, axle), wheel_r, mass * 0.08, "body", 1.0 if i != len(xs) - 1 or wheels == 2 else 0.5,
-                tyre="#25252B", rim="#D7DBE2" if style != "jeep" else "#E2B33C", spokes=5, break_force=1.65e7)
+                tyre="#25252B", rim="#D7DBE2" if style != "jeep" else "#E2B33C", spokes=5, break_force=wheel_break)
     engine_id = b.engine_sound("engine sound", "Sounds/Vehicle/engine", 0.5, 0.7 if style == "truck" else 0.9,
                                2.2 if style == "truck" else 3.0)
     move = move_force = move_audio = None
@@ -660,8 +660,21 @@ def rocket():
     pelvis = (-0.2 - h0["spine1"][0], y + radius + 0.03 - h0["spine1"][1])
     pose, h = pose_for(pose0["root"], pose0["angles"], pelvis)
     half = length / 2
-    b.part("tube", (0, y), 60, [box_collider((length, radius * 2), friction=0.05)],
-           [rect((length, radius * 2), "#EDEFF3", 1, outline=0.04, shade="#C4CAD3"),
+    # It stands on its tail fin and a front skid, both of the tube itself: a landing's
+    # load goes into the tube, never through a joint.
+    ground = -y  # the floor in the tube's own space
+    fin = [(-half + 0.45, -radius), (-half, ground + 0.005), (-half - 0.15, ground + 0.005), (-half, -radius)]
+    fin_high = [(-half + 0.45, radius), (-half, radius + 0.3), (-half - 0.15, radius + 0.3), (-half, radius)]
+    skid_x = half - 0.45
+    strut_h = y - radius - 0.06
+    b.part("tube", (0, y), 50,
+           [box_collider((length, radius * 2), friction=0.05), poly_collider(list(reversed(fin)), 0.05),
+            box_collider((0.05, strut_h), (skid_x, -radius - strut_h / 2)),
+            box_collider((0.4, 0.05), (skid_x + 0.05, ground + 0.03), friction=0.05)],
+           [poly(fin, "#D6413A", 0, outline=0.035),
+            rect((0.05, strut_h + 0.02), "#6B6F7A", 0, offset=(skid_x, -radius - strut_h / 2)),
+            rect((0.45, 0.05), "#3B3F48", 1, offset=(skid_x + 0.05, ground + 0.03)),
+            rect((length, radius * 2), "#EDEFF3", 1, outline=0.04, shade="#C4CAD3"),
             rect((0.14, radius * 2), "#D6413A", 2, offset=(-0.3, 0)), rect((0.14, radius * 2), "#D6413A", 2, offset=(0.4, 0)),
             circle(0.09, "#7FC4EE", 3, outline=0.025)],
            decos=[("flame", (-half - 0.35, 0), [poly([(0.25, -radius * 0.75), (-0.45, 0), (0.25, radius * 0.75)],
@@ -672,15 +685,8 @@ def rocket():
     b.part("nozzle", (-half - 0.08, y), 4, [box_collider((0.16, radius * 1.6))],
            [poly([(0.08, -radius * 0.7), (-0.08, -radius * 0.9), (-0.08, radius * 0.9), (0.08, radius * 0.7)],
                  "#4A4E58", 1, outline=0.035)], joint_to="tube", break_force=1.6e7)
-    drop = y - radius - 0.005
-    for side, dy, reach in (("fin low", -1, drop), ("fin high", 1, 0.3)):
-        pts = [(0.1, 0.0), (-0.35, dy * reach), (-0.5, dy * reach), (-0.35, 0.0)]
-        b.part(side, (-half + 0.35, y + dy * radius), 3, [poly_collider(pts if dy > 0 else list(reversed(pts)), 0.05)],
-               [poly(pts, "#D6413A", 0, outline=0.035)], joint_to="tube", break_force=1.55e7)
-    b.part("skid", (half - 0.45, (y - radius) / 2), 3,
-           [box_collider((0.05, y - radius - 0.06), (0, 0.03)), box_collider((0.4, 0.05), (0.05, -(y - radius) / 2 + 0.03), friction=0.05)],
-           [rect((0.05, y - radius), "#6B6F7A", 0), rect((0.45, 0.05), "#3B3F48", 1, offset=(0.05, -(y - radius) / 2 + 0.03))],
-           joint_to="tube", anchor=(0, (y - radius) / 2), break_force=1.58e7)
+    b.part("fin high", (0, y), 3, [poly_collider(fin_high, 0.05)], [poly(fin_high, "#D6413A", 0, outline=0.035)],
+           joint_to="tube", break_force=1.55e7)
     b.part("saddle", (pelvis[0] - 0.05, y + radius + 0.02), 1.5, [box_collider((0.5, 0.05))],
            [rect((0.5, 0.06), "#5A3B22", 4, outline=0.03)], joint_to="tube", break_force=1.6e7)
     grip = h["armLL"]
@@ -695,7 +701,7 @@ def rocket():
     t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -20, "_dollPoseStrength": 1.3,
                            "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["tube"]},
                            "_pushBodyForce": [round(60 * (b.mass + 20)), 0], "_moveBody": {"ref": b.bodies["tube"]},
-                           "_moveBodyForce": [round(0.8 * 60 * 9.81), 0], "_moveBodyAudio": {"ref": move_audio}})
+                           "_moveBodyForce": [round(0.8 * 50 * 9.81), 0], "_moveBodyAudio": {"ref": move_audio}})
     return t, [("1 Riding", pose)]
 
 
@@ -719,17 +725,17 @@ def vehicles():
         two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False),
         two_wheeler("Bike", 5000, bike_colors, 0.3, 1.45, 0.92, RIDE, 24, True),
         fitball(),
-        car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 60, spare=True),
+        car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 30, spare=True, wheel_break=1.7e7),
         two_wheeler("Sportbike", 11000, sportbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
                     fairing=True),
-        car("Sportcar", 14000, ("#E23B30", "#2B2F38", "#F5F5F5"), 0.3, 2.1, 0.28, DRIVE, 32, 55, style="sport"),
-        car("Truck", 18000, ("#F2A33A", "#2B2F38", "#3A6FB0"), 0.4, 2.4, 0.9, DRIVE, 20, 120, style="truck",
-            wheels=3),
+        car("Sportcar", 14000, ("#E23B30", "#2B2F38", "#F5F5F5"), 0.3, 2.1, 0.28, DRIVE, 32, 30, style="sport"),
+        car("Truck", 18000, ("#F2A33A", "#2B2F38", "#3A6FB0"), 0.4, 2.4, 0.9, DRIVE, 20, 35, style="truck",
+            wheels=3, wheel_break=1.78e7),
         rocket(),
-        car("Rocketcar", 29000, ("#3A3F9E", "#1C1E24", "#F2C14E"), 0.3, 2.0, 0.3, DRIVE, 30, 55, style="sport",
-            rocket=(1.2, 0.8 * 55 * 9.81)),
+        car("Rocketcar", 29000, ("#3A3F9E", "#1C1E24", "#F2C14E"), 0.3, 2.0, 0.3, DRIVE, 30, 32, style="sport",
+            rocket=(1.2, 0.8 * 32 * 9.81), wheel_break=1.76e7),
         two_wheeler("Rocketbike", 36000, rocketbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
-                    fairing=True, rocket=(1.0, 0.8 * 45 * 9.81)),
+                    fairing=True, rocket=(1.0, 0.8 * 24 * 9.81)),
     ]
 
 

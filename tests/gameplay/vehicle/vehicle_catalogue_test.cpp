@@ -271,6 +271,34 @@ protected:
     }
 };
 
+TEST_F(VehicleRiderTest, ASoftLandingWithTheRiderBreaksNothing) {
+    for (int i = 1; i < static_cast<int>(std::size(kVehicles)); ++i) {
+        SCOPED_TRACE(kVehicles[i]);
+        engine::World::Get().Reset();
+        engine::PhysicsWorld::Get().Reset();
+        Run();
+        Floor();
+        Doll* doll = engine::Instantiate(*engine::Assets::LoadTemplate("Dolls/Simple"))->GetComponent<Doll>();
+        engine::GameObject* root = engine::Instantiate(*engine::Assets::LoadTemplate(std::string("Vehicles/") + kVehicles[i]));
+        Vehicle* vehicle = root->GetComponent<Vehicle>();
+        game->SetVehicle(vehicle);
+        // Vehicle and rider 30 cm above the floor, launched at no power.
+        const float drop = 0.3f;  // metres: a hop's landing
+        DollPose pose = *vehicle->Poses().front();
+        pose._position.y += drop;
+        for (auto& p : pose._positions) p.y += drop;
+        root->GetTransform().SetPosition({0, drop, 0});
+        doll->SetPose(pose);
+        Physics(1);
+        doll->HoldersBreakForce += vehicle->AddDollHoldersBreakForce();
+        doll->StartSimulate(0.0f);
+        vehicle->StartSimulate(0.0f, false);
+        Physics(60);
+        EXPECT_EQ(vehicle->GetBrokenPartsCount(), 0);
+        EXPECT_TRUE(doll->IsHoldVehicle()) << "the rider stays on";
+    }
+}
+
 TEST_F(VehicleRiderTest, ACurbStopsTheMopedAndThrowsTheRiderOffBreakingTheHolders) {
     // Holders a third of the doll's own strength: the curb, not the launch, breaks them.
     const Mounted m = Mount("Moped", 25.0f, 0.35f, 25);
