@@ -321,16 +321,17 @@ def levels_screen(ids):
         label("Header", "SELECTLEVEL", 64, DARK, "#F4F4F4", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                   size=(900, 110)), case=1),
         coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(330, 100)), coins_value),
-        obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -40), size=(0, -360)),
+        obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
                              {"type": "LevelSelectPanel", "fields": {"_elementTemplate": {"ref": tile["id"]},
                                                                      "_content": {"ref": content_id},
                                                                      "_comingSoon": {"ref": soon_id}}}], [
-            obj("Scroll", [stretch(), image("#00000000"), {"type": "RectMask", "fields": {}},
+            # The tiles slide under the frame's edges, never off the screen.
+            obj("Scroll", [stretch(), image("#FFFFFF80", 30, 0, 4), {"type": "RectMask", "fields": {}},
                            {"type": "ScrollView", "fields": {"Content": {"ref": content_id}, "Horizontal": True,
                                                              "Vertical": False}}], [
                 obj("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)),
                                 {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 40,
-                                                                             "Padding": [80, 80, 0, 0],
+                                                                             "Padding": [50, 50, 0, 0],
                                                                              "ChildAlignment": 3,
                                                                              "FitToContent": True}}], [
                     obj("Coming Soon", [rect((0, 0.5), pivot=(0, 0.5), size=(380, 480)),
