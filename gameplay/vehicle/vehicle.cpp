@@ -78,9 +78,11 @@ void Vehicle::OnCreate() {
 void Vehicle::StartSimulate(float flingoutPower, bool isManualMode) {
     _isManualMode = isManualMode;
     _flingoutPower = flingoutPower;
-    // A second start (a restarted run on the same vehicle) must not count a wheel twice.
+    // A second start (a restarted run on the same vehicle) must not count a wheel twice
+    // nor push on top of an earlier push.
     _wheels.clear();
     _torquedWheels.clear();
+    StopAllRoutines();
 
     for (auto& part : _parts)
         if (part)
