@@ -26,6 +26,7 @@
 #include "engine/render/window.h"
 #include "gameplay/effects/static_batch_collection.h"
 #include "gameplay/level/ground.h"
+#include "gameplay/level/level.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -99,6 +100,8 @@ TEST_F(StaticSceneryTest, EveryLevelDrawsTheSamePictureInFewerCalls) {
         GameObject* level = engine::Instantiate(*tmpl);
         ASSERT_NE(level, nullptr);
         App::SetLevelColors(nullptr, level);
+        // As the run shows it: the prop places hidden.
+        if (auto* placed = level->GetComponent<::Level>()) placed->SetPropPlaceholdersVisibility(false);
         // The camera takes in the whole level.
         glm::vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
         for (auto* shape : level->GetComponentsInChildren<engine::ShapeRenderer>()) {
@@ -128,6 +131,7 @@ TEST_F(StaticSceneryTest, EveryLevelDrawsTheSamePictureInFewerCalls) {
             for (int x = 0; x < before.Width(); ++x)
                 if (!(before.GetPixel(x, y) == after.GetPixel(x, y))) ++differing;
         EXPECT_EQ(differing, 0);
+        if (differing) { before.SavePng("/tmp/p/" + name + "-a.png"); after.SavePng("/tmp/p/" + name + "-b.png"); }
         std::printf("%-22s %4d draws -> %3d\n", name.c_str(), drawsBefore, drawsAfter);
 
         std::vector<std::pair<GameObject*, glm::vec3>> still;
