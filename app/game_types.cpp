@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "app/app_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
@@ -7,7 +8,14 @@
 #include "engine/ui/ui_types.h"
 #include "engine/particles/particle_types.h"
 #include "foundation/foundation_types.h"
+#include "gameplay/audio/audio_types.h"
+#include "gameplay/doll/doll_types.h"
+#include "gameplay/effects/effects_types.h"
+#include "gameplay/level/level_types.h"
+#include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
+#include "gameplay/vehicle/vehicle_types.h"
+#include "replay/replay_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
@@ -26,6 +34,14 @@ void RegisterGameTypes() {
     RegisterUiToolkitTypes();
     RegisterTLTypes();
     RegisterShopTypes();
+    RegisterRunTypes();
+    RegisterReplayTypes();
+    RegisterEffectsTypes();
+    RegisterGameAudioTypes();
+    RegisterDollTypes();
+    RegisterLevelTypes();
+    RegisterVehicleTypes();
+    RegisterAppTypes();
 }
 
-std::string FirstSceneName() { return "Demo"; }
+std::string FirstSceneName() { return "Logo"; }

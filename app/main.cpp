@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/game_types.h"
+#include "app/run_options.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
@@ -24,9 +25,15 @@ engine::ProgramInfo GameProgram() {
 int main(int argc, char** argv) {
     const engine::ProgramInfo program = GameProgram();
     engine::HostOptions options;
+    RunOptions runOptions;
     try {
-        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
+        std::vector<std::string> args(argv + 1, argv + argc);
+        runOptions = ExtractRunOptions(args);
+        options = engine::ParseCommandLine(args, program);
     } catch (const engine::CommandLineError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    } catch (const RunOptionsError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }
@@ -38,7 +45,16 @@ int main(int argc, char** argv) {
         engine::Host host(options);
         RegisterGameTypes();
         App::Init();
-        const std::string scene = options.scene.empty() ? FirstSceneName() : options.scene;
+        const std::string scene = options.scene.empty() && runOptions.Any() ? "Game"
+                                  : options.scene.empty()                 ? FirstSceneName()
+                                                                          : options.scene;
+        try {
+            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
+        } catch (const RunOptionsError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
+        ApplyRunOptions(runOptions);
         if (!engine::SceneManager::LoadSceneNow(scene)) return 1;
         return host.Run();
     } catch (const engine::HostError& error) {

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -54,6 +58,44 @@ void CloseQuietly(int& fd) {
     fd = -1;
 }
 
+// The pid in a temporary file's name, ".<name>.<pid>-<n>.partial"; 0 when the name
+// is not one of ours.
+pid_t WriterOf(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(TempSuffix)) return 0;
+    name.remove_suffix(TempSuffix.size());
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos) return 0;
+    const auto dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || dot == 0) return 0;
+    pid_t pid = 0;
+    const char* first = name.data() + dot + 1;
+    const char* last = name.data() + dash;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end != last || pid <= 0) return 0;
+    return pid;
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+std::size_t SweepFolder(const fs::path& folder, int depth) {
+    std::size_t removed = 0;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        const fs::path& path = it->path();
+        if (it->is_symlink(kindError)) continue;
+        if (it->is_directory(kindError)) {
+            if (depth > 0) removed += SweepFolder(path, depth - 1);
+            continue;
+        }
+        const pid_t pid = WriterOf(path.filename().native());
+        if (pid == 0 || pid == ::getpid() || IsRunning(pid)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 fs::path Files::DataFolder() {
@@ -64,6 +106,7 @@ fs::path Files::DataFolder() {
         if (!pref) throw FileError(std::string("no per-user data folder: ") + SDL_GetError());
         state.dataFolder = fs::path(pref);
         SDL_free(pref);
+        SweepFolder(state.dataFolder, 1);
     }
     return state.dataFolder;
 }
@@ -85,6 +128,7 @@ void Files::SetDataFolder(const fs::path& folder) {
         fs::create_directories(chosen, error);
         if (error) Fail("cannot create data folder", chosen, error.message());
     }
+    if (!chosen.empty()) SweepFolder(chosen, 1);
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     state.dataFolder = chosen;
@@ -92,6 +136,7 @@ void Files::SetDataFolder(const fs::path& folder) {
 }
 
 fs::path Files::Resolve(const fs::path& path) {
+    if (path.native().find('\0') != std::string::npos) Fail("refused path", path, "it holds a NUL character");
     if (path.is_absolute()) return path;
     for (const fs::path& part : path) {
         if (part == "..") Fail("refused path", path, "it climbs out of the data folder");
@@ -102,7 +147,9 @@ fs::path Files::Resolve(const fs::path& path) {
 
 std::vector<std::uint8_t> Files::ReadAll(const fs::path& path, std::size_t maxBytes) {
     fs::path file = Resolve(path);
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; the
+    // kind is checked on the open descriptor, then reads block as usual.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) Fail("cannot open file", file, ErrnoText(errno));
 
     struct stat info {};
@@ -115,10 +162,16 @@ std::vector<std::uint8_t> Files::ReadAll(const fs::path& path, std::size_t maxBy
         CloseQuietly(fd);
         Fail("cannot read file", file, "it is not a regular file");
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        CloseQuietly(fd);
+        Fail("cannot read file", file, ErrnoText(error));
+    }
     auto tooLarge = [&](std::uint64_t size) {
         CloseQuietly(fd);
-        Fail("cannot read file", file,
-             std::to_string(size) + " bytes is over the limit of " + std::to_string(maxBytes) + " bytes");
+        throw FileTooLargeError("cannot read file " + Quote(file) + ": " + std::to_string(size) +
+                                " bytes is over the limit of " + std::to_string(maxBytes) + " bytes");
     };
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) tooLarge(static_cast<std::uint64_t>(info.st_size));
 
@@ -276,6 +329,21 @@ std::chrono::system_clock::time_point Files::GetFileTime(const fs::path& path) {
     if (error) Fail("cannot read the time of", file, error.message());
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
+
+fs::path Files::KeepAside(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path.native() + ".unreadable-" + stamp;
+    fs::path aside = base;
+    for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    Rename(path, aside);
+    return aside;
+}
+
+std::size_t Files::RemoveStaleTemporaryFiles(const fs::path& folder) { return SweepFolder(Resolve(folder), 1); }
 
 void Files::SetWriteFaultHook(WriteFaultHook hook) {
     FilesState& state = State();

@@ -20,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A read refused because the file is over the reader's limit: for the reader's own
+/// files a sign of damage rather than of a failing disk.
+class FileTooLargeError : public FileError {
+public:
+    using FileError::FileError;
+};
+
 /// The steps of an atomic write, in order; a test hook may fail any of them.
 enum class WriteStage { Open, Write, Flush, Rename };
 
@@ -29,7 +36,8 @@ using WriteFaultHook = std::function<bool(WriteStage stage, std::size_t bytesWri
 
 /// Whole-file access to the per-user data folder. A relative path is taken inside
 /// the data folder and may not climb out of it with ".."; an absolute path is used
-/// as given (command-line files such as a screenshot). Failures throw FileError.
+/// as given (command-line files such as a screenshot). No path may hold a NUL
+/// character (the system would cut the name there). Failures throw FileError.
 /// Safe from any thread.
 class Files {
 public:
@@ -49,7 +57,9 @@ public:
     /// The full path of `path` (see the class comment for the rules).
     static std::filesystem::path Resolve(const std::filesystem::path& path);
 
-    /// The whole file; throws when it is missing, unreadable or over maxBytes.
+    /// The whole file; throws when it is missing, unreadable, not a regular file
+    /// (a FIFO or a device is refused without waiting on it) or over maxBytes
+    /// (FileTooLargeError).
     static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path,
                                              std::size_t maxBytes = DefaultMaxReadBytes);
     /// The whole file as text (bytes unchanged).
@@ -78,6 +88,16 @@ public:
     /// The time of the file's last write. Writes replace files whole, so for files
     /// written here it is also the time the present file was made.
     static std::chrono::system_clock::time_point GetFileTime(const std::filesystem::path& path);
+
+    /// Moves a file that could not be used to "<name>.unreadable-<date>-<time>"
+    /// (with "-2", "-3"... when taken) so nothing written later replaces what it
+    /// holds, and returns the new path (relative like `path`).
+    static std::filesystem::path KeepAside(const std::filesystem::path& path);
+
+    /// Removes temporary files that writes of processes no longer running left in
+    /// `folder` and its direct subfolders; returns how many. The data folder is swept
+    /// this way once, when it is first chosen or used.
+    static std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
     /// Installs a fault hook for atomic writes (tests only); an empty one removes it.
     static void SetWriteFaultHook(WriteFaultHook hook);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/base/files.h"
+#include "engine/base/json_nesting.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct PreferencesState {
     bool loaded = false;
     std::uint64_t changes = 0;  // counts modifications
     std::uint64_t saved = 0;    // `changes` as of the last load or successful save
+    bool isFileHeld = false;    // the file could not be read at the last load: never replaced
 };
 
 PreferencesState& State() {
@@ -40,6 +42,7 @@ PreferencesState& State() {
 struct ReadResult {
     Store store;
     std::string warning;  // logged by the caller, outside the lock: a log hook may read preferences
+    bool isHeld = false;  // the file is there but could not be read: saves must not replace it
 };
 
 std::optional<float> ReadFloat(const Json& value) {
@@ -81,17 +84,27 @@ std::optional<Value> ReadEntry(const Json& entry) {
 
 ReadResult ReadStore() {
     ReadResult result;
+    const std::string file(Preferences::FileName);
     std::string where;
+    std::string text;
+    std::string oversize;  // the store never writes a file this large: damage
     try {
-        where = Files::Resolve(std::string(Preferences::FileName)).string();
-        if (!Files::Exists(std::string(Preferences::FileName))) return result;
-        std::string text = Files::ReadText(std::string(Preferences::FileName), Preferences::MaxFileBytes);
-
-        auto depthGuard = [](int depth, Json::parse_event_t, Json&) {
-            if (depth > MaxDepth) throw std::runtime_error("nested deeper than the format allows");
-            return true;
-        };
-        Json root = Json::parse(text, depthGuard);
+        where = Files::Resolve(file).string();
+        if (!Files::Exists(file)) return result;
+        text = Files::ReadText(file, Preferences::MaxFileBytes);
+    } catch (const FileTooLargeError& error) {
+        oversize = error.what();
+    } catch (const std::exception& error) {
+        // Not damage: the file may be fine once it can be read again, so it is left
+        // where it is and no save replaces it.
+        result.isHeld = true;
+        result.warning = "preferences file '" + where + "' cannot be read and is left untouched: " + error.what();
+        return result;
+    }
+    try {
+        if (!oversize.empty()) throw std::runtime_error(oversize);
+        if (!JsonNestingWithin(text, MaxDepth)) throw std::runtime_error("nested deeper than the format allows");
+        Json root = Json::parse(text);
         if (!root.is_object()) throw std::runtime_error("the top level is not an object");
         auto format = root.find("format");
         if (format == root.end() || !format->is_number_integer() || format->get<std::int64_t>() != FormatVersion)
@@ -102,7 +115,7 @@ ReadResult ReadStore() {
         int skipped = 0;
         for (const auto& [key, entry] : entries->items()) {
             if (auto value = ReadEntry(entry)) {
-                result.store.emplace(key, std::move(*value));
+                result.store.emplace_hint(result.store.end(), key, std::move(*value));
             } else {
                 ++skipped;
             }
@@ -114,6 +127,13 @@ ReadResult ReadStore() {
     } catch (const std::exception& error) {
         result.store.clear();
         result.warning = "preferences file '" + where + "' is damaged and was read as empty: " + error.what();
+        // Kept aside before anything can write over it, as a damaged save is.
+        try {
+            result.warning += "; it is kept as '" + Files::KeepAside(file).string() + "'";
+        } catch (const std::exception& moveError) {
+            result.isHeld = true;
+            result.warning += std::string("; it cannot be moved aside and is left untouched: ") + moveError.what();
+        }
     }
     return result;
 }
@@ -152,6 +172,7 @@ void EnsureLoaded() {
         if (state.loaded) return;  // another thread won; its store may already hold changes
         state.store = std::move(read.store);
         state.loaded = true;
+        state.isFileHeld = read.isHeld;
         state.saved = state.changes;
     }
     if (!read.warning.empty()) Log::Warning(read.warning);
@@ -230,6 +251,10 @@ bool Preferences::Save() {
     std::uint64_t changes = 0;
     {
         std::lock_guard lock(state.mutex);
+        if (state.isFileHeld) {
+            Log::Error("preferences are not saved: the file could not be read at start and is left untouched");
+            return false;
+        }
         // Invalid UTF-8 is replaced rather than refused, so a bad key cannot block the save.
         text = ToJson(state.store).dump(2, ' ', false, Json::error_handler_t::replace);
         text += '\n';
@@ -262,6 +287,7 @@ void Preferences::Load() {
         std::lock_guard lock(state.mutex);
         state.store = std::move(read.store);
         state.loaded = true;
+        state.isFileHeld = read.isHeld;
         state.saved = state.changes;
     }
     if (!read.warning.empty()) Log::Warning(read.warning);
@@ -272,6 +298,7 @@ void Preferences::Reset() {
     std::lock_guard lock(state.mutex);
     state.store.clear();
     state.loaded = false;
+    state.isFileHeld = false;
     state.saved = state.changes;
 }
 

@@ -33,7 +33,8 @@ AssetState& S() {
 }
 
 bool SafeRelative(const std::string& path) {
-    if (path.empty() || path[0] == '/') return false;
+    // A NUL would cut the name at the system call, past the extension checked here.
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos) return false;
     for (auto& part : fs::path(path))
         if (part == "..") return false;
     return true;

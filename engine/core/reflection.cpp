@@ -51,7 +51,7 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, const RefResolver&) {
         return;
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::runtime_error("colour must be [r, g, b] or [r, g, b, a]");
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    v = {ReadFloatField(j[0]), ReadFloatField(j[1]), ReadFloatField(j[2]), j.size() == 4 ? ReadFloatField(j[3]) : 1.0f};
 }
 
 Json FieldCodec<Color>::Write(const Color& v, RefWriter&) { return Json::array({v.r, v.g, v.b, v.a}); }

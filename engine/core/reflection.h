@@ -17,29 +17,32 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 
 namespace engine {
 
-#define FLING_SIMPLE_CODEC(Type)                                                  \
+// Numbers are range-checked (engine/core/field_numbers.h): a value the field cannot
+// hold is an error of the file, not a wrapped or undefined value.
+#define FLING_SIMPLE_CODEC(Type, read)                                            \
     template <>                                                                   \
     struct FieldCodec<Type> {                                                     \
-        static void Read(const Json& j, Type& v, const RefResolver&) { v = j.get<Type>(); } \
+        static void Read(const Json& j, Type& v, const RefResolver&) { v = read; } \
         static Json Write(const Type& v, RefWriter&) { return Json(v); }          \
     };
-FLING_SIMPLE_CODEC(bool)
-FLING_SIMPLE_CODEC(int)
-FLING_SIMPLE_CODEC(int64_t)
-FLING_SIMPLE_CODEC(uint32_t)
-FLING_SIMPLE_CODEC(float)
-FLING_SIMPLE_CODEC(double)
-FLING_SIMPLE_CODEC(std::string)
+FLING_SIMPLE_CODEC(bool, j.get<bool>())
+FLING_SIMPLE_CODEC(int, ReadIntegerField<int>(j))
+FLING_SIMPLE_CODEC(int64_t, ReadIntegerField<int64_t>(j))
+FLING_SIMPLE_CODEC(uint32_t, ReadIntegerField<uint32_t>(j))
+FLING_SIMPLE_CODEC(float, ReadFloatField(j))
+FLING_SIMPLE_CODEC(double, ReadDoubleField(j))
+FLING_SIMPLE_CODEC(std::string, j.get<std::string>())
 #undef FLING_SIMPLE_CODEC
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(const Json& j, E& v, const RefResolver&) { v = static_cast<E>(j.get<int>()); }
+    static void Read(const Json& j, E& v, const RefResolver&) { v = ReadEnumField<E>(j); }
     static Json Write(const E& v, RefWriter&) { return Json(static_cast<int>(v)); }
 };
 
@@ -48,7 +51,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(const Json& j, V& v, const RefResolver&) {
         if (!j.is_array() || j.size() > N) throw std::runtime_error("expected an array of up to " + std::to_string(N) + " numbers");
-        for (glm::length_t i = 0; i < static_cast<glm::length_t>(j.size()); ++i) v[i] = j[i].get<float>();
+        for (glm::length_t i = 0; i < static_cast<glm::length_t>(j.size()); ++i) v[i] = ReadFloatField(j[i]);
     }
     static Json Write(const V& v, RefWriter&) {
         Json j = Json::array();

@@ -7,15 +7,51 @@
 namespace engine {
 namespace {
 
+// Deepest nesting of objects in one file, of JSON inside one field value, and of
+// template files copying each other. Each level of each costs stack in the parser
+// and the builder, so hostile files are refused long before the stack runs out.
+constexpr int MaxObjectDepth = 64;
+constexpr int MaxFieldDepth = 32;
+constexpr int MaxTemplateChain = 32;
+
+// Template files being parsed on this thread, each inside the one before.
+thread_local int t_templateChain = 0;
+
 [[noreturn]] void Fail(const std::string& source, const std::string& entry, const std::string& what) {
     throw SceneDataError("scene file '" + source + "': " + what + " at " + entry);
 }
 
-glm::vec3 ReadVec3(const Json& j, const std::string& source, const std::string& entry, const char* key) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        Fail(source, entry, std::string("'") + key + "' must be [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+// Whether `value` nests no deeper than `limit` arrays and objects; without
+// recursion, so a value of any depth can be measured.
+bool DepthWithin(const Json& value, int limit) {
+    std::vector<std::pair<const Json*, int>> open{{&value, 0}};
+    while (!open.empty()) {
+        auto [j, depth] = open.back();
+        open.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth + 1 > limit) return false;
+        for (const Json& inner : *j) open.emplace_back(&inner, depth + 1);
+    }
+    return true;
 }
+
+glm::vec3 ReadVec3(const Json& j, const std::string& source, const std::string& entry, const char* key) {
+    if (!j.is_array() || j.size() != 3) Fail(source, entry, std::string("'") + key + "' must be [x, y, z]");
+    try {
+        return {ReadFloatField(j[0]), ReadFloatField(j[1]), ReadFloatField(j[2])};
+    } catch (const std::exception& e) {
+        Fail(source, entry, std::string("'") + key + "': " + e.what());
+    }
+}
+
+// Counts one more template file parsed inside the present one, for its scope.
+class ChainStep {
+public:
+    ChainStep() { ++t_templateChain; }
+    ~ChainStep() { --t_templateChain; }
+    ChainStep(const ChainStep&) = delete;
+    ChainStep& operator=(const ChainStep&) = delete;
+};
 
 void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& source,
                const std::string& entry) {
@@ -28,7 +64,7 @@ void CheckKeys(const Json& j, std::initializer_list<const char*> allowed, const 
 
 ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::string& entry,
                             const Template::TemplateLoader& loader, int depth) {
-    if (depth > 64) Fail(source, entry, "objects nested too deep");
+    if (depth > MaxObjectDepth) Fail(source, entry, "objects nested more than " + std::to_string(MaxObjectDepth) + " deep");
     if (!j.is_object()) Fail(source, entry, "an object entry must be a JSON object");
     ObjectTemplate o;
     o.entry = entry;
@@ -38,9 +74,19 @@ ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::
     if (j.contains("template")) {
         if (!j["template"].is_string()) Fail(source, entry, "'template' must be a resource path");
         std::string path = j["template"].get<std::string>();
+        if (path.find('\0') != std::string::npos) Fail(source, entry, "'template' holds a NUL character");
         if (!loader) Fail(source, entry, "no template loader for '" + path + "'");
+        if (t_templateChain >= MaxTemplateChain)
+            Fail(source, entry,
+                 "templates copy each other more than " + std::to_string(MaxTemplateChain) + " deep at '" + path + "'");
         try {
+            ChainStep step;
             o.nested = loader(path);
+        } catch (const SceneDataError& e) {
+            // The innermost file already names itself and its entry; a chain adds
+            // only the path it came through, so the message stays short.
+            if (std::string_view(e.what()).find("templates copy each other") != std::string_view::npos) throw;
+            Fail(source, entry, std::string("template '") + path + "' failed: " + e.what());
         } catch (const std::exception& e) {
             Fail(source, entry, std::string("template '") + path + "' failed: " + e.what());
         }
@@ -64,9 +110,9 @@ ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::
         o.active = v->get<bool>();
     }
     if (auto* v = get("layer")) {
-        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 31)
+        if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > 31)
             Fail(source, entry, "'layer' must be 0..31");
-        o.layer = v->get<int>();
+        o.layer = static_cast<int>(v->get<int64_t>());
     }
     if (auto* v = get("position")) {
         o.position = ReadVec3(*v, source, entry, "position");
@@ -108,6 +154,9 @@ ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::
                 for (auto it = fields.begin(); it != fields.end(); ++it) {
                     const FieldInfo* f = cb.type->FindField(it.key());
                     if (!f) Fail(source, centry, "component '" + typeName + "' has no field '" + it.key() + "'");
+                    if (!DepthWithin(it.value(), MaxFieldDepth))
+                        Fail(source, centry,
+                             "field '" + it.key() + "' is nested more than " + std::to_string(MaxFieldDepth) + " deep");
                     cb.fields.emplace_back(f, it.value());
                 }
             }

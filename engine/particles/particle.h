@@ -26,6 +26,9 @@ struct Particle {
     float StartLifetime = 1.0f;
     /// Seconds left; the particle dies when this reaches 0.
     float RemainingLifetime = 1.0f;
+    /// The ground it cannot pass, as (nx, ny, c): its centre stays where
+    /// nx * x + ny * y >= c + half its drawn size. A zero normal: no ground.
+    glm::vec3 Ground{0.0f};
 
     /// 0 at birth, 1 at death.
     float NormalizedAge() const {

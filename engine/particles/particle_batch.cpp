@@ -9,16 +9,12 @@ namespace engine {
 struct ParticleBatch::CircleTable {
     std::array<glm::vec2, MaxSegments> points;
     int segments;
-    /// Corner order of a zig-zag strip from the top corner down: 0, 1, n-1, 2, n-2, ...
-    std::array<int, MaxSegments> strip;
     explicit CircleTable(int n) : segments(n) {
         // Corner 0 on top (y points down on screen), the rest going around.
         for (int i = 0; i < n; ++i) {
             float a = 6.2831853f * float(i) / float(n) - 1.5707963f;
             points[size_t(i)] = {std::cos(a), std::sin(a)};
         }
-        strip[0] = 0;
-        for (int k = 1, lo = 1, hi = n - 1; k < n; ++k) strip[size_t(k)] = (k % 2) ? lo++ : hi--;
     }
 };
 
@@ -43,29 +39,29 @@ Color32 Transparent(Color32 c) { return {c.r, c.g, c.b, 0}; }
 
 void ParticleBatch::Clear() {
     _vertices.clear();
-    _indices.clear();
+    _sizes.clear();
 }
 
-// A zig-zag strip rather than a fan: each triangle spans one band of rows, so a row
-// rasterizer walks about two spans per row instead of one per sliver of a fan.
+// One polygon: a row rasterizer walks one span per row of the disc.
 void ParticleBatch::Disc(glm::vec2 center, float radius, Color32 color, const CircleTable* table) {
     if (!table) table = &TableFor(radius);
     const int n = table->segments;
-    const int base = int(_vertices.size());
     for (int i = 0; i < n; ++i) _vertices.push_back({center + table->points[size_t(i)] * radius, color, {0, 0}});
-    for (int k = 0; k + 2 < n; ++k)
-        for (int j = 0; j < 3; ++j) _indices.push_back(base + table->strip[size_t(k + j)]);
+    _sizes.push_back(n);
 }
 
 void ParticleBatch::Ring(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, Color32 color) {
-    const int n = int(outer.size());
-    const int base = int(_vertices.size());
-    for (glm::vec2 p : outer) _vertices.push_back({p, color, {0, 0}});
-    for (glm::vec2 p : inner) _vertices.push_back({p, color, {0, 0}});
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        for (int k : {i, j, n + j, i, n + j, n + i}) _indices.push_back(base + k);
+    const size_t n = outer.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        for (glm::vec2 p : {outer[i], outer[j], inner[j], inner[i]}) _vertices.push_back({p, color, {0, 0}});
+        _sizes.push_back(4);
     }
+}
+
+void ParticleBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    _vertices.insert(_vertices.end(), {a, b, c});
+    _sizes.push_back(3);
 }
 
 void ParticleBatch::AddCircle(glm::vec2 center, float radius, Color32 fill, float outline, Color32 outlineColor,
@@ -79,7 +75,7 @@ void ParticleBatch::AddCircle(glm::vec2 center, float radius, Color32 fill, floa
             return;
         }
         if (fill.a == 255) {
-            // An opaque fill hides an outline disc beneath it: fewer, fatter triangles than a ring.
+            // An opaque fill hides an outline disc beneath it: two polygons instead of a ring.
             Disc(center, radius, outlineColor, &table);
             Disc(center, radius - outline, fill, &table);
             return;
@@ -98,17 +94,18 @@ void ParticleBatch::AddCircle(glm::vec2 center, float radius, Color32 fill, floa
         Disc(center, radius, fill, &table);
         return;
     }
-    // A solid core and a ring that fades from the core's colour to clear at the rim.
+    // A solid core and a ring that fades from the core's colour to clear at the rim;
+    // the ring's colours vary, so it stays in triangles.
     const float core = radius * (1.0f - std::min(softness, 1.0f));
-    const int base = int(_vertices.size());
-    for (int i = 0; i < n; ++i) _vertices.push_back({center + table.points[size_t(i)] * core, fill, {0, 0}});
-    for (int i = 0; i < n; ++i) _vertices.push_back({center + table.points[size_t(i)] * radius, Transparent(fill), {0, 0}});
-    if (core > 0)
-        for (int k = 0; k + 2 < n; ++k)
-            for (int j = 0; j < 3; ++j) _indices.push_back(base + table.strip[size_t(k + j)]);
+    if (core > 0) Disc(center, core, fill, &table);
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        for (int k : {i, n + i, n + j, i, n + j, j}) _indices.push_back(base + k);
+        const Vertex innerI{center + table.points[size_t(i)] * core, fill, {0, 0}};
+        const Vertex innerJ{center + table.points[size_t(j)] * core, fill, {0, 0}};
+        const Vertex outerI{center + table.points[size_t(i)] * radius, Transparent(fill), {0, 0}};
+        const Vertex outerJ{center + table.points[size_t(j)] * radius, Transparent(fill), {0, 0}};
+        Triangle(innerI, outerI, outerJ);
+        Triangle(innerI, outerJ, innerJ);
     }
 }
 
@@ -139,9 +136,8 @@ void ParticleBatch::AddBox(glm::vec2 center, glm::vec2 halfAcross, glm::vec2 hal
 }
 
 void ParticleBatch::Quad(const std::array<glm::vec2, 4>& corners, Color32 color) {
-    const int base = int(_vertices.size());
     for (glm::vec2 p : corners) _vertices.push_back({p, color, {0, 0}});
-    for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+    _sizes.push_back(4);
 }
 
 void ParticleBatch::AddSpark(glm::vec2 head, glm::vec2 tail, float halfWidth, Color32 color) {
@@ -152,17 +148,14 @@ void ParticleBatch::AddSpark(glm::vec2 head, glm::vec2 tail, float halfWidth, Co
     glm::vec2 side{-dir.y * halfWidth, dir.x * halfWidth};
     // The widest point sits a width behind the head, so short sparks read as dots.
     glm::vec2 shoulder = head - dir * std::min(halfWidth, length * 0.5f);
-    const int base = int(_vertices.size());
-    _vertices.push_back({head, color, {0, 0}});
-    _vertices.push_back({shoulder + side, color, {0, 0}});
-    _vertices.push_back({tail, Transparent(color), {0, 0}});
-    _vertices.push_back({shoulder - side, color, {0, 0}});
-    for (int k : {0, 1, 3, 1, 2, 3}) _indices.push_back(base + k);
+    const Vertex tip{head, color, {0, 0}}, left{shoulder + side, color, {0, 0}}, right{shoulder - side, color, {0, 0}};
+    Triangle(tip, left, right);
+    Triangle(left, {tail, Transparent(color), {0, 0}}, right);
 }
 
 void ParticleBatch::Draw(Renderer& renderer, BlendMode blend) const {
-    if (_indices.empty()) return;
-    renderer.DrawGeometry(nullptr, _vertices, _indices, blend);
+    if (_sizes.empty()) return;
+    renderer.DrawPolygons(_vertices, _sizes, blend);
 }
 
 }  // namespace engine

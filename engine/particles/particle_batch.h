@@ -19,9 +19,10 @@ enum class ParticleLook {
     Spark,   ///< a diamond stretched along the motion, fading toward its tail
 };
 
-/// Builds the geometry of a frame's particles; one per system, reused every frame so
-/// its buffers are allocated once. Shapes added later draw over earlier ones, and
-/// each shape's outline is drawn just before its fill.
+/// Builds the geometry of a frame's particles as convex polygons (a disc is one
+/// polygon, not a fan of slivers); one batch per system, reused every frame so its
+/// buffers are allocated once. Shapes added later draw over earlier ones, and each
+/// shape's outline is drawn just before its fill.
 class ParticleBatch {
 public:
     /// Empties the batch (keeping its memory).
@@ -37,11 +38,11 @@ public:
     /// and clear at the tail.
     void AddSpark(glm::vec2 head, glm::vec2 tail, float halfWidth, Color32 color);
 
-    /// Draws everything added since Clear in one geometry call.
+    /// Draws everything added since Clear in one call.
     void Draw(Renderer& renderer, BlendMode blend) const;
 
     size_t VertexCount() const { return _vertices.size(); }
-    size_t TriangleCount() const { return _indices.size() / 3; }
+    size_t PolygonCount() const { return _sizes.size(); }
 
     /// Most corners a disc gets.
     static constexpr int MaxSegments = 24;
@@ -49,14 +50,17 @@ public:
     struct CircleTable;
 
 private:
-    /// A filled fan; `table` picks the corners (null: by radius).
+    /// A filled disc; `table` picks the corners (null: by radius).
     void Disc(glm::vec2 center, float radius, Color32 color, const CircleTable* table = nullptr);
     /// The band between two closed outlines of as many corners.
     void Ring(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, Color32 color);
     void Quad(const std::array<glm::vec2, 4>& corners, Color32 color);
+    /// A triangle of its own colours.
+    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
 
     std::vector<Vertex> _vertices;
-    std::vector<int> _indices;
+    /// Corners of each polygon, in drawing order.
+    std::vector<int> _sizes;
 };
 
 }  // namespace engine

@@ -118,6 +118,18 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Emit(int count) { EmitNow(count); }
 
+void ParticleSystem::SetGround(glm::vec2 point, glm::vec2 normal) {
+    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y);
+    if (!(length > 1e-6f) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+        ClearGround();
+        return;
+    }
+    normal /= length;
+    _ground = {normal.x, normal.y, normal.x * point.x + normal.y * point.y};
+}
+
+void ParticleSystem::ClearGround() { _ground = glm::vec3(0.0f); }
+
 void ParticleSystem::EmitNow(int count) {
     const int room = std::max(0, MaxParticles) - ParticleCount();
     count = std::min(count, room);
@@ -167,6 +179,7 @@ void ParticleSystem::EmitNow(int count) {
             color = RandomColors[(ColorPerEmission ? emissionPick : NextRandom()) % RandomColors.size()];
         const float shade = 1.0f - std::clamp(ColorVariation, 0.0f, 1.0f) * (ColorPerEmission ? emissionShade : Random01());
         p.StartColor = ToColor32({color.r * shade, color.g * shade, color.b * shade, color.a});
+        if (CollideWithGround && world) p.Ground = _ground;
         _particles.push_back(p);
     }
 }
@@ -228,6 +241,26 @@ void ParticleSystem::StepParticles(float seconds) {
         p.Velocity = (p.Velocity + gravity * seconds) * keep;
         p.Position += p.Velocity * seconds;
         p.Rotation3D.z += p.AngularVelocity * seconds;
+        if (p.Ground.x != 0.0f || p.Ground.y != 0.0f) {
+            const glm::vec2 n{p.Ground.x, p.Ground.y};
+            const float radius = 0.5f * std::max(p.StartSize.x, p.StartSize.y) * EvaluateScaleKeys(SizeOverLifetime, p.NormalizedAge());
+            const float depth = p.Ground.z + radius - (n.x * p.Position.x + n.y * p.Position.y);
+            if (depth > 0) {
+                // Pushed back onto the ground; the speed into it bounces back in part and
+                // the speed along it is rubbed off, so debris settles instead of sinking.
+                p.Position.x += n.x * depth;
+                p.Position.y += n.y * depth;
+                const float into = n.x * p.Velocity.x + n.y * p.Velocity.y;
+                if (into < 0) {
+                    glm::vec2 along = glm::vec2(p.Velocity) - into * n;
+                    along *= std::clamp(1.0f - Friction, 0.0f, 1.0f);
+                    const glm::vec2 v = along - std::clamp(Bounce, 0.0f, 1.0f) * into * n;
+                    p.Velocity.x = v.x;
+                    p.Velocity.y = v.y;
+                    p.AngularVelocity *= std::clamp(1.0f - Friction, 0.0f, 1.0f);
+                }
+            }
+        }
         _particles[alive++] = p;
     }
     _particles.resize(alive);

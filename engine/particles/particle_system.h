@@ -100,6 +100,15 @@ public:
     /// Fraction of velocity lost per second.
     float Drag = 0.0f;
 
+    // Ground (World space only).
+    /// Particles meet the ground line set with SetGround instead of falling through it,
+    /// so debris and dust settle on the level.
+    bool CollideWithGround = false;
+    /// Fraction of the speed into the ground a particle bounces back with.
+    float Bounce = 0.3f;
+    /// Fraction of the speed along the ground a particle loses at each touch.
+    float Friction = 0.5f;
+
     // Shape.
     /// Where particles start and which way they fly.
     EmitterShape Shape = EmitterShape::Cone;
@@ -147,6 +156,12 @@ public:
     void Stop(bool withChildren = true, bool clear = false);
     /// Removes every live particle.
     void Clear(bool withChildren = true);
+    /// The ground under the next particles: the line through `point` (world) facing
+    /// `normal`. Particles born from now on keep their centres at least half their size
+    /// on the normal's side of it. Only used with CollideWithGround.
+    void SetGround(glm::vec2 point, glm::vec2 normal);
+    /// New particles meet no ground.
+    void ClearGround();
     /// Emits `count` particles now with the current start values, playing or not.
     void Emit(int count);
     /// Advances the clock, emission and particles by `seconds` of game time; the frame
@@ -187,6 +202,8 @@ private:
     void StepParticles(float seconds);
 
     std::vector<Particle> _particles;
+    /// The ground new particles take (a zero normal: none).
+    glm::vec3 _ground{0.0f};
     ParticleBatch _batch;
     uint32_t _random;
     float _time = 0.0f;

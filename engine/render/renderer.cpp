@@ -332,6 +332,33 @@ void Renderer::FillConvexPolygon(std::span<const Vertex> vertices, const Texture
     DrawVertices(texture, vertices, indices, blend);
 }
 
+void Renderer::DrawPolygons(std::span<const Vertex> vertices, std::span<const int> sizes, BlendMode blend) {
+    size_t total = 0;
+    for (int size : sizes) {
+        if (size < 3) throw std::invalid_argument("Renderer::DrawPolygons: a polygon of fewer than 3 corners");
+        total += size_t(size);
+    }
+    if (total > vertices.size()) throw std::invalid_argument("Renderer::DrawPolygons: more corners than vertices");
+    if (total == 0) return;
+    if (_software) {
+        SoftwareRaster raster = Raster();
+        size_t at = 0;
+        for (int size : sizes) {
+            raster.DrawPolygon(vertices.subspan(at, size_t(size)), blend);
+            at += size_t(size);
+        }
+        return;
+    }
+    std::vector<int> indices;
+    indices.reserve((total - 2 * sizes.size()) * 3);
+    int at = 0;
+    for (int size : sizes) {
+        for (int i = 1; i + 1 < size; ++i) indices.insert(indices.end(), {at, at + i, at + i + 1});
+        at += size;
+    }
+    DrawVertices(nullptr, vertices, indices, blend);
+}
+
 void Renderer::DrawVertices(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                             BlendMode blend) {
     if (vertices.empty()) return;

@@ -96,6 +96,12 @@ public:
     /// indices, every three vertices make one. `texture` may be null.
     void DrawGeometry(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices = {},
                       BlendMode blend = BlendMode::Alpha);
+    /// Untextured convex polygons in drawing order, `sizes[i]` corners each (at least 3),
+    /// taken one after another from `vertices`: a whole batch (the particles of an
+    /// effect) in one call. The picture is that of each polygon's triangle fan drawn
+    /// with DrawGeometry, so colours must be flat or vary affinely over a polygon (any
+    /// triangle does); the own rasterizer fills flat polygons row by row at once.
+    void DrawPolygons(std::span<const Vertex> vertices, std::span<const int> sizes, BlendMode blend = BlendMode::Alpha);
     /// A convex polygon (at least 3 vertices, in order) filled as a triangle fan.
     void FillConvexPolygon(std::span<const Vertex> vertices, const Texture* texture = nullptr,
                            BlendMode blend = BlendMode::Alpha);

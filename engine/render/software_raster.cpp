@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -131,6 +132,28 @@ inline __m128i Over4(__m128i d, __m128i s) {
     return _mm_packus_epi16(Div255(lo), Div255(hi));
 }
 
+// One colour over many destination pixels: the source's share of every pixel is the
+// same, so it is worked out once (in 16-bit lanes, its alpha lane as 255 x a, which
+// makes the alpha come out as a + da x (1 - a), as Over4 does).
+struct ConstantOver {
+    __m128i share;    // s x a + 128 per lane
+    __m128i inverse;  // 255 - a per lane
+
+    explicit ConstantOver(uint32_t s) {
+        const uint32_t a = s >> 24;
+        const __m128i wide = _mm_unpacklo_epi8(_mm_set1_epi32(int(s | 0xFF000000u)), _mm_setzero_si128());
+        share = _mm_add_epi16(_mm_mullo_epi16(wide, _mm_set1_epi16(short(a))), _mm_set1_epi16(128));
+        inverse = _mm_set1_epi16(short(255 - a));
+    }
+    __m128i Over(__m128i d) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = _mm_set1_epi16(257);
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), share);
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), share);
+        return _mm_packus_epi16(_mm_mulhi_epu16(lo, k), _mm_mulhi_epu16(hi, k));
+    }
+};
+
 // Four pixels times a tint given as 16-bit lanes (b, g, r, a, b, g, r, a).
 inline __m128i Tint4(__m128i s, __m128i tint) {
     const __m128i zero = _mm_setzero_si128();
@@ -140,6 +163,15 @@ inline __m128i Tint4(__m128i s, __m128i tint) {
 }
 #endif
 
+// One colour for every pixel (flat fills).
+struct ConstantRun {
+    uint32_t pixel;
+    uint32_t operator()() const { return pixel; }
+#if defined(__SSE2__)
+    __m128i Load4() const { return _mm_set1_epi32(int(pixel)); }
+#endif
+};
+
 // Blends `count` source pixels onto `out`, pixel i being `fetch()` at its i-th call.
 // Alpha blending takes four at a time: four clear ones leave the destination alone,
 // four opaque ones are stored, anything else is blended in 16-bit lanes.
@@ -147,7 +179,20 @@ template <class B, TintKind K, class Fetch>
 inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
     int i = 0;
 #if defined(__SSE2__)
-    if constexpr (std::is_same_v<B, BlendAlpha>) {
+    if constexpr (std::is_same_v<B, BlendAlpha> && K == TintKind::None &&
+                  std::is_same_v<std::decay_t<Fetch>, ConstantRun>) {
+        const uint32_t s = fetch.pixel;
+        if ((s >> 24) == 0) return;
+        if ((s >> 24) == 255) {
+            std::fill(out, out + count, s);
+            return;
+        }
+        const ConstantOver over(s);
+        for (; i + 4 <= count; i += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(out + i);
+            _mm_storeu_si128(at, over.Over(_mm_loadu_si128(at)));
+        }
+    } else if constexpr (std::is_same_v<B, BlendAlpha>) {
         const __m128i tintLanes = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
         const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
         for (; i + 4 <= count; i += 4) {
@@ -168,6 +213,9 @@ inline void BlendSpan(uint32_t* out, int count, Color32 tint, Fetch&& fetch) {
             }
             _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), s));
         }
+    }
+    if constexpr (std::is_same_v<B, BlendNone> && K == TintKind::None && requires { fetch.Load4(); }) {
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), fetch.Load4());
     }
 #endif
     for (; i < count; ++i) {
@@ -190,6 +238,52 @@ struct TexelRun {
     }
 #endif
 };
+
+#if defined(__SSE2__)
+// Colours interpolated along a row, four pixels at a time: each channel in 16.16 fixed
+// point in its own 32-bit lane (blue, green, red, alpha, as the pixel's bytes lie), so
+// that one add steps all four and saturating packs do the clamping to 0..255. The
+// results equal the 64-bit scalar stepping as long as every value stays within
+// +-2^15 (GradientRun::Fits).
+struct GradientRun {
+    __m128i value;  // this pixel's channels
+    __m128i step;   // per pixel
+    __m128i step4;  // per four pixels
+
+    GradientRun(const int64_t ch[4], const int64_t dch[4])
+        : value(_mm_set_epi32(int32_t(ch[3]), int32_t(ch[0]), int32_t(ch[1]), int32_t(ch[2]))),
+          step(_mm_set_epi32(int32_t(dch[3]), int32_t(dch[0]), int32_t(dch[1]), int32_t(dch[2]))),
+          step4(_mm_slli_epi32(step, 2)) {}
+
+    /// Whether `n` pixels starting at `ch` and stepping by `dch` stay within 32-bit lanes.
+    static bool Fits(const int64_t ch[4], const int64_t dch[4], int n) {
+        constexpr int64_t limit = int64_t(1) << 30;
+        for (int k = 0; k < 4; ++k) {
+            const int64_t last = ch[k] + dch[k] * int64_t(n + 3);
+            if (ch[k] <= -limit || ch[k] >= limit || last <= -limit || last >= limit) return false;
+        }
+        return true;
+    }
+
+    static uint32_t Pack(__m128i channels) {
+        const __m128i words = _mm_packs_epi32(_mm_srai_epi32(channels, 16), _mm_setzero_si128());
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+    uint32_t operator()() {
+        const uint32_t pixel = Pack(value);
+        value = _mm_add_epi32(value, step);
+        return pixel;
+    }
+    __m128i Load4() {
+        const __m128i p0 = _mm_srai_epi32(value, 16);
+        const __m128i p1 = _mm_srai_epi32(_mm_add_epi32(value, step), 16);
+        const __m128i p2 = _mm_srai_epi32(_mm_add_epi32(value, _mm_add_epi32(step, step)), 16);
+        const __m128i p3 = _mm_srai_epi32(_mm_sub_epi32(_mm_add_epi32(value, step4), step), 16);
+        value = _mm_add_epi32(value, step4);
+        return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    }
+};
+#endif
 
 // First pixel whose centre is at or right of `edge`: pixels [Cover(a), Cover(b))
 // have their centres in [a, b). Far-off or invalid coordinates are pinned well
@@ -304,10 +398,10 @@ void SoftwareRaster::FillRect(const RectF& rect, Color32 color, BlendMode blend)
             uint32_t* row = Row(y);
             int x = x0;
 #if defined(__SSE2__)
-            const __m128i source = _mm_set1_epi32(int(s));
+            const ConstantOver over(s);
             for (; x + 4 <= x1; x += 4) {
                 __m128i* at = reinterpret_cast<__m128i*>(row + x);
-                _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), source));
+                _mm_storeu_si128(at, over.Over(_mm_loadu_si128(at)));
             }
 #endif
             for (; x < x1; ++x) {
@@ -439,6 +533,76 @@ void SoftwareRaster::DrawParallelogram(const PixelBuffer* texture, std::span<con
     Polygon(texture, corners.data(), 4, blend);
 }
 
+void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blend) {
+    if (_clip.Empty() || corners.size() < 3) return;
+    bool flat = true;
+    for (const Vertex& v : corners) flat = flat && v.color == corners[0].color;
+    if (flat && corners.size() > 3) {
+        FlatConvex(corners, blend);
+    } else if (corners.size() <= 4) {
+        Polygon(nullptr, corners.data(), int(corners.size()), blend);
+    } else {
+        for (size_t i = 1; i + 1 < corners.size(); ++i) {
+            const Vertex fan[3] = {corners[0], corners[i], corners[i + 1]};
+            Polygon(nullptr, fan, 3, blend);
+        }
+    }
+}
+
+// A flat convex polygon: each edge marks, on the rows whose centres it crosses, where
+// it stands; a row's span runs from the leftmost to the rightmost mark. The marks come
+// from the same Edge as the fan's triangles use, so the pixels are the fan's exactly.
+void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend) {
+    const int count = int(corners.size());
+    float top = 0, bottom = 0, area = 0;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec2 p = corners[size_t(i)].position, q = corners[size_t((i + 1) % count)].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        top = i == 0 ? p.y : std::min(top, p.y);
+        bottom = i == 0 ? p.y : std::max(bottom, p.y);
+        area += p.x * q.y - q.x * p.y;
+    }
+    if (!(std::abs(area) >= 1e-6f)) return;
+    const Color32 color = corners[0].color;
+    if (blend == BlendMode::Alpha && color.a == 0) return;
+    if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    const int rowBegin = std::max(Cover(top), _clip.y0);
+    const int rowEnd = std::min(Cover(bottom), _clip.y1);
+    if (rowBegin >= rowEnd) return;
+
+    static thread_local std::vector<float> lefts, rights;
+    const size_t rows = size_t(rowEnd - rowBegin);
+    lefts.assign(rows, std::numeric_limits<float>::infinity());
+    rights.assign(rows, -std::numeric_limits<float>::infinity());
+    for (int i = 0; i < count; ++i) {
+        const Edge edge(corners[size_t(i)].position, corners[size_t((i + 1) % count)].position);
+        if (!(edge.bottom > edge.top)) continue;
+        // One row of slack either way, then the exact test the triangles make.
+        const int from = std::max(Cover(edge.top) - 1, rowBegin);
+        const int to = std::min(Cover(edge.bottom) + 1, rowEnd);
+        for (int y = from; y < to; ++y) {
+            const float yc = float(y) + 0.5f;
+            if (!edge.Crosses(yc)) continue;
+            const float x = edge.At(yc);
+            float& left = lefts[size_t(y - rowBegin)];
+            float& right = rights[size_t(y - rowBegin)];
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    const ConstantRun run{PackArgb(color)};
+    WithBlend(blend, [&](auto mode) {
+        using B = decltype(mode);
+        for (int y = rowBegin; y < rowEnd; ++y) {
+            const float left = lefts[size_t(y - rowBegin)], right = rights[size_t(y - rowBegin)];
+            if (!(left <= right)) continue;
+            const int x0 = std::max(Cover(left), _clip.x0);
+            const int x1 = std::min(Cover(right), _clip.x1);
+            if (x0 < x1) BlendSpan<B, TintKind::None>(Row(y) + x0, x1 - x0, color, run);
+        }
+    });
+}
+
 // Rows of a convex polygon of 3 or 4 corners whose colours and texture coordinates
 // are an affine function of position (true of any triangle and of a parallelogram
 // mapped from a rectangle): the planes through the first three corners hold for all.
@@ -484,6 +648,12 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
 
     if (flat && blend == BlendMode::Alpha && tint.a == 0) return;
     if (!texture && flat && blend == BlendMode::Alpha && tint.a == 255) blend = BlendMode::None;
+    // Colours that vary but are opaque at every corner are opaque everywhere between.
+    if (!texture && !flat && blend == BlendMode::Alpha) {
+        bool opaque = true;
+        for (int i = 0; i < count; ++i) opaque = opaque && corners[i].color.a == 255;
+        if (opaque) blend = BlendMode::None;
+    }
     // A varying colour is worked into each texel by the fetch; the span adds no tint then.
     const TintKind kind = flat && texture ? KindOf(tint) : TintKind::None;
     const int64_t maxU = texture ? int64_t(texture->width) << 16 : 0;
@@ -514,8 +684,7 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                 const float xc = float(x0) + 0.5f;
 
                 if (!texture && flat) {
-                    const uint32_t s = PackArgb(tint);
-                    BlendSpan<B, TintKind::None>(out, n, tint, [s] { return s; });
+                    BlendSpan<B, TintKind::None>(out, n, tint, ConstantRun{PackArgb(tint)});
                     continue;
                 }
                 // Texture coordinates in 16.16 fixed point, stepped along the row. The
@@ -562,6 +731,12 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                     ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
                     dch[k] = ToFixed(channel[k].dx);
                 }
+#if defined(__SSE2__)
+                if (!texture && GradientRun::Fits(ch, dch, n)) {
+                    BlendSpan<B, TintKind::None>(out, n, tint, GradientRun(ch, dch));
+                    continue;
+                }
+#endif
                 BlendSpan<B, TintKind::None>(out, n, tint, [&] {
                     const Color32 here{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]),
                                        FixedChannel(ch[3])};

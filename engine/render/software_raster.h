@@ -90,11 +90,17 @@ public:
     void DrawTriangles(const PixelBuffer* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend);
 
+    /// An untextured convex polygon of any number of corners in order, as its triangle
+    /// fan would be drawn; colours flat or affine over it. Flat ones are filled row by
+    /// row in one pass.
+    void DrawPolygon(std::span<const Vertex> corners, BlendMode blend);
+
     /// Four corners in order whose colours and texture coordinates change linearly
     /// across it (a rectangle's texture drawn turned, skewed or mirrored).
     void DrawParallelogram(const PixelBuffer* texture, std::span<const Vertex, 4> corners, BlendMode blend);
 
 private:
+    void FlatConvex(std::span<const Vertex> corners, BlendMode blend);
     void Polygon(const PixelBuffer* texture, const Vertex* corners, int count, BlendMode blend);
     uint32_t* Row(int y) const { return _target.pixels + size_t(y) * size_t(_target.stride); }
 

@@ -20,10 +20,12 @@
 /// mapping of engine/nrbf (NrbfName, NrbfMap); its default constructor is the empty
 /// record the decoder fills. Main thread only.
 ///
-/// A save never loses progress: files are replaced atomically; a file that cannot be
-/// read is moved aside (GameDataService::KeepAside) before anything writes over it; an
-/// exception in an action or in the callback is logged and never leaves the store
-/// refusing later saves.
+/// A save never loses progress: files are replaced atomically; a damaged file is moved
+/// aside (GameDataService::KeepAside) before anything writes over it; a file that
+/// cannot be read at all (permissions, an I/O error, not a regular file) is logged and
+/// left untouched, and no save replaces it while it stays so; a record too large for
+/// its own reader is never written; an exception in an action or in the callback is
+/// logged and never leaves the store refusing later saves.
 template <class T>
 class BaseGameData : public GameDataRecord {
 public:
@@ -32,8 +34,9 @@ public:
     using SaveCallback = std::function<void(const T& record, const std::optional<std::vector<std::uint8_t>>& bytes)>;
 
     /// Opens the store once; later calls change nothing. An empty name means
-    /// "<record type name>.gd". A missing file is created with a fresh record; an
-    /// unreadable one is moved aside and a fresh record is used; a record completed by
+    /// "<record type name>.gd". A missing file is created with a fresh record; a damaged
+    /// one is moved aside and a fresh record is used; one that cannot be read is left
+    /// untouched and a fresh record is used in memory only; a record completed by
     /// CheckProperties is written back. No write of Init calls the callback.
     static void Init(std::string fileName, SaveCallback onSaveAction) {
         State& s = S();
@@ -46,12 +49,9 @@ public:
             const T fresh = T::CreateFresh();
             GameDataService::SaveData(&fresh, s.fileName);
         }
-        std::shared_ptr<T> record = GameDataService::LoadData<T>(s.fileName);
-        if (!record) {
-            if (GameDataService::IsDataExists(s.fileName)) GameDataService::KeepAside(s.fileName);
-            record = std::make_shared<T>(T::CreateFresh());
-        }
-        if (record->CheckProperties()) GameDataService::SaveData<T>(record.get(), s.fileName);
+        std::shared_ptr<T> record = ReadForChange();
+        if (!record) record = std::make_shared<T>(T::CreateFresh());
+        if (record->CheckProperties() && !s.isFileHeld) GameDataService::SaveData<T>(record.get(), s.fileName);
         s.cached = std::move(record);
     }
 
@@ -63,8 +63,9 @@ public:
     /// CheckSave and writes it (Save(record)). Nothing before Init; refused with the
     /// error "<type> is already saving!" while a save runs (so a save from inside the
     /// action or the callback is dropped). When the file cannot be read any more, the
-    /// change is applied to a copy of Cached (an unreadable file is moved aside first).
-    /// An action that throws is logged and nothing is written.
+    /// change is applied to a copy of Cached (a damaged file is moved aside first; one
+    /// that cannot be read is not written, see Save(record)). An action that throws is
+    /// logged and nothing is written.
     static void Save(const std::function<void(T&)>& action) {
         State& s = S();
         if (!s.isInited) return;
@@ -72,11 +73,8 @@ public:
             engine::Log::Error(std::string(T::NrbfName) + " is already saving!");
             return;
         }
-        std::shared_ptr<T> copy = Load();
-        if (!copy) {
-            if (GameDataService::IsDataExists(s.fileName)) GameDataService::KeepAside(s.fileName);
-            copy = s.cached ? std::make_shared<T>(*s.cached) : std::make_shared<T>(T::CreateFresh());
-        }
+        std::shared_ptr<T> copy = ReadForChange();
+        if (!copy) copy = s.cached ? std::make_shared<T>(*s.cached) : std::make_shared<T>(T::CreateFresh());
         {
             SavingFlag flag(s);
             try {
@@ -94,8 +92,9 @@ public:
     }
 
     /// Writes a whole record: the file, then Cached (also when the write failed), then
-    /// the callback. Nothing before Init; refused while a save runs. A callback that
-    /// throws is logged.
+    /// the callback. Nothing before Init; refused while a save runs. While the file
+    /// cannot be read (last seen by Init or Save(action)) it is not replaced: the
+    /// write counts as failed. A callback that throws is logged.
     static void Save(const T& record) {
         State& s = S();
         if (!s.isInited) return;
@@ -104,7 +103,13 @@ public:
             return;
         }
         SavingFlag flag(s);
-        auto bytes = GameDataService::SaveData(&record, s.fileName);
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (s.isFileHeld) {
+            engine::Log::Exception("'" + s.fileName + "' cannot be read, so it is not replaced; the change is kept "
+                                   "in memory only");
+        } else {
+            bytes = GameDataService::SaveData(&record, s.fileName);
+        }
         auto written = std::make_shared<const T>(record);
         s.cached = written;
         if (!s.onSaveAction) return;
@@ -150,7 +155,20 @@ private:
         std::string fileName;
         std::shared_ptr<const T> cached;
         bool isSaving = false;
+        bool isFileHeld = false;  // the file exists but could not be read: never written over
     };
+
+    // The record in the file, to be changed and written back; null when there is none
+    // to use. A damaged file is moved aside; one that cannot be read is held.
+    static std::shared_ptr<T> ReadForChange() {
+        State& s = S();
+        auto loaded = GameDataService::TryLoadData<T>(s.fileName);
+        s.isFileHeld = loaded.status == GameDataService::LoadStatus::Unreadable;
+        // A damaged file that cannot be moved aside is held too: nothing writes over it.
+        if (loaded.status == GameDataService::LoadStatus::Damaged && !GameDataService::KeepAside(s.fileName))
+            s.isFileHeld = true;
+        return loaded.record;
+    }
     static State& S() {
         static State state;
         return state;

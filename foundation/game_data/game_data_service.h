@@ -34,8 +34,23 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    /// Save files larger than this are refused before they are read.
+    /// Save files larger than this are refused before they are read, and never written.
     static constexpr std::size_t MaxFileBytes = std::size_t{16} << 20;
+
+    /// How reading a record's file went.
+    enum class LoadStatus {
+        Missing,     ///< no file
+        Loaded,      ///< the record
+        Damaged,     ///< the bytes are not a record of the type: safe to move aside
+        Unreadable,  ///< the file could not be read (permissions, I/O, not a regular file)
+    };
+
+    /// A record read from its file, and how the read went.
+    template <class T>
+    struct LoadResult {
+        std::shared_ptr<T> record;  ///< set only when Loaded
+        LoadStatus status = LoadStatus::Missing;
+    };
 
     /// The data folder joined with the name.
     static std::filesystem::path GetSavePath(const std::string& name);
@@ -78,11 +93,19 @@ public:
     }
 
     /// Encodes the record and replaces the file atomically with the bytes; returns them.
-    /// None when encoding failed (the file is left alone) or (logged) the write failed.
+    /// None when encoding failed or the bytes are more than MaxFileBytes (a file its
+    /// own reader would refuse; logged, the file is left alone) or (logged) the write
+    /// failed.
     template <engine::nrbf::Record T>
     static std::optional<std::vector<std::uint8_t>> SaveData(const T* record, const std::string& fileName) {
         auto bytes = Serialize(record);
         if (!bytes) return std::nullopt;
+        if (bytes->size() > MaxFileBytes) {
+            engine::Log::Exception("'" + fileName + "' is not written: the record takes " +
+                                   std::to_string(bytes->size()) + " bytes, over the limit of " +
+                                   std::to_string(MaxFileBytes) + " bytes; the file keeps the last record");
+            return std::nullopt;
+        }
         try {
             engine::Files::WriteAll(fileName, *bytes);
             return bytes;
@@ -96,15 +119,27 @@ public:
     /// none (logged) when it cannot be read or decoded.
     template <engine::nrbf::Record T>
     static std::shared_ptr<T> LoadData(const std::string& fileName) {
+        return TryLoadData<T>(fileName).record;
+    }
+
+    /// LoadData, telling a damaged file (over MaxFileBytes, or bytes that do not decode)
+    /// from one that cannot be read at all. Both are logged.
+    template <engine::nrbf::Record T>
+    static LoadResult<T> TryLoadData(const std::string& fileName) {
         std::vector<std::uint8_t> bytes;
         try {
-            if (!engine::Files::Exists(fileName)) return nullptr;
+            if (!engine::Files::Exists(fileName)) return {};
             bytes = engine::Files::ReadAll(fileName, MaxFileBytes);
+        } catch (const engine::FileTooLargeError& error) {
+            engine::Log::Exception(error);  // never written so large: damage
+            return {nullptr, LoadStatus::Damaged};
         } catch (const std::exception& error) {
             engine::Log::Exception(error);
-            return nullptr;
+            return {nullptr, LoadStatus::Unreadable};
         }
-        return Deserialize<T>(bytes);
+        auto record = Deserialize<T>(bytes);
+        if (!record) return {nullptr, LoadStatus::Damaged};
+        return {std::move(record), LoadStatus::Loaded};
     }
 
     /// Deletes the file; false when it does not exist or (logged) cannot be deleted.

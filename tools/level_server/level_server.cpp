@@ -1,6 +1,10 @@
 #include "tools/level_server/level_server.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <exception>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,19 +16,55 @@
 
 namespace {
 
-// A connection stops reading while this many answer bytes wait to be sent, so a
-// client that sends without reading cannot make the server hoard memory.
-constexpr std::size_t MaxPendingBytes = 16u << 20;
+using Clock = std::chrono::steady_clock;
 
+class Session;
 
-// One connection: gathers its frames, answers them in order, writes the answers
-// in batches.
+// What every connection shares: the levels, the limits and the tallies that
+// bound the whole server rather than one connection.
+struct Shared {
+    explicit Shared(const LevelServerLimits& limits, LevelServer::LogWriter log)
+        : Limits(limits), Store(limits.Store), Log(std::move(log)) {}
+
+    void Write(const std::string& line) const {
+        if (Log) {
+            Log(line);
+        }
+    }
+
+    LevelServerLimits Limits;
+    LevelStore Store;
+    LevelServer::LogWriter Log;
+    std::size_t BufferedInput = 0;                    // bytes of unfinished frames, all connections
+    std::map<int, std::weak_ptr<Session>> Sessions;  // the open connections by number
+};
+
+// One connection: gathers its frames, answers them in order while its unsent
+// answers stay under the cap, writes the answers in batches.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(asio::ip::tcp::socket socket, LevelStore& store, const LevelServer::LogWriter& log, int number)
-        : _socket(std::move(socket)), _store(store), _log(log), _number(number) {}
+    Session(asio::ip::tcp::socket socket, Shared& shared, int number)
+        : _socket(std::move(socket)), _shared(shared), _number(number), _lastProgress(Clock::now()) {}
+
+    ~Session() { Release(); }
 
     void Start() { Read(); }
+
+    // Closes the connection when it has been quiet for longer than its state allows.
+    void CheckTime(Clock::time_point now) {
+        if (_isClosed) {
+            return;
+        }
+        const bool isBusy = _partialInput > 0 || _isWriting || !_pending.empty() || !_queue.empty();
+        const auto quiet = now - _lastProgress;
+        if (isBusy && quiet > _shared.Limits.StallTimeout) {
+            Log("timed out: no progress while busy");
+            Close();
+        } else if (!isBusy && quiet > _shared.Limits.IdleTimeout) {
+            Log("timed out: idle");
+            Close();
+        }
+    }
 
 private:
     void Read() {
@@ -37,40 +77,77 @@ private:
     }
 
     void OnRead(const asio::error_code& error, std::size_t size) {
+        if (_isClosed) {
+            return;
+        }
         if (error) {
             // The end of the stream also ends any partial frame: it is not kept.
             Log(error == asio::error::eof ? "closed" : "closed: " + error.message());
             Close();
             return;
         }
+        _lastProgress = Clock::now();
         std::vector<PacketInfo> frames;
-        std::string framingProblem;
         try {
             _gatherer.Feed(std::span(_readBuffer.data(), size), frames);
         } catch (const FramingError& failure) {
-            framingProblem = failure.what();
+            _framingProblem = failure.what();
         }
+        // What the gatherer holds now: what came in, less the frames it finished.
+        std::size_t partial = _partialInput + size;
         for (const PacketInfo& frame : frames) {
+            partial -= std::min(partial, static_cast<std::size_t>(frame.TotalLength()));
+        }
+        if (!_framingProblem.empty()) {
+            partial = 0;  // the gatherer forgot the broken frame
+        }
+        _shared.BufferedInput = _shared.BufferedInput - _partialInput + partial;
+        _partialInput = partial;
+        if (_shared.BufferedInput > _shared.Limits.MaxBufferedInput) {
+            Log("dropped: unfinished frames of all connections are over " +
+                std::to_string(_shared.Limits.MaxBufferedInput) + " bytes");
+            Close();
+            return;
+        }
+        for (PacketInfo& frame : frames) {
+            _queue.push_back(std::move(frame));
+        }
+        Pump();
+    }
+
+    std::size_t Unsent() const { return _pending.size() + (_writing.size() - _written); }
+
+    // Answers queued frames while the unsent answers stay under the cap; reads
+    // more only once every frame read so far is answered, so a client that does
+    // not read its answers stops being read too.
+    void Pump() {
+        while (!_queue.empty() && Unsent() < _shared.Limits.MaxPendingBytes && !_isClosed) {
+            const PacketInfo frame = std::move(_queue.front());
+            _queue.pop_front();
             Answer(frame);
         }
-        if (!framingProblem.empty()) {
-            Log("dropped: " + framingProblem);
-            _isClosing = true;
-            Flush();
+        Flush();
+        if (_isClosed || !_queue.empty()) {
+            return;
+        }
+        if (!_framingProblem.empty()) {
+            if (!_isClosing) {
+                Log("dropped: " + _framingProblem);
+                _isClosing = true;
+            }
             if (!_isWriting) {
                 Close();
             }
             return;
         }
-        Flush();
-        if (_pending.size() < MaxPendingBytes) {
+        if (!_isReading) {
             Read();
         }
     }
 
     void Answer(const PacketInfo& frame) {
         std::string problem;
-        const std::unique_ptr<ServerPacket> response = _store.Answer(frame, problem);
+        const std::unique_ptr<ServerPacket> response = _shared.Store.Answer(frame, problem);
         if (!problem.empty()) {
             Log(problem);
         }
@@ -78,82 +155,128 @@ private:
             return;
         }
         _packetId = static_cast<std::uint8_t>((_packetId + 1) % 255);  // 1 to 254, then 0
-        const std::vector<std::uint8_t> bytes = Packet::Serialize(response.get(), _packetId);
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = Packet::Serialize(response.get(), _packetId);
+        } catch (const std::exception& error) {
+            Log(std::string("answer failed, sending the failure answer: ") + error.what());
+            try {
+                bytes = Packet::Serialize(LevelStore::FailureAnswer(frame.Type()).get(), _packetId);
+            } catch (const std::exception& again) {
+                Log(std::string("dropped: no answer can be sent: ") + again.what());
+                Close();
+                return;
+            }
+        }
         _pending.insert(_pending.end(), bytes.begin(), bytes.end());
     }
 
     void Flush() {
-        if (_isWriting || _pending.empty() || !_socket.is_open()) {
+        if (_isWriting || _pending.empty() || _isClosed) {
             return;
         }
         _writing.swap(_pending);
         _pending.clear();
+        _written = 0;
         _isWriting = true;
-        asio::async_write(_socket, asio::buffer(_writing),
-                          [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                              self->OnWritten(error);
-                          });
+        WriteSome();
     }
 
-    void OnWritten(const asio::error_code& error) {
-        _isWriting = false;
-        _writing.clear();
+    // Writes in pieces so that every byte the client takes counts as progress.
+    void WriteSome() {
+        _socket.async_write_some(asio::buffer(_writing.data() + _written, _writing.size() - _written),
+                                 [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+                                     self->OnWritten(error, size);
+                                 });
+    }
+
+    void OnWritten(const asio::error_code& error, std::size_t size) {
+        if (_isClosed) {
+            return;
+        }
         if (error) {
             Log("closed: " + error.message());
             Close();
             return;
         }
-        Flush();
-        if (_isClosing) {
-            if (!_isWriting) {
-                Close();
-            }
-        } else if (!_isReading && _pending.size() < MaxPendingBytes && _socket.is_open()) {
-            Read();
+        _lastProgress = Clock::now();
+        _written += size;
+        if (_written < _writing.size()) {
+            WriteSome();
+            return;
         }
+        _isWriting = false;
+        _written = 0;
+        _writing = {};  // a large answer's buffer is not kept for the connection's life
+        if (_isClosing && _pending.empty()) {
+            Close();
+            return;
+        }
+        Pump();
+    }
+
+    // Gives back the connection's share of the server's tallies, once.
+    void Release() {
+        if (_isReleased) {
+            return;
+        }
+        _isReleased = true;
+        _shared.BufferedInput -= std::min(_shared.BufferedInput, _partialInput);
+        _partialInput = 0;
+        _shared.Sessions.erase(_number);
     }
 
     void Close() {
+        if (_isClosed) {
+            return;
+        }
+        _isClosed = true;
+        Release();
+        _queue.clear();
+        _pending = {};
         asio::error_code ignored;
         _socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         _socket.close(ignored);
     }
 
-    void Log(const std::string& text) const {
-        if (_log) {
-            _log("connection " + std::to_string(_number) + " " + text);
-        }
-    }
+    void Log(const std::string& text) const { _shared.Write("connection " + std::to_string(_number) + " " + text); }
 
     asio::ip::tcp::socket _socket;
-    LevelStore& _store;
-    const LevelServer::LogWriter& _log;
+    Shared& _shared;
     int _number;
+    Clock::time_point _lastProgress;
     FrameGatherer _gatherer;
+    std::size_t _partialInput = 0;  // bytes of the unfinished frame the gatherer holds
+    std::string _framingProblem;
+    std::deque<PacketInfo> _queue;  // frames read and not yet answered
     std::array<std::uint8_t, 64 * 1024> _readBuffer{};
     std::vector<std::uint8_t> _pending;
     std::vector<std::uint8_t> _writing;
+    std::size_t _written = 0;
     std::uint8_t _packetId = 0;
     bool _isReading = false;
     bool _isWriting = false;
     bool _isClosing = false;
+    bool _isClosed = false;
+    bool _isReleased = false;
 };
 
 }  // namespace
 
 struct LevelServer::Impl {
-    LevelStore Store;
-    LogWriter Log;
+    Impl(const LevelServerLimits& limits, LogWriter log) : State(limits, std::move(log)) {}
+
+    // Declared before the io_context: sessions it still holds at destruction
+    // give their tallies back to it.
+    Shared State;
     int NextConnection = 1;
     asio::io_context Io;
     asio::ip::tcp::acceptor Acceptor{Io};
+    asio::steady_timer Backoff{Io};
+    asio::steady_timer Sweep{Io};
 
-    void Write(const std::string& line) const {
-        if (Log) {
-            Log(line);
-        }
-    }
     void Accept();
+    void ScheduleSweep();
 };
 
 void LevelServer::Impl::Accept() {
@@ -161,25 +284,68 @@ void LevelServer::Impl::Accept() {
         if (!Acceptor.is_open()) {
             return;
         }
-        if (!error) {
-            asio::error_code ignored;
+        if (error) {
+            // Out of descriptors, say: trying again at once would only spin.
+            State.Write("accept failed: " + error.message());
+            Backoff.expires_after(State.Limits.AcceptBackoff);
+            Backoff.async_wait([this](const asio::error_code& waitError) {
+                if (!waitError) {
+                    Accept();
+                }
+            });
+            return;
+        }
+        const int number = NextConnection++;
+        asio::error_code ignored;
+        if (State.Sessions.size() >= State.Limits.MaxConnections) {
+            State.Write("connection " + std::to_string(number) + " refused: " +
+                        std::to_string(State.Limits.MaxConnections) + " connections are open");
+            socket.close(ignored);
+        } else {
             socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-            const int number = NextConnection++;
-            Write("connection " + std::to_string(number) + " opened");
-            std::make_shared<Session>(std::move(socket), Store, Log, number)->Start();
+            State.Write("connection " + std::to_string(number) + " opened");
+            auto session = std::make_shared<Session>(std::move(socket), State, number);
+            State.Sessions.emplace(number, session);
+            session->Start();
         }
         Accept();
     });
 }
 
-LevelServer::LevelServer(std::uint16_t port, LogWriter log) : _impl(std::make_unique<Impl>()) {
-    _impl->Log = std::move(log);
+void LevelServer::Impl::ScheduleSweep() {
+    const auto shortest = std::min(State.Limits.IdleTimeout, State.Limits.StallTimeout);
+    const auto period = std::clamp<std::chrono::milliseconds>(shortest / 4, std::chrono::milliseconds(10),
+                                                              std::chrono::milliseconds(1000));
+    Sweep.expires_after(period);
+    Sweep.async_wait([this](const asio::error_code& error) {
+        if (error) {
+            return;
+        }
+        std::vector<std::shared_ptr<Session>> open;
+        for (const auto& [number, session] : State.Sessions) {
+            if (auto live = session.lock()) {
+                open.push_back(std::move(live));
+            }
+        }
+        const auto now = Clock::now();
+        for (const auto& session : open) {
+            session->CheckTime(now);
+        }
+        ScheduleSweep();
+    });
+}
+
+LevelServer::LevelServer(std::uint16_t port, LogWriter log) : LevelServer(port, LevelServerLimits{}, std::move(log)) {}
+
+LevelServer::LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log)
+    : _impl(std::make_unique<Impl>(limits, std::move(log))) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
     _impl->Acceptor.open(endpoint.protocol());
     _impl->Acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     _impl->Acceptor.bind(endpoint);
     _impl->Acceptor.listen();
     _impl->Accept();
+    _impl->ScheduleSweep();
 }
 
 LevelServer::~LevelServer() = default;

@@ -3,15 +3,43 @@
 // exchange: it keeps published levels in memory and answers each request of
 // a connection once, in arrival order, with the response of the same type.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "tools/level_server/level_store.h"
+
+/// What the server lets its peers hold. A player runs the server on a home
+/// machine, so every peer, however hostile, gets a bounded share of it.
+struct LevelServerLimits {
+    /// Connections served at once; one more is closed as soon as it is accepted.
+    std::size_t MaxConnections = 256;
+    /// Answer bytes a connection may have waiting to be sent before its further
+    /// requests wait (kept unread) until the client reads.
+    std::size_t MaxPendingBytes = std::size_t{16} << 20;
+    /// Bytes of unfinished frames over all connections; the connection whose
+    /// input would pass it is dropped.
+    std::size_t MaxBufferedInput = std::size_t{64} << 20;
+    /// A connection with nothing unfinished and no traffic for this long is closed.
+    std::chrono::milliseconds IdleTimeout{60'000};
+    /// A connection in the middle of a frame or of an answer that moves no byte
+    /// for this long is closed.
+    std::chrono::milliseconds StallTimeout{20'000};
+    /// The wait before accepting again after the system refused a connection
+    /// (out of descriptors, say).
+    std::chrono::milliseconds AcceptBackoff{200};
+    /// Caps on the published levels.
+    LevelStoreLimits Store;
+};
+
 /// Listens on one loopback port and serves every connection on the thread
 /// that calls Run. A connection whose stream breaks the framing (a header
 /// count over five bytes, a body length over the frame limit) is dropped after
-/// the answers to its earlier frames are sent.
+/// the answers to its earlier frames are sent. No request, however built, stops
+/// the server: one that cannot be answered gets its type's failure answer.
 class LevelServer {
 public:
     /// Receives one line per notable event (connections, dropped frames).
@@ -20,6 +48,8 @@ public:
     /// Binds 127.0.0.1:`port`; 0 picks a free port. Throws std::system_error
     /// when the port cannot be bound.
     explicit LevelServer(std::uint16_t port, LogWriter log = {});
+    /// The same, with other limits than the defaults.
+    LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log = {});
     /// Closes the port and every connection.
     ~LevelServer();
     /// One server per port: no copies.

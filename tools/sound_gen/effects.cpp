@@ -481,6 +481,54 @@ Buffer FireworkBurst(int variant) {
     return Finish(std::move(b), 0.9);
 }
 
+// ---- props and hazards -----------------------------------------------------------
+
+/// A prop knocked by something: a hollow wooden crate, a metal barrel or a rubber ball.
+/// Each is the material's ringing modes over a short knock.
+Buffer PropHit(int material, int variant) {
+    Rng rng(1800 + 10 * material + variant);
+    const double detune = rng.Range(0.92, 1.08);
+    Buffer b(Samples(material == 1 ? 0.7 : 0.3));
+    if (material == 0) {  // wood: a dull hollow knock with a box resonance
+        AddThump(b, 0.0, 210 * detune, 120 * detune, 0.02, 0.001, 0.03, 0.9);
+        for (double f : {420.0, 690.0, 1130.0}) AddMode(b, 0, f * detune, 0.35 * 420.0 / f, 0.05 * 420.0 / f);
+        AddNoise(b, 0.0, 0.04, rng, Biquad(Kind::BandPass, 1600 * detune, 1.2), [](double t) { return Decay(t, 0.006); }, 0.6);
+    } else if (material == 1) {  // metal: inharmonic partials that ring on
+        AddThump(b, 0.0, 160 * detune, 90 * detune, 0.015, 0.001, 0.03, 0.6);
+        const double base = 380 * detune;
+        for (double ratio : {1.0, 2.76, 5.40, 8.93}) AddMode(b, 0, base * ratio, 0.4 / std::sqrt(ratio), 0.2 / std::sqrt(ratio));
+        AddNoise(b, 0.0, 0.02, rng, Biquad(Kind::HighPass, 2500, 0.7), [](double t) { return Decay(t, 0.003); }, 0.7);
+    } else {  // rubber: a soft bouncy boing
+        AddThump(b, 0.0, 320 * detune, 150 * detune, 0.05, 0.002, 0.06, 1.0);
+        AddNoise(b, 0.0, 0.03, rng, Biquad(Kind::LowPass, 900, 0.7), [](double t) { return Decay(t, 0.008); }, 0.4);
+    }
+    Drive(b, 1.4);
+    return Finish(std::move(b), 0.7);
+}
+
+/// The whirr of a spinning hazard (fan, rotor, turning wheel), looped without a seam;
+/// its pitch follows the spin.
+Buffer Whirr() {
+    Rng rng(1900);
+    const size_t length = Samples(1.0);
+    Buffer tone(length);
+    for (size_t i = 0; i < length; ++i) {
+        const double t = double(i) / SampleRate;
+        // Blades passing 30 times a second shape a low hum.
+        const double blades = 0.55 + 0.45 * std::sin(TwoPi * 30.0 * t);
+        tone[i] = float(blades * (0.5 * std::sin(TwoPi * 120.0 * t) + 0.2 * std::sin(TwoPi * 240.0 * t + 0.5)));
+    }
+    Buffer air;
+    AddNoise(air, 0.0, 1.25, rng, Biquad(Kind::BandPass, 700, 0.6),
+             [](double t) { return 0.6 + 0.4 * std::sin(TwoPi * 30.0 * t); }, 0.5);
+    Buffer loop = CrossfadeLoop(air, length);
+    for (size_t i = 0; i < length; ++i) loop[i] += tone[i];
+    Biquad soften(Kind::LowPass, 2500, 0.7);
+    loop = BlockDcLoop(ProcessLoop(loop, [&](float x) { return soften.Process(x); }));
+    Normalize(loop, 0.45);
+    return loop;
+}
+
 Buffer Click(int variant) {
     Rng rng(1700 + variant);
     Buffer b(Samples(0.06));
@@ -525,6 +573,10 @@ std::vector<GeneratedClip> MakeEffects() {
     add("Vehicle/rocket", Rocket());
     add("Vehicle/wheels", Wheels());
     for (int v = 0; v < 3; ++v) add("Vehicle/crash_" + std::to_string(v + 1), Crash(v));
+    const char* materials[] = {"wood", "metal", "rubber"};
+    for (int m = 0; m < 3; ++m)
+        for (int v = 0; v < 2; ++v) add("Prop/" + std::string(materials[m]) + "_" + std::to_string(v + 1), PropHit(m, v));
+    add("Hazard/whirr", Whirr());
     add("Ui/click", Click(0));
     add("Ui/click_soft", Click(1));
     add("Ui/toggle", Click(2));

@@ -16,7 +16,8 @@ struct GeneratedClip {
     bool ogg = false;
 };
 
-/// Hits, bone cracks, voices, saws, arrows, explosions, vehicle sounds, fireworks, clicks.
+/// Hits, bone cracks, voices, saws, arrows, explosions, vehicle sounds, fireworks, prop
+/// knocks, the whirr of spinning hazards, clicks.
 std::vector<GeneratedClip> MakeEffects();
 /// The menu loop and the game loops.
 std::vector<GeneratedClip> MakeMusic();

@@ -1,0 +1,113 @@
+// App's cloud saves: the sign-in at start-up, the decision between a downloaded record
+// and the device's, and the upload after every local save.
+#include <cstdlib>
+
+#include "app/app.h"
+#include "app/gpgs.h"
+#include "app/loading.h"
+#include "engine/base/log.h"
+#include "foundation/game_data/base_game_data.h"
+#include "foundation/game_data/game_data_service.h"
+#include "foundation/localization/sl.h"
+#include "foundation/player/player_data.h"
+#include "foundation/utilities/ks_utilites.h"
+#include "ui/dialogs/message_box.h"
+
+namespace {
+
+// The two records differ "enough" from this many seconds of play time on.
+constexpr std::int32_t CloudConflictSeconds = 15;
+
+struct CloudState {
+    bool isGPGSLogining = false;
+    std::shared_ptr<PlayerData> cloudPlayerData;
+};
+
+CloudState& C() {
+    static CloudState state;
+    return state;
+}
+
+void UploadCached() {
+    const auto cached = BaseGameData<PlayerData>::Cached();
+    if (!cached) return;
+    auto bytes = GameDataService::Serialize(cached.get());
+    if (!bytes) return;
+    GPGS::SaveGameData(std::move(*bytes), GPGS::PlayedTime(cached->PlayedTime()));
+}
+
+void OnCloudBytes(GPGS::Status status, const std::vector<std::uint8_t>& bytes) {
+    C().isGPGSLogining = false;
+    if (status != GPGS::Status::Success) return;
+    std::vector<std::uint8_t> copy = bytes;  // the decoder reverses its input in place
+    std::shared_ptr<PlayerData> cloud = copy.empty() ? nullptr : GameDataService::Deserialize<PlayerData>(copy);
+    if (!cloud) {
+        // Nothing usable in the cloud (a new saved game, or bytes that do not decode):
+        // the device record is kept and becomes the cloud copy.
+        if (!bytes.empty()) engine::Log::Warning("App: the cloud record does not decode; the device record is kept");
+        UploadCached();
+        return;
+    }
+    C().cloudPlayerData = std::move(cloud);
+}
+
+}  // namespace
+
+std::string App::PlayerName() { return GPGS::UserDisplayName(); }
+
+bool App::HasCloudPlayerData() { return C().cloudPlayerData != nullptr; }
+
+bool App::IsGPGSLogining() { return C().isGPGSLogining; }
+
+void App::GPGSLogin(std::function<void()> onLogin) {
+    if (GPGS::IsLogined() || C().isGPGSLogining) return;
+    C().isGPGSLogining = true;
+    GPGS::Login(true, [onLogin = std::move(onLogin)](bool success) {
+        if (!success) {
+            C().isGPGSLogining = false;
+            return;
+        }
+        GPGS::LoadGameData([](GPGS::Status status) {
+            if (status != GPGS::Status::Success) {
+                C().isGPGSLogining = false;
+                return;
+            }
+            GPGS::ReadGameDataBytes(&OnCloudBytes);
+        });
+        // The level server is contacted only after a successful sign-in; the online
+        // layer installs the connection as StartupHooks::afterSignIn.
+        if (onLogin) onLogin();
+    });
+}
+
+void App::CheckCloudSave() {
+    std::shared_ptr<PlayerData> cloud = std::move(C().cloudPlayerData);
+    C().cloudPlayerData = nullptr;
+    if (!cloud) return;
+    const auto device = BaseGameData<PlayerData>::Cached();
+    if (!device) return;
+    // The same record on both sides is no conflict, whatever its play time (a new
+    // player's first upload has none yet).
+    if (*cloud == *device) return;
+    if (cloud->PlayedTime() >= 1 &&
+        std::abs(static_cast<std::int64_t>(cloud->PlayedTime()) - device->PlayedTime()) < CloudConflictSeconds)
+        return;
+    MessageBoxConfig config;
+    config.SetHeader(Sl::GetValue("DCloudData"))
+        .SetText(KSUtilites::ToFormat(Sl::GetValue("DCloudDataText"), cloud->ToString(), device->ToString()))
+        .SetOk(Sl::GetValue("Cloud"),
+               [cloud] {
+                   BaseGameData<PlayerData>::Save(*cloud);
+                   Loading::Load("Menu");
+               })
+        .SetCancel(Sl::GetValue("Device"), [] { UploadCached(); });
+    MessageBox::Show(config);
+}
+
+void App::UploadPlayerData(const PlayerData& data, const std::optional<std::vector<std::uint8_t>>& bytes) {
+    if (!bytes || !GPGS::GameData()) return;
+    if (GPGS::GameData()->totalPlayedSeconds <= data.PlayedTime())
+        GPGS::SaveGameData(*bytes, GPGS::PlayedTime(data.PlayedTime()));
+}
+
+void App::ResetCloud() { C() = CloudState{}; }

@@ -1,0 +1,184 @@
+#include "app/loading.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+#include "engine/services/video_ads.h"
+#include "engine/tween/tweens.h"
+#include "gameplay/audio/music_manager.h"
+
+namespace {
+
+constexpr const char* OverlayResource = "Loading";
+constexpr const char* AdPlacement = "video";
+
+struct State {
+    engine::Handle<Loading> instance;
+    std::int32_t adsCounter = Loading::ADS_COUNTER_START;
+    std::string prevSceneName;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Loading* Live() {
+    Loading* loading = S().instance.Get();
+    return loading && !loading->IsDestroying() ? loading : nullptr;
+}
+
+// Makes the overlay from its template; null (logged) when the template is unusable.
+Loading* MakeOverlay() {
+    try {
+        const auto tmpl = engine::Assets::LoadTemplate(OverlayResource);
+        if (!tmpl) {
+            engine::Log::Error("Loading: the template \"Loading\" is missing; scenes change without the overlay");
+            return nullptr;
+        }
+        engine::GameObject* object = engine::Instantiate(*tmpl);
+        Loading* loading = object ? object->GetComponent<Loading>() : nullptr;
+        if (!loading) {
+            if (object) engine::World::Destroy(object);
+            engine::Log::Error("Loading: the template \"Loading\" has no Loading component");
+            return nullptr;
+        }
+        return loading;
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+        return nullptr;
+    }
+}
+
+// The music follows the overlay: lowered while it covers the screen.
+void SetMusicVolume(float volume, float time) {
+    if (MusicManager::IsInited()) MusicManager::SetMusicVolume(volume, time);
+}
+
+void RunGuarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    } catch (...) {
+        engine::Log::Error("Loading: the load action failed");
+    }
+}
+
+}  // namespace
+
+void Loading::Load(const std::string& sceneName, std::function<void()> action) {
+    if (IsVisible()) return;
+    auto loadAction = [sceneName, action = std::move(action)] {
+        engine::SceneManager::LoadScene(sceneName);
+        if (action) action();
+    };
+    Loading* loading = Live();
+    if (!loading) loading = MakeOverlay();
+    if (!loading) {  // no overlay to show: change the scene all the same
+        ++S().adsCounter;
+        S().prevSceneName = engine::SceneManager::ActiveScene();
+        RunGuarded(loadAction);
+        return;
+    }
+    loading->Begin(std::move(loadAction));
+}
+
+bool Loading::IsVisible() {
+    Loading* loading = Live();
+    return loading && loading->Owner().ActiveSelf();
+}
+
+float Loading::FadeTime() {
+    Loading* loading = Live();
+    return loading ? loading->_fadeTime : 0.0f;
+}
+
+const std::string& Loading::PrevSceneName() { return S().prevSceneName; }
+
+std::int32_t Loading::AdsCounter() { return S().adsCounter; }
+
+void Loading::Reset() {
+    if (Loading* loading = S().instance.Get()) engine::World::Destroy(&loading->Owner());
+    S() = State{};
+}
+
+void Loading::OnCreate() {
+    if (Live() && Live() != this) {  // one overlay per process
+        engine::World::Destroy(&Owner());
+        return;
+    }
+    S().instance = this;
+    if (!_canvasGroup) _canvasGroup = Owner().GetComponent<engine::CanvasGroup>();
+    if (!_canvasGroup) _canvasGroup = Owner().AddComponent<engine::CanvasGroup>();
+    engine::World::KeepAcrossLoads(&Owner());
+    Owner().SetActive(false);
+}
+
+void Loading::OnDestroy() {
+    if (S().instance.Get() == this) S().instance.Reset();
+}
+
+void Loading::Begin(std::function<void()> loadAction) {
+    engine::CanvasGroup* group = _canvasGroup.Get();
+    engine::Tweens::Kill(group);
+    Owner().SetActive(true);
+    group->Alpha = 0.0f;
+    engine::Handle<Loading> self(this);
+    // A fade that dies before it completes (its group destroyed, a kill from outside)
+    // still leads to the load: the frame check below picks it up.
+    _pending = std::move(loadAction);
+    _fade = engine::Tweens::Fade(group, 1.0f, _fadeTime)
+                .SetEase(engine::Ease::Linear)
+                .SetUpdate(engine::TweenUpdate::RealTime)
+                .OnComplete([self] {
+                    if (Loading* loading = self.Get()) loading->FadedIn();
+                });
+    SetMusicVolume(0.2f, _fadeTime);
+}
+
+void Loading::OnFrame() {
+    if (_pending && !_fade.IsAlive()) FadedIn();
+    if (_hiding && !_fade.IsAlive()) {
+        _hiding = false;
+        Owner().SetActive(false);
+    }
+}
+
+void Loading::FadedIn() {
+    if (!_pending) return;
+    auto loadAction = std::move(_pending);
+    _pending = nullptr;
+    State& s = S();
+    if (s.adsCounter % ADS_FREQ == 0 && engine::VideoAds::IsReady(AdPlacement)) engine::VideoAds::Show(AdPlacement);
+    ++s.adsCounter;
+    s.prevSceneName = engine::SceneManager::ActiveScene();
+    RunGuarded(loadAction);
+    Hide();
+}
+
+void Loading::Hide() {
+    if (!Owner().ActiveSelf()) return;
+    engine::CanvasGroup* group = _canvasGroup.Get();
+    engine::Tweens::Kill(group);
+    const float fadeTime = _fadeTime;
+    engine::Handle<Loading> self(this);
+    _hiding = true;
+    _fade = engine::Tweens::Fade(group, 0.0f, _fadeTime)
+                .SetEase(engine::Ease::Linear)
+                .SetDelay(_hideDelayTime)
+                .SetUpdate(engine::TweenUpdate::RealTime)
+                .OnStart([fadeTime] { SetMusicVolume(1.0f, fadeTime); })
+                .OnComplete([self] {
+                    Loading* loading = self.Get();
+                    if (!loading) return;
+                    loading->_hiding = false;
+                    loading->Owner().SetActive(false);
+                });
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Every change of scene: a full-screen overlay fades in, the scene load is requested,
+// the caller's action runs, and the overlay fades out again. Every eighth load may show
+// an interstitial advertisement.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
+
+/// The overlay object's component; the facade members are static. The overlay is made
+/// on first use from the template "Loading" and kept across scene loads. While it is
+/// visible further requests are dropped. The fades and the wait run on real time, so
+/// the game's time scale never stretches a load. Main thread only.
+class Loading : public engine::Component {
+public:
+    /// An advertisement is offered when the load counter is a multiple of this.
+    static constexpr std::int32_t ADS_FREQ = 8;
+    /// The counter's value before the first load of the process: the third, eleventh,
+    /// nineteenth... load may show an advertisement.
+    static constexpr std::int32_t ADS_COUNTER_START = 6;
+
+    /// Requests the scene `sceneName`; `action` (may be empty) runs right after the
+    /// request, before any object of the new scene exists. Dropped while visible. An
+    /// action that throws is logged and the overlay still fades out.
+    static void Load(const std::string& sceneName, std::function<void()> action = {});
+    /// The overlay exists and is switched on.
+    static bool IsVisible();
+    /// The overlay's fade time, or 0 while no overlay exists.
+    static float FadeTime();
+    /// The scene that was current when the last load began.
+    static const std::string& PrevSceneName();
+    /// Completed fade-ins of the process, plus ADS_COUNTER_START.
+    static std::int32_t AdsCounter();
+    /// Destroys the overlay and restarts the counter (tests).
+    static void Reset();
+
+    /// Seconds of each fade.
+    float _fadeTime = 0.25f;
+    /// Seconds between the load request and the fade-out.
+    float _hideDelayTime = 0.5f;
+    /// The group that carries the overlay's alpha (found on the object when not set).
+    engine::Handle<engine::CanvasGroup> _canvasGroup;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+
+private:
+    void Begin(std::function<void()> loadAction);
+    void FadedIn();
+    void Hide();
+
+    std::function<void()> _pending;  // the load waiting for the fade-in
+    engine::Tween _fade;
+    bool _hiding = false;
+};

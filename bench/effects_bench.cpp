@@ -1,0 +1,188 @@
+// A run frame at the peak of a crash, drawn headless by the software renderer at
+// 1280 x 720: a level of static scenery (batched or not), a doll on a cart, and every
+// effect of the run at its particle budget (blood, crash debris, dust, wheel dust,
+// fireworks); optionally the parallax backdrop of custom levels. Each iteration steps
+// the particles one frame from the same peak state and draws the frame.
+//
+// Goal: under 8 ms a frame at the peak, under 4 ms without effects.
+// FLING_BENCH_SHOT=<file.png> writes the frame once, to look at what is measured.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_types.h"
+#include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/render_system.h"
+#include "engine/graphics/shape_renderer.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/window.h"
+#include "gameplay/effects/particles_manager.h"
+#include "gameplay/effects/static_batch_collection.h"
+#include "gameplay/effects/static_batch_manager.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+std::shared_ptr<Material> GroundMaterial() {
+    auto material = std::make_shared<Material>();
+    material->Name = "Ground";
+    material->MainColor = Color::FromBytes(96, 72, 52);
+    return material;
+}
+
+/// Stairs, ramps and blocks as static meshes, each with its own outline mesh: about
+/// what a built-in level draws.
+void MakeLevel(const std::shared_ptr<Material>& fill, const std::shared_ptr<Material>& ink) {
+    auto piece = [&](glm::vec2 at, std::vector<glm::vec2> outline) {
+        for (int pass = 0; pass < 2; ++pass) {
+            GameObject* object = GameObject::Create(pass ? "ground" : "ground outline");
+            object->GetTransform().SetPosition({at, 0});
+            object->AddComponent<StaticObject>();
+            auto* mesh = object->AddComponent<MeshRenderer>();
+            mesh->SharedMaterial = pass ? fill : ink;
+            mesh->SortingOrder = pass;
+            const float grow = pass ? 0.0f : 0.06f;
+            glm::vec2 centre{0.0f};
+            for (glm::vec2 p : outline) centre += p / float(outline.size());
+            for (glm::vec2 p : outline) mesh->Vertices.push_back(p + glm::normalize(p - centre) * grow);
+            for (int i = 1; i + 1 < int(outline.size()); ++i) mesh->Triangles.insert(mesh->Triangles.end(), {0, i, i + 1});
+            mesh->Colors.assign(outline.size(), Color::White());
+            mesh->Colors[0] = mesh->Colors[1] = Color(0.8f, 0.8f, 0.8f, 1);
+        }
+    };
+    for (int i = 0; i < 24; ++i)  // stairs down to the right
+        piece({-14.0f + 1.2f * float(i), 3.0f - 0.45f * float(i)}, {{0, -6}, {1.2f, -6}, {1.2f, 0}, {0, 0}});
+    piece({10, -8}, {{0, 0}, {6, 0}, {6, 2.5f}});              // a ramp
+    for (int i = 0; i < 8; ++i) piece({-12.0f + 3.0f * float(i), -9}, {{0, 0}, {3, 0}, {3, 1}, {0, 1}});
+}
+
+/// A doll of fourteen outlined parts riding a cart of five.
+void MakeDollAndCart() {
+    auto part = [](glm::vec2 at, glm::vec2 size, float angle, Color color, int order) {
+        GameObject* object = GameObject::Create("part");
+        object->GetTransform().SetPosition({at, 0});
+        object->GetTransform().SetEulerAngles({0, 0, angle});
+        auto* shape = object->AddComponent<ShapeRenderer>();
+        shape->Size = size;
+        shape->FillColor = color;
+        shape->ShadeColor = color * 0.8f;
+        shape->SortingOrder = order;
+    };
+    const Color skin = Color::FromBytes(240, 200, 160), shirt = Color::FromBytes(60, 120, 220);
+    for (int i = 0; i < 14; ++i)
+        part({-1.0f + 0.15f * float(i % 5), -2.0f + 0.3f * float(i / 5)}, {0.28f, 0.7f}, 20.0f * float(i),
+             i < 4 ? skin : shirt, 10);
+    for (int i = 0; i < 5; ++i) part({-1.5f + 0.8f * float(i), -3.2f}, {0.9f, 0.4f}, 5.0f * float(i), Color(0.8f, 0.2f, 0.2f), 9);
+}
+
+/// Fires every effect until it holds its budget, as at the peak of a crash.
+std::vector<ParticleSystem*> FireCrashPeak() {
+    std::vector<ParticleSystem*> systems;
+    auto fire = [&](const char* name, int bursts, float strength, glm::vec2 at, glm::vec2 spread) {
+        ParticleElement* effect = ParticlesManager::Get(name);
+        if (!effect) return;
+        for (int i = 0; i < bursts; ++i) {
+            const float t = bursts > 1 ? float(i) / float(bursts - 1) - 0.5f : 0.0f;
+            effect->Emit({at + spread * t, 0}, 0, strength);
+            effect->System()->Simulate(Frame);
+        }
+        systems.push_back(effect->System());
+    };
+    fire("Blood", 12, 0.5f, {-0.6f, -1.6f}, {1.5f, 0.6f});
+    fire("Crash", 8, 5.0f, {-0.5f, -3.0f}, {2.0f, 0.4f});
+    fire("Dust", 12, 1.5f, {-0.5f, -3.6f}, {5.0f, 0.0f});
+    fire("WheelDust", 40, 0.3f, {0.5f, -3.6f}, {2.0f, 0.0f});
+    fire("FireWorks", 4, 1.0f, {2.0f, 2.0f}, {8.0f, 2.0f});
+    for (int f = 0; f < 12; ++f)
+        for (ParticleSystem* s : systems) s->Simulate(Frame);
+    return systems;
+}
+
+/// range(0): effects at their peak; range(1): scenery batched; range(2): parallax backdrop.
+void BM_CrashPeakFrame(benchmark::State& state) {
+    const bool effects = state.range(0) != 0;
+    const bool batched = state.range(1) != 0;
+    const bool backdrop = state.range(2) != 0;
+    World::Get().Reset();
+    PhysicsWorld::Get().Reset();
+    RegisterGameTypes();
+    Assets::SetRoot(std::string(FLING_SOURCE_DIR) + "/assets");
+    Window window(WindowDef{.width = 1280, .height = 720, .vsync = false, .headless = true});
+    Renderer& renderer = window.GetRenderer();
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->GetTransform().SetPosition({0, -1, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->Size = 7;
+    camera->BackgroundColor = Color::FromBytes(143, 211, 244);
+
+    auto fill = GroundMaterial();
+    auto ink = std::make_shared<Material>();
+    ink->Name = "Ground outline";
+    ink->MainColor = Color::FromBytes(40, 40, 48);
+    MakeLevel(fill, ink);
+    MakeDollAndCart();
+    if (backdrop) {
+        GameObject* generator = Instantiate(*Assets::LoadTemplate("ParallaxElements/Backdrop"));
+        generator->GetTransform().SetPosition({-12, -6, 0});
+    }
+    if (batched) GameObject::Create("batching")->AddComponent<StaticBatchManager>();
+
+    Instantiate(*Assets::LoadTemplate("Particles/ParticlesManager"));
+    std::vector<ParticleSystem*> systems;
+    std::vector<std::vector<Particle>> peak;
+    if (effects) {
+        systems = FireCrashPeak();
+        for (ParticleSystem* s : systems) peak.emplace_back(s->Particles().begin(), s->Particles().end());
+    }
+    World::Get().FlushDestroyed();
+
+    bool shot = false;
+    for (auto _ : state) {
+        for (size_t i = 0; i < systems.size(); ++i) {
+            systems[i]->SetParticles(peak[i], int(peak[i].size()));
+            systems[i]->Simulate(Frame);
+        }
+        RenderSystem::DrawCamera(renderer, *camera);
+        renderer.Present();
+        if (!shot) {
+            shot = true;
+            if (const char* file = std::getenv("FLING_BENCH_SHOT")) {
+                renderer.SetFrameCapture(true);
+                RenderSystem::DrawCamera(renderer, *camera);
+                renderer.Present();
+                renderer.SaveLastFrame(file);
+                renderer.SetFrameCapture(false);
+            }
+        }
+    }
+    int particles = 0;
+    for (ParticleSystem* s : systems) particles += s->ParticleCount();
+    state.counters["particles"] = double(particles);
+    World::Get().Reset();
+}
+BENCHMARK(BM_CrashPeakFrame)
+    ->ArgNames({"effects", "batched", "backdrop"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

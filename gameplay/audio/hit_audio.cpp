@@ -1,0 +1,18 @@
+#include "gameplay/audio/hit_audio.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/game_object.h"
+#include "gameplay/doll/doll_part.h"
+
+float HitAudio::VolumeScaleFor(float speed) const {
+    if (!(speed >= _minForceToSound) || !(_maxForceToSound > 0)) return -1.0f;
+    return speed / _maxForceToSound;
+}
+
+void HitAudio::OnContactBegin(const engine::Collision& collision) {
+    if (!IsActiveAndEnabled()) return;
+    if (collision.OtherObject && collision.OtherObject->GetComponent<DollPart>()) return;
+    const float scale = VolumeScaleFor(glm::length(collision.RelativeVelocity));
+    if (scale >= 0) Play(scale);
+}

@@ -1,0 +1,114 @@
+#include "gameplay/hazards/saw.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody.h"
+#include "foundation/random/ks_random.h"
+#include "gameplay/audio/time_scale_depended_audio.h"
+#include "gameplay/doll/doll.h"
+#include "gameplay/doll/doll_part.h"
+#include "gameplay/hazards/hazard_units.h"
+#include "gameplay/level/components_below.h"
+#include "gameplay/level/run_context.h"
+
+namespace {
+
+float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+
+/// The longest random pause before the idle sound starts, so saws side by side hum out
+/// of step.
+constexpr float IdleStartSpread = 0.5f;
+
+engine::Routine StartIdle(Saw* saw) {
+    co_await engine::WaitSeconds(KSRandom::Range(0.0f, IdleStartSpread));
+    saw->PlayIdle();
+}
+
+}  // namespace
+
+float Saw::PitchForSpeed(float rotateSpeed) {
+    float a = std::abs(rotateSpeed) / 1200.0f;
+    return a > 0.0f ? a + (1.0f - a) * 0.5f : 0.0f;
+}
+
+void Saw::OnCreate() {
+    if (!_audio) _audio = ComponentBelow<TimeScaleDependedAudio>(Owner());
+}
+
+void Saw::OnStart() {
+    if (auto* audio = _audio.Get())
+        if (auto* source = audio->Source()) source->SetLooping(true);
+    StartRoutine(StartIdle(this));
+}
+
+void Saw::OnFrame() {
+    float dt = engine::Time::DeltaTime();
+    if (auto* blade = _rotate.Get()) blade->GetTransform().Rotate({0.0f, 0.0f, _rotateSpeed * dt});
+    if (_time > 0.0f) {
+        _time -= dt;
+        if (_time < 0.0f) {
+            _time = 0.0f;
+            PlayIdle();
+        }
+    }
+    if (auto* audio = _audio.Get()) audio->Pitch = PitchForSpeed(_rotateSpeed);
+}
+
+void Saw::OnContactBegin(const engine::Collision& collision) {
+    PlayActive();
+    DamageStep(collision, true);
+}
+
+void Saw::OnContactStay(const engine::Collision& collision) {
+    if (engine::Time::TimeScale() > 0.0f) DamageStep(collision, false);
+}
+
+void Saw::OnContactEnd(const engine::Collision& collision) { PlayIdle(); }
+
+void Saw::DamageStep(const engine::Collision& collision, bool enter) {
+    if (!collision.OtherBody || collision.Contacts.empty()) return;
+    glm::vec2 n = collision.Contacts.front().Normal;
+    glm::vec2 along(n.y, -n.x);
+    if (glm::length(along) > 0.0f) along = glm::normalize(along);
+    glm::vec2 push = along * (Sign(_rotateSpeed) * _force);
+    _tempForce = glm::vec3(push, 0.0f);
+    collision.OtherBody->AddForce(push * (1.0f / MigrationCoefficients::SPEED));
+    collision.OtherBody->AddTorque(HazardUnits::ToNewtonMetres(Sign(-_rotateSpeed) * _force));
+
+    _part = collision.OtherObject ? collision.OtherObject->GetComponent<DollPart>() : nullptr;
+    DollPart* part = _part.Get();
+    if (!part) return;
+    int minDamage = part->GetDoll() ? part->GetDoll()->MinDamage : 0;
+    float speed = MigrationCoefficients::ToRuleSpeed(glm::length(collision.RelativeVelocity));
+    auto damage = static_cast<std::int32_t>(std::trunc(speed * _damageMultiplier + static_cast<float>(minDamage)));
+    part->Damage(damage, {glm::vec3(collision.Contacts.front().Point, 0.0f)}, 3.0f);
+    if (enter) RunContext::CountGoal(GoalType::Saws);
+}
+
+void Saw::PlayActive() {
+    if (_time > 0.0f) return;
+    _time = _activeSoundMinTime;
+    if (auto* audio = _audio.Get())
+        if (auto* source = audio->Source()) {
+            source->SetClip(_activeSound);
+            source->Play();
+        }
+    RecordSound("PlayActive");
+}
+
+void Saw::PlayIdle() {
+    if (_time > 0.0f) return;
+    if (auto* audio = _audio.Get())
+        if (auto* source = audio->Source()) {
+            source->SetClip(_idleSound);
+            source->Play();
+        }
+    RecordSound("PlayIdle");
+}
+
+void Saw::RecordSound(const char* method) {
+    if (RunContext::IsRecording()) RunContext::AddEvent(Owner(), method, RunContext::RecordTime());
+}

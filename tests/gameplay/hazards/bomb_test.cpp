@@ -1,0 +1,119 @@
+// Bombs: set off by a hard enough hit, exploding once however many causes meet, pushing
+// bodies away, hurting the doll and setting off their neighbours.
+
+#include "gameplay/hazards/bomb.h"
+
+#include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "tests/gameplay/hazards/hazard_fixture.h"
+
+namespace hazardtest {
+namespace {
+
+class BombTest : public HazardTest {
+protected:
+    void SetUp() override {
+        HazardTest::SetUp();
+        _game = MakeRun();
+        Record(*_game);
+    }
+
+    /// A bomb resting in the air (gravity off) at `at`.
+    static Bomb* MakeBomb(glm::vec2 at, const std::string& name = "bomb") {
+        auto* go = engine::GameObject::Create(name);
+        go->GetTransform().SetPosition({at, 0});
+        go->AddComponent<engine::CircleCollider>()->SetRadius(0.3f);
+        go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* bomb = go->AddComponent<Bomb>();
+        bomb->_blowRadius = 4.0f;
+        return bomb;
+    }
+
+    Game* _game = nullptr;
+};
+
+TEST_F(BombTest, HitSetsItOffFromTheTriggerSpeed) {
+    // 10 of the rules' speed units are 2.5 m/s.
+    struct Case {
+        float speed;
+        bool blows;
+    };
+    for (Case c : {Case{2.45f, false}, Case{2.55f, true}}) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        RegisterGameTypes();
+        _game = MakeRun();
+        Bomb* bomb = MakeBomb({2, 0});
+        engine::Rigidbody* box = Box({0, 0});
+        box->SetUseGravity(false);
+        box->SetVelocity({c.speed, 0});
+        Physics(40);
+        EXPECT_EQ(bomb->IsBlowed(), c.blows) << c.speed;
+    }
+}
+
+TEST_F(BombTest, ExplodesOnceWhenDelayArrowAndTimerMeet) {
+    Bomb* bomb = MakeBomb({0, 0});
+    bomb->_blowDelay = 0.3f;
+    bomb->_blowTimer = 0.5f;
+    // Long smoke keeps the object alive past the delay and the timer.
+    auto* smoke = engine::GameObject::Create("smoke", &bomb->Owner());
+    auto* particles = smoke->AddComponent<engine::ParticleSystem>();
+    particles->Duration = 3.0f;
+    bomb->_blowParticles = particles;
+    engine::Rigidbody* box = Box({1.5f, 0});
+    box->SetUseGravity(false);
+    Step(1);
+
+    _game->StartFlingout.Invoke();
+    bomb->BlowDelayed();  // triggered, waiting 0.3 s
+    EXPECT_TRUE(bomb->IsBlowed());
+    EXPECT_FALSE(bomb->HasExploded());
+    bomb->Blow(0.0f);  // an arrow strikes it meanwhile
+    EXPECT_TRUE(bomb->HasExploded());
+    Physics(10);
+    float speedAfterBlast = glm::length(box->Velocity());
+    EXPECT_GT(speedAfterBlast, 1.0f);
+    box->SetVelocity({0, 0});
+    Physics(40);  // the delay and the timer run out
+    EXPECT_EQ(Recorded(*_game, "Blow"), 1);
+    EXPECT_LT(glm::length(box->Velocity()), 0.01f) << "a second blast pushed the box";
+}
+
+TEST_F(BombTest, BlastPushesAwayChainsNeighboursAndHurtsTheDoll) {
+    Floor({0, -5}, {60, 10});
+    Doll* doll = MakeDoll("Simple", "1 Standing", {2.0f, 0.0f});
+    ASSERT_NE(doll, nullptr);
+    Step(2);
+    doll->StartSimulate(0.0f);
+    HitCounter counter(*doll);
+    Bomb* first = MakeBomb({0, 1}, "bomb a");
+    Bomb* second = MakeBomb({-2, 1}, "bomb b");
+    Bomb* far = MakeBomb({-20, 1}, "bomb c");
+    Step(1);
+    first->Blow(0.0f);
+    Physics(4);  // the blast grows 0.8 m a step and reaches the neighbour in its fourth
+    EXPECT_TRUE(second->IsBlowed());
+    Physics(10);                      // 0.08 to 0.12 s later it goes off
+    EXPECT_TRUE(second->HasExploded());
+    EXPECT_FALSE(far->IsBlowed());
+    EXPECT_GT(doll->Part("spine1")->Body()->Velocity().x, 0.5f);  // thrown away from the blast
+    EXPECT_GE(counter.hits, 1);
+    EXPECT_EQ(Recorded(*_game, "Blow"), 2);
+}
+
+TEST_F(BombTest, OutsideARunItHangsStillAndExplodesWithoutBlast) {
+    engine::World::Destroy(&_game->Owner());
+    Step(1);
+    Bomb* bomb = MakeBomb({0, 0});
+    EXPECT_TRUE(bomb->Owner().GetComponent<engine::Rigidbody>()->IsKinematic());
+    engine::Rigidbody* box = Box({1, 0});
+    box->SetUseGravity(false);
+    bomb->Blow(2.0f);
+    Physics(10);
+    EXPECT_TRUE(bomb->HasExploded());
+    EXPECT_LT(glm::length(box->Velocity()), 0.01f);
+}
+
+}  // namespace
+}  // namespace hazardtest

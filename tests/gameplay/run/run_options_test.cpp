@@ -1,0 +1,96 @@
+// The developer flags of a scripted run: taken out of the command line before the
+// engine's parser, checked against the catalogues, handed to the run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/run_options.h"
+#include "foundation/player/shop_catalogue.h"
+#include "gameplay/run/game.h"
+
+namespace {
+
+TEST(RunOptionsTest, RunFlagsLeaveTheEngineFlagsInOrder) {
+    std::vector<std::string> args = {"--headless", "--scene", "Game", "--level", "Simple Stairs", "--vehicle",
+                                     "None", "--doll", "Big", "--launch", "0.8", "--quit-after", "3"};
+    const RunOptions options = ExtractRunOptions(args);
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--scene", "Game", "--quit-after", "3"}));
+    EXPECT_EQ(options.level, "Simple Stairs");
+    EXPECT_EQ(options.vehicle, "None");
+    EXPECT_EQ(options.doll, "Big");
+    ASSERT_TRUE(options.launch);
+    EXPECT_FLOAT_EQ(*options.launch, 0.8f);
+}
+
+TEST(RunOptionsTest, BadValuesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--level"}, "--level needs a value"},
+        {{"--launch", "1.5"}, "from 0 to 1"},
+        {{"--launch", "-0.1"}, "from 0 to 1"},
+        {{"--launch", "fast"}, "from 0 to 1"},
+        {{"--launch", "0.5x"}, "from 0 to 1"},
+        {{"--launch", "nan"}, "from 0 to 1"},
+    };
+    for (auto& c : cases) {
+        try {
+            ExtractRunOptions(c.args);
+            ADD_FAILURE() << "accepted " << c.args.back();
+        } catch (const RunOptionsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(RunOptionsTest, UnknownNamesListTheKnownOnes) {
+    ShopCatalogue levels, vehicles, dolls;
+    levels.Add("Simple Stairs", 0);
+    levels.Add("Slide Down", 0);
+    vehicles.Add("Chair", 0);
+    dolls.Add("Simple", 0);
+    struct Case {
+        RunOptions options;
+        std::string scene;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {{.level = "Simple Stairs", .vehicle = "None", .doll = "Simple", .launch = 0.8f}, "Game", ""},
+        {{.vehicle = "Chair"}, "Game", ""},
+        {{.level = "Moon"}, "Game", "--level: unknown name \"Moon\"; known: \"Simple Stairs\", \"Slide Down\""},
+        {{.vehicle = "Rocket"}, "Game", "known: \"None\", \"Chair\""},
+        {{.doll = "Ghost"}, "Game", "--doll: unknown name \"Ghost\"; known: \"Simple\""},
+        {{.launch = 0.5f}, "Menu", "need --scene Game"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ValidateRunOptions(c.options, c.scene, levels, vehicles, dolls);
+            EXPECT_STREQ(c.message, "");
+        } catch (const RunOptionsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_STRNE(c.message, "");
+        }
+    }
+}
+
+TEST(RunOptionsTest, ChoicesReachTheRun) {
+    Game::Clear();
+    Game::_isManualMode = true;
+    ApplyRunOptions({.level = "Slide Down", .vehicle = "None", .doll = "Big", .launch = 0.25f});
+    EXPECT_EQ(App::CurrentLevelName, "Slide Down");
+    EXPECT_TRUE(Game::VehicleName().empty()) << "None is on foot";
+    EXPECT_FALSE(Game::IsManualMode()) << "no manual driving on foot";
+    EXPECT_EQ(Game::DollName(), "Big");
+    EXPECT_EQ(Game::LaunchWhenReady, 0.25f);
+    ApplyRunOptions({.vehicle = "Chair"});
+    EXPECT_EQ(Game::VehicleName(), "Chair");
+    EXPECT_FALSE(Game::LaunchWhenReady);
+    Game::Clear();
+    Game::_dollName.clear();
+    App::CurrentLevelName.clear();
+}
+
+}  // namespace

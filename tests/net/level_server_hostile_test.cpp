@@ -1,0 +1,407 @@
+// The level server against hostile peers, over real TCP on 127.0.0.1: requests
+// built to kill it, clients that never read, floods of connections and of
+// unfinished frames. Each time the server stays up, keeps answering a normal
+// client, and keeps its memory under a stated bound.
+
+#include "tools/level_server/level_server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/protocol/level_exchange_packets.h"
+#include "net/protocol/serializer.h"
+#include "net/protocol/utilites.h"
+#include "tests/net/loopback_client.h"
+#include "tests/net/sample_levels.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// Peak resident memory of this process since the last ResetPeakMemory.
+std::size_t PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+std::size_t CurrentMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A frame of `type` around `body`, as a client would send it.
+std::vector<std::uint8_t> Frame(PacketType type, const std::vector<std::uint8_t>& body) {
+    auto frame = Utilites::GetDynamicBytes(static_cast<std::int32_t>(body.size()));
+    frame.push_back(1);
+    frame.push_back(static_cast<std::uint8_t>(type));
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+// A SaveLevel body whose level name is `length` bytes of `byte`: written with a
+// placeholder and patched, since the writer itself refuses invalid UTF-8.
+std::vector<std::uint8_t> SaveBodyWithName(std::size_t length, std::uint8_t byte) {
+    const std::string placeholder(length, 'Q');
+    auto body = Serializer::Serialize(SaveLevelClient("Ana", MakeSampleLevel(placeholder)));
+    const auto start = std::search(body.begin(), body.end(), placeholder.begin(), placeholder.end());
+    std::fill_n(start, length, byte);
+    return body;
+}
+
+// A raw connection that sends and never reads unless asked.
+class RawPeer {
+public:
+    explicit RawPeer(std::uint16_t port) : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        _isConnected = ::connect(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() { ::close(_socket); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool IsConnected() const { return _isConnected; }
+
+    // Sends what the kernel takes without blocking for long.
+    void Send(const std::vector<std::uint8_t>& bytes) {
+        const timeval wait{0, 200'000};
+        ::setsockopt(_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+
+    // Whether the server closes the connection within `patience` (reading and
+    // dropping whatever comes before).
+    bool IsClosedWithin(std::chrono::milliseconds patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd poll{_socket, POLLIN, 0};
+            if (::poll(&poll, 1, 20) > 0) {
+                std::uint8_t buffer[64 * 1024];
+                if (::recv(_socket, buffer, sizeof buffer, 0) <= 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int _socket;
+    bool _isConnected = false;
+};
+
+class LevelServerHostileTest : public ::testing::Test {
+protected:
+    ~LevelServerHostileTest() override { StopServer(); }
+
+    void StartServer(const LevelServerLimits& limits = {}) {
+        _log.clear();
+        _server = std::make_unique<LevelServer>(0, limits, [this](const std::string& line) {
+            std::lock_guard lock(_logMutex);
+            _log.push_back(line);
+        });
+        _thread = std::thread([this] { _server->Run(); });
+    }
+
+    void StopServer() {
+        if (_server) {
+            _server->Stop();
+            _thread.join();
+            _server.reset();
+        }
+    }
+
+    std::uint16_t Port() const { return _server->Port(); }
+
+    std::size_t LogLinesWith(const std::string& part) {
+        std::lock_guard lock(_logMutex);
+        return static_cast<std::size_t>(
+            std::count_if(_log.begin(), _log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+
+    // A normal client's round trip: a listing comes back, sound.
+    static void ExpectServed(LoopbackClient& client) {
+        const auto listing = client.Ask<GetLevelInfosServer>(GetLevelInfosClient(LevelsSortType::Date, 8, 0));
+        EXPECT_TRUE(listing.IsSuccess);
+    }
+
+    static std::int32_t Publish(LoopbackClient& client, std::shared_ptr<CustomLevel> level) {
+        const auto answer = client.Ask<SaveLevelServer>(SaveLevelClient("Ana", std::move(level)));
+        EXPECT_TRUE(answer.IsSuccess);
+        return answer.Id;
+    }
+
+private:
+    std::unique_ptr<LevelServer> _server;
+    std::thread _thread;
+    std::mutex _logMutex;
+    std::vector<std::string> _log;
+};
+
+TEST_F(LevelServerHostileTest, OverlongNamesAreRefusedAndTheServerKeepsItsLevels) {
+    StartServer();
+    LoopbackClient normal(Port());
+    const std::int32_t kept = Publish(normal, MakeSampleLevel("Kept"));
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> body;
+    };
+    // 2,796,201 malformed bytes read as as many U+FFFD: an echo of 8 MiB and more.
+    const std::vector<Case> cases = {
+        {"0xFF name", SaveBodyWithName(2'796'201, 0xFF)},
+        {"3 MiB name", SaveBodyWithName(3 * MiB, 'n')},
+        {"one byte over the cap", SaveBodyWithName(257, 'n')},
+        {"3 MiB player", Serializer::Serialize(SaveLevelClient(std::string(3 * MiB, 'p'), MakeSampleLevel("Hill")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackClient hostile(Port());
+        hostile.SendBytes(Frame(PacketType::SaveLevel, c.body));
+        const auto answer = hostile.Receive<SaveLevelServer>();
+        EXPECT_FALSE(answer.IsSuccess);
+        EXPECT_FALSE(answer.LevelName.has_value());  // a refused name is not echoed
+        ExpectServed(hostile);
+        ExpectServed(normal);
+    }
+    EXPECT_GE(LogLinesWith("refused: a name is over 256 bytes"), cases.size());
+
+    const auto atCap = normal.Ask<SaveLevelServer>(SaveLevelClient(std::string(256, 'p'), MakeSampleLevel(std::string(256, 'n'))));
+    EXPECT_TRUE(atCap.IsSuccess);
+    EXPECT_EQ(atCap.LevelName, std::string(256, 'n'));
+    const auto listing = normal.Ask<GetLevelInfosServer>(GetLevelInfosClient(std::vector<std::int32_t>{kept, atCap.Id}));
+    ASSERT_EQ(listing.LevelInfos->size(), 2u);
+}
+
+TEST_F(LevelServerHostileTest, AnAnswerThatCannotBeSentGetsTheFailureAnswer) {
+    // With the name cap lifted, the echo of the 0xFF name is over the frame
+    // limit: that one request fails, the connection and the server carry on.
+    LevelServerLimits limits;
+    limits.Store.MaxNameBytes = 64 * MiB;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+    LoopbackClient hostile(Port());
+    hostile.SendBytes(Frame(PacketType::SaveLevel, SaveBodyWithName(2'796'201, 0xFF)));
+    const auto answer = hostile.Receive<SaveLevelServer>();
+    EXPECT_FALSE(answer.IsSuccess);
+    EXPECT_EQ(LogLinesWith("answer failed, sending the failure answer"), 1u);
+    ExpectServed(hostile);
+    ExpectServed(normal);
+}
+
+TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
+    StartServer();
+    LoopbackClient normal(Port());
+    const std::int32_t id = Publish(normal, MakeSampleLevel("Big", 3, MiB));
+
+    // 500 downloads of a 1 MiB level asked in a few kilobytes, never read.
+    RawPeer hostile(Port());
+    ASSERT_TRUE(hostile.IsConnected());
+    const auto ask = Frame(PacketType::GetLevels, Serializer::Serialize(GetLevelsClient(std::vector<std::int32_t>{id})));
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < 500; ++i) {
+        stream.insert(stream.end(), ask.begin(), ask.end());
+    }
+    const std::size_t before = CurrentMemory();
+    ResetPeakMemory();
+    hostile.Send(stream);
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(20ms);
+        ExpectServed(normal);
+    }
+    // The cap of 16 MiB of unsent answers, one more answer, and the buffer being written.
+    EXPECT_LT(PeakMemory(), before + 48 * MiB);
+
+    // Once it reads, the held requests are answered after all, in order.
+    LoopbackClient reader(Port());
+    const auto a = reader.FrameOf(GetLevelsClient(std::vector<std::int32_t>{id}));
+    std::vector<std::uint8_t> twenty;
+    for (int i = 0; i < 20; ++i) {
+        twenty.insert(twenty.end(), a.begin(), a.end());
+    }
+    reader.SendBytes(twenty);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(reader.Receive<GetLevelsServer>().Levels->at(id)->Image->size(), MiB) << i;
+    }
+}
+
+TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
+    LevelServerLimits limits;
+    limits.MaxConnections = 8;
+    limits.IdleTimeout = 400ms;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 7; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(Port()));
+    }
+    ExpectServed(normal);
+    RawPeer extra(Port());
+    EXPECT_TRUE(extra.IsClosedWithin(300ms));
+    EXPECT_EQ(LogLinesWith("refused: 8 connections are open"), 1u);
+
+    // The normal client keeps talking, so only the silent ones time out.
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(60ms);
+        ExpectServed(normal);
+    }
+    for (auto& peer : idle) {
+        EXPECT_TRUE(peer->IsClosedWithin(300ms));
+    }
+    EXPECT_EQ(LogLinesWith("timed out: idle"), 7u);
+    LoopbackClient later(Port());
+    ExpectServed(later);
+    ExpectServed(normal);
+}
+
+TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTimeOut) {
+    LevelServerLimits limits;
+    limits.MaxBufferedInput = 16 * MiB;
+    limits.StallTimeout = 600ms;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+
+    // Each peer announces an 8 MiB body and sends 3 MiB of it, then stalls.
+    auto unfinished = Utilites::GetDynamicBytes(static_cast<std::int32_t>(Utilites::MaxBodyLength));
+    unfinished.push_back(1);
+    unfinished.push_back(static_cast<std::uint8_t>(PacketType::SaveLevel));
+    unfinished.resize(unfinished.size() + 3 * MiB, 0x41);
+    const std::size_t before = CurrentMemory();
+    ResetPeakMemory();
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 12; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(Port()));
+        peers.back()->Send(unfinished);
+        ExpectServed(normal);
+    }
+    std::size_t dropped = 0;
+    for (auto& peer : peers) {
+        dropped += peer->IsClosedWithin(50ms) ? 1 : 0;
+    }
+    EXPECT_GE(dropped, 6u);  // at most five hold their 3 MiB under the 16 MiB bound
+    EXPECT_LT(PeakMemory(), before + 40 * MiB);
+    EXPECT_GE(LogLinesWith("dropped: unfinished frames of all connections are over"), 6u);
+
+    // Those holding on are dropped once they stall, and their share comes back.
+    for (auto& peer : peers) {
+        EXPECT_TRUE(peer->IsClosedWithin(1500ms));
+    }
+    EXPECT_GE(LogLinesWith("timed out: no progress while busy"), 1u);
+    ExpectServed(normal);
+    LoopbackClient later(Port());
+    ExpectServed(later);
+}
+
+TEST_F(LevelServerHostileTest, PublishedLevelsAreCappedByCountAndBytes) {
+    const std::size_t levelBytes = Serializer::Serialize(*MakeSampleLevel("L", 3, 64 * 1024)).size();
+    struct Case {
+        const char* what;
+        std::size_t maxLevels;
+        std::size_t maxBytes;
+    };
+    for (const Case& c : {Case{"by count", 3, 512 * MiB}, Case{"by bytes", 1000, 3 * levelBytes + 3 * 64}}) {
+        SCOPED_TRACE(c.what);
+        LevelServerLimits limits;
+        limits.Store.MaxLevels = c.maxLevels;
+        limits.Store.MaxStoredBytes = c.maxBytes;
+        StartServer(limits);
+        LoopbackClient client(Port());
+        std::vector<std::int32_t> ids;
+        for (const char* name : {"A", "B", "C"}) {
+            ids.push_back(Publish(client, MakeSampleLevel(name, 3, 64 * 1024)));
+        }
+        EXPECT_FALSE(client.Ask<SaveLevelServer>(SaveLevelClient("Ana", MakeSampleLevel("D", 3, 64 * 1024))).IsSuccess);
+        EXPECT_EQ(LogLinesWith("refused: the server holds its most levels"), 1u);
+        ASSERT_TRUE(client.Ask<RemoveLevelServer>(RemoveLevelClient(ids[0], "Ana")).IsSuccess);
+        Publish(client, MakeSampleLevel("E", 3, 64 * 1024));
+        StopServer();
+    }
+}
+
+TEST_F(LevelServerHostileTest, RefusedConnectionsBackOffInsteadOfSpinning) {
+    LevelServerLimits limits;
+    limits.AcceptBackoff = 100ms;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+    ExpectServed(normal);
+
+    // Sockets made now and connected once no descriptor is left: the server's
+    // accept then fails with "too many open files" until the limit is raised.
+    std::vector<int> sockets;
+    for (int i = 0; i < 3; ++i) {
+        sockets.push_back(::socket(AF_INET, SOCK_STREAM, 0));
+    }
+    rlimit original{};
+    ::getrlimit(RLIMIT_NOFILE, &original);
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++open;
+    }
+    rlimit tight = original;
+    tight.rlim_cur = open;  // the listing's own descriptor is closed again by now
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (const int s : sockets) {
+        ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    std::this_thread::sleep_for(600ms);
+    ::setrlimit(RLIMIT_NOFILE, &original);
+    const std::size_t failures = LogLinesWith("accept failed");
+    EXPECT_GE(failures, 1u);
+    EXPECT_LE(failures, 10u);  // about one per back-off, not thousands
+
+    ExpectServed(normal);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(LogLinesWith("opened"), 4u);  // the three are served after all
+    for (const int s : sockets) {
+        ::close(s);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes the level and prop templates of the game:
+
+    python3 tools/level_gen/level_gen.py [ASSETS]
+
+ASSETS defaults to the repository's assets folder. Levels go to "Levels/<name>.template.json",
+props to "Props/<name>.template.json". The files are committed; run this again after a change
+here and commit what it writes.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import pieces  # noqa: E402
+from levels import LEVELS  # noqa: E402
+from props import PROPS  # noqa: E402
+
+
+def props_camera(spots):
+    """The camera place and half-height that show every placeholder at 4:3 and wider."""
+    xs = [x for x, _ in spots]
+    ys = [y for _, y in spots]
+    cx = (min(xs) + max(xs)) / 2
+    cy = (min(ys) + max(ys)) / 2 + 1.0
+    half_h = (max(ys) - min(ys)) / 2 + 3.0
+    half_w = (max(xs) - min(xs)) / 2 + 3.0
+    ortho = max(5.0, half_h, half_w / (4.0 / 3.0))
+    return [round(cx, 3), round(cy, 3)], round(ortho, 3)
+
+
+def write(path, root):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"object": root}, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    os.makedirs(os.path.join(assets, "Levels"), exist_ok=True)
+    os.makedirs(os.path.join(assets, "Props"), exist_ok=True)
+    for name, price, build in LEVELS:
+        pieces.reset_ids()
+        parts, spots = build()
+        places = [pieces.placeholder(i, spot) for i, spot in enumerate(spots)]
+        position, ortho = props_camera(spots)
+        root = pieces.obj(name, comps=[pieces.comp("Level", _price=price, _cameraPropsPosition=position,
+                                                   _cameraPropsOrtho=ortho)],
+                          children=parts + [pieces.obj("prop places", children=places)])
+        write(os.path.join(assets, "Levels", name + ".template.json"), root)
+    for name, price, build in PROPS:
+        pieces.reset_ids()
+        root = pieces.obj(name, comps=[pieces.comp("Prop", _price=price)], children=build())
+        write(os.path.join(assets, "Props", name + ".template.json"), root)
+    print("wrote %d levels and %d props" % (len(LEVELS), len(PROPS)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,556 @@
+"""Building blocks of level and prop templates: grounds, hazards, placeholders.
+
+Every function returns a template object entry (a dict in the scene file format of
+engine/core/template.h). Lengths are metres; the doll stands 1.8 m tall with its feet at
+y = 0 on the start platform, and is launched to the right.
+"""
+
+import math
+
+# Colours of the flat outlined style.
+GROUND = "#646464"          # repainted by the level colouring
+GROUND_SHADE = "#505050"
+OUTLINE = "#28283A"
+STEEL = "#D9DEE4"
+STEEL_SHADE = "#9AA3AD"
+DARK = "#3A3F47"
+WOOD = "#A8743F"
+WOOD_SHADE = "#7D5430"
+RED = "#D8403A"
+RED_SHADE = "#A52C28"
+ORANGE = "#F29A2E"
+ORANGE_SHADE = "#C97516"
+YELLOW = "#F6D23C"
+GREEN = "#5CC45A"
+GREEN_SHADE = "#3C9A3C"
+BLUE = "#4A90D9"
+BLUE_SHADE = "#2F6DB0"
+CYAN = "#7FDBF0"
+WHITE = "#FFFFFF"
+
+# Sorting orders: behind the doll (which draws from 0 up) and in front of the scenery.
+ORDER_BACK = -30
+ORDER_GROUND = -10
+ORDER_HAZARD = -6
+ORDER_FRONT = 70
+
+# Physics layer of arrows (Arrow::ArrowsLayer).
+ARROWS_LAYER = 12
+
+
+class Ids:
+    """Hands out the ids of one file."""
+
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        i = self.next
+        self.next += 1
+        return i
+
+
+IDS = Ids()
+
+
+def reset_ids():
+    IDS.next = 1
+
+
+def r(v):
+    """Rounds for tidy files."""
+    if isinstance(v, (list, tuple)):
+        return [r(x) for x in v]
+    if isinstance(v, int) and not isinstance(v, bool):
+        return v
+    f = round(float(v), 4)
+    return int(f) if f == int(f) and abs(f) < 1e6 else f
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, layer=None, oid=None):
+    o = {"name": name}
+    if oid is not None:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    if layer is not None:
+        o["layer"] = layer
+    if pos is not None:
+        p = list(pos) + [0] * (3 - len(pos))
+        o["position"] = r(p)
+    if rot:
+        o["rotation"] = [0, 0, r(rot)]
+    if scale is not None:
+        o["scale"] = r(list(scale) + [1] * (3 - len(scale)))
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(kind, cid=None, **fields):
+    c = {"type": kind}
+    if cid is not None:
+        c["id"] = cid
+    if fields:
+        c["fields"] = {k: (r(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else v)
+                       for k, v in fields.items()}
+    return c
+
+
+def ref(i):
+    return {"ref": i}
+
+
+# Drawing -------------------------------------------------------------------------------
+
+def rect(size, fill, shade=None, outline=OUTLINE, width=0.05, order=ORDER_GROUND):
+    return comp("ShapeRenderer", Kind=0, Size=r(size), FillColor=fill, ShadeColor=shade or fill,
+                OutlineColor=outline, OutlineWidth=width, SortingOrder=order)
+
+
+def circle(radius, fill, shade=None, outline=OUTLINE, width=0.05, order=ORDER_HAZARD):
+    return comp("ShapeRenderer", Kind=1, Radius=radius, FillColor=fill, ShadeColor=shade or fill,
+                OutlineColor=outline, OutlineWidth=width, SortingOrder=order)
+
+
+def polygon(points, fill, shade=None, outline=OUTLINE, width=0.05, order=ORDER_GROUND):
+    return comp("ShapeRenderer", Kind=2, Points=[r(p) for p in points], FillColor=fill,
+                ShadeColor=shade or fill, OutlineColor=outline, OutlineWidth=width, SortingOrder=order)
+
+
+def text(value, size, color=WHITE, order=ORDER_HAZARD + 2):
+    return comp("TextRenderer", Text=value, Font="Bold", FontSize=size, Color=color, SortingOrder=order)
+
+
+def replay():
+    return comp("ReplayElement2D")
+
+
+# Ground --------------------------------------------------------------------------------
+
+def ground_box(name, center, size, rot=0, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
+    return obj(name, pos=center, rot=rot, comps=[
+        comp("BoxCollider", Size=r(size), Friction=friction),
+        rect(size, fill, shade),
+        comp("Ground"),
+    ])
+
+
+def ground_poly(name, pos, points, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
+    """A convex polygon of at most eight corners, in local space."""
+    assert len(points) <= 8, name
+    return obj(name, pos=pos, comps=[
+        comp("PolygonCollider", Points=[r(p) for p in points], Friction=friction),
+        polygon(points, fill, shade),
+        comp("Ground"),
+    ])
+
+
+def slab(name, a, b, thick=1.0, friction=0.6):
+    """A slab whose top face runs from point a to point b."""
+    (x0, y0), (x1, y1) = a, b
+    length = math.hypot(x1 - x0, y1 - y0)
+    angle = math.degrees(math.atan2(y1 - y0, x1 - x0))
+    nx, ny = -(y1 - y0) / length, (x1 - x0) / length  # up normal
+    cx, cy = (x0 + x1) / 2 - nx * thick / 2, (y0 + y1) / 2 - ny * thick / 2
+    return ground_box(name, (cx, cy), (length + 0.02, thick), rot=angle, friction=friction)
+
+
+def block(name, left, right, top, bottom, friction=0.7):
+    """An axis-aligned block between x left..right and y bottom..top."""
+    return ground_box(name, ((left + right) / 2, (top + bottom) / 2), (right - left, top - bottom),
+                      friction=friction)
+
+
+def stairs(prefix, x, y, count, run, rise, bottom):
+    """Steps going down to the right from (x, y), each reaching down to `bottom`."""
+    steps = []
+    for i in range(count):
+        top = y - rise * i
+        steps.append(block("%s %d" % (prefix, i + 1), x + run * i, x + run * (i + 1), top, bottom))
+    return steps
+
+
+def start_platform(right=2.5, top=0.0, bottom=-4.0, left=-7.0):
+    """Where the doll (and its vehicle) stands at the launch, with a back wall."""
+    return [
+        block("start", left, right, top, bottom),
+        block("back wall", left - 1.0, left, top + 12.0, bottom),
+    ]
+
+
+# Placeholders --------------------------------------------------------------------------
+
+def placeholder(index, pos):
+    """A spot for a prop: the marker (its first child) and the collider a tap hits."""
+    marker = obj("marker", pos=(0, 0.8), children=[
+        obj("ring", comps=[circle(0.72, "#FFFFFF90", "#FFFFFF60", outline=WHITE, width=0.07, order=ORDER_FRONT)]),
+        obj("plus v", comps=[rect((0.14, 0.7), WHITE, outline=WHITE, width=0.0, order=ORDER_FRONT + 1)]),
+        obj("plus h", comps=[rect((0.7, 0.14), WHITE, outline=WHITE, width=0.0, order=ORDER_FRONT + 1)]),
+    ])
+    return obj("prop place %d" % index, pos=pos, comps=[
+        comp("PropPlaceholder"),
+        comp("BoxCollider", Size=[1.6, 1.6], Offset=[0, 0.8], IsTrigger=True),
+    ], children=[marker])
+
+
+# Hazards -------------------------------------------------------------------------------
+
+def saw_blade_points(radius, teeth=14):
+    pts = []
+    for i in range(teeth * 2):
+        a = math.pi * 2 * i / (teeth * 2)
+        rr = radius if i % 2 == 0 else radius * 0.82
+        # Lean each tooth forward so the blade reads as turning clockwise.
+        a += (0.09 if i % 2 == 0 else 0.0)
+        pts.append((math.cos(a) * rr, math.sin(a) * rr))
+    return pts
+
+
+def saw(name, center, radius=0.9, speed=-1200, force=100, damage=1.0):
+    """A spinning blade: a static circle that pushes, turns and cuts."""
+    blade_id, audio_id = IDS.take(), IDS.take()
+    blade = obj("blade", oid=blade_id, children=[
+        obj("teeth", comps=[polygon(saw_blade_points(radius), STEEL, STEEL_SHADE, width=0.05, order=ORDER_HAZARD)]),
+        obj("disc", comps=[circle(radius * 0.62, "#C4CBD3", "#A7B0BA", width=0.03, order=ORDER_HAZARD + 1)]),
+        obj("slot", comps=[rect((radius * 0.9, radius * 0.12), "#8C949E", outline="#8C949E", width=0,
+                                 order=ORDER_HAZARD + 2)]),
+        obj("hub", comps=[circle(radius * 0.18, DARK, DARK, width=0.03, order=ORDER_HAZARD + 3)]),
+    ])
+    sound = obj("saw sound", comps=[
+        comp("AudioSource", audio_id, Clip="Sounds/Saw/saw_idle", Volume=0.35, Loop=True),
+        comp("TimeScaleDependedAudio"),
+    ])
+    return obj(name, pos=center, comps=[
+        comp("CircleCollider", Radius=radius * 0.95, Friction=0.3),
+        comp("Saw", _rotate=ref(blade_id), _rotateSpeed=speed, _force=force, _damageMultiplier=damage,
+             _idleSound="Sounds/Saw/saw_idle", _activeSound="Sounds/Saw/saw_cut"),
+    ], children=[blade, sound])
+
+
+def saw_on_pole(name, base, height, radius=0.9, speed=-1200):
+    """A saw held up by a pole standing on the ground at `base`."""
+    x, y = base
+    pole = obj(name + " pole", pos=(x, y + height / 2), comps=[rect((0.22, height), DARK, order=ORDER_HAZARD - 2)])
+    return [pole, saw(name, (x, y + height), radius, speed)]
+
+
+def pendulum(name, pivot, length, angle=45, time=2.4, delay=0.6, ball=0.7, axe=False, color="#545B66"):
+    """A weight swinging from a pivot: a kinematic body moved in physics steps."""
+    weight_shapes = []
+    if axe:
+        blade = [(0, 0.45), (0.95, 0.9), (1.2, 0), (0.95, -0.9), (0, -0.45)]
+        weight_shapes = [
+            obj("axe blade", comps=[polygon(blade, STEEL, STEEL_SHADE, order=ORDER_HAZARD)]),
+            obj("axe blade back", comps=[polygon([(-x, y) for x, y in blade], STEEL, STEEL_SHADE,
+                                                  order=ORDER_HAZARD)]),
+            obj("axe eye", comps=[circle(0.28, DARK, order=ORDER_HAZARD + 1)]),
+        ]
+        collider = comp("PolygonCollider", Points=[r(p) for p in [(-1.2, 0), (-0.95, 0.9), (0.95, 0.9), (1.2, 0),
+                                                                     (0.95, -0.9), (-0.95, -0.9)]])
+    else:
+        spikes = []
+        for i in range(16):
+            a = math.pi * 2 * i / 16
+            rr = ball * (1.3 if i % 2 == 0 else 0.95)
+            spikes.append((math.cos(a) * rr, math.sin(a) * rr))
+        weight_shapes = [
+            obj("spikes", comps=[polygon(spikes, "#6B7380", "#4D535C", order=ORDER_HAZARD)]),
+            obj("ball", comps=[circle(ball, color, "#3C4149", order=ORDER_HAZARD + 1)]),
+            obj("shine", pos=(-ball * 0.35, ball * 0.35), comps=[circle(ball * 0.22, "#8A93A0", outline="#8A93A0",
+                                                                       width=0, order=ORDER_HAZARD + 2)]),
+        ]
+        collider = comp("CircleCollider", Radius=ball * 1.05)
+    weight = obj("weight", pos=(0, -length), comps=[collider], children=weight_shapes)
+    rod = obj("rod", pos=(0, -length / 2), comps=[rect((0.12, length), DARK, order=ORDER_HAZARD - 1)])
+    cap = obj("pivot", comps=[circle(0.25, DARK, order=ORDER_HAZARD + 2)])
+    return obj(name, pos=pivot, comps=[
+        comp("Rigidbody", IsKinematic=True, Interpolate=True, Mass=40),
+        comp("Pendulum", _angle=angle, _time=time, _randomDelay=delay),
+        replay(),
+    ], children=[rod, weight, cap])
+
+
+def pendulum_mount(name, pivot, span=1.6):
+    x, y = pivot
+    return obj(name, pos=(x, y + 0.25), comps=[rect((span, 0.5), DARK, order=ORDER_HAZARD - 3)])
+
+
+def piston(name, pos, size, movement, time=0.6, delay=0.5, split=False, rot=0, housing=True):
+    """A block sliding back and forth along `movement`; ground itself."""
+    w, h = size
+    stripes = []
+    n = max(1, int(w / 0.5))
+    for i in range(n):
+        x0 = -w / 2 + i * (w / n)
+        stripes.append(obj("stripe %d" % i, pos=(x0 + w / n / 2, 0),
+                           comps=[polygon([(-0.12, -h / 2 + 0.05), (0.02, -h / 2 + 0.05), (0.12, h / 2 - 0.05),
+                                           (-0.02, h / 2 - 0.05)], DARK, outline=DARK, width=0,
+                                          order=ORDER_HAZARD + 1)]))
+    parts = [obj(name, pos=pos, rot=rot, comps=[
+        comp("BoxCollider", Size=r(size), Friction=0.8),
+        comp("Rigidbody", IsKinematic=True, Interpolate=True, Mass=100),
+        rect(size, ORANGE, ORANGE_SHADE, order=ORDER_HAZARD),
+        comp("Piston", _movement=r(list(movement) + [0]), _time=time, _randomDelay=delay, _splitMovement=split),
+        replay(),
+    ], children=stripes)]
+    return parts
+
+
+def bomb(name, center, radius=0.38, timer=0.0, delay=0.0, blow_radius=4.0, force=100, trigger=10, tnt=False):
+    """A round black bomb with a fuse: explodes when hit hard, struck or chained."""
+    particles_id, sound_id = IDS.take(), IDS.take()
+    children = [
+        obj("fuse", pos=(radius * 0.45, radius * 0.95), rot=-30, comps=[rect((0.08, 0.28), "#C9B38A", order=ORDER_HAZARD + 1)]),
+        obj("spark", pos=(radius * 0.55, radius * 1.15), comps=[circle(0.09, YELLOW, ORANGE, outline=ORANGE, width=0.02,
+                                                                         order=ORDER_HAZARD + 2)]),
+        obj("shine", pos=(-radius * 0.35, radius * 0.35), comps=[circle(radius * 0.2, "#6A6F78", outline="#6A6F78",
+                                                                          width=0, order=ORDER_HAZARD + 1)]),
+        explosion(particles_id, blow_radius),
+        obj("blast sound", comps=[comp("AudioSource", sound_id, Clip="Sounds/Explosion/explosion_1", Volume=0.8)]),
+    ]
+    return obj(name, pos=center, comps=[
+        comp("CircleCollider", Radius=radius),
+        comp("Rigidbody", Mass=3),
+        circle(radius, "#2B2E34", "#1C1E22", order=ORDER_HAZARD),
+        comp("Bomb", _blowParticles=ref(particles_id), _sound=ref(sound_id), _triggerForce=trigger,
+             _blowForce=force, _blowRadius=blow_radius, _blowTimer=timer, _blowDelay=delay, _isTNT=tnt),
+        replay(),
+    ], children=children)
+
+
+def tnt(name, center, size=(0.9, 0.9), blow_radius=4.5, force=110, dynamic=True):
+    """A red crate of TNT: counts for TNT goals."""
+    particles_id, sound_id = IDS.take(), IDS.take()
+    w, h = size
+    comps = [
+        comp("BoxCollider", Size=r(size), Friction=0.8),
+        rect(size, RED, RED_SHADE, order=ORDER_HAZARD),
+        comp("Bomb", _blowParticles=ref(particles_id), _sound=ref(sound_id), _triggerForce=12,
+             _blowForce=force, _blowRadius=blow_radius, _isTNT=True),
+        replay(),
+    ]
+    comps.insert(1, comp("Rigidbody", Mass=4) if dynamic else comp("Rigidbody", Mass=4, IsKinematic=True))
+    return obj(name, pos=center, comps=comps, children=[
+        obj("band", comps=[rect((w, h * 0.42), "#F4E6C8", "#E2CFA6", width=0.03, order=ORDER_HAZARD + 1)]),
+        obj("label", comps=[text("TNT", h * 0.34, "#B02A25", order=ORDER_HAZARD + 2)]),
+        explosion(particles_id, blow_radius),
+        obj("blast sound", comps=[comp("AudioSource", sound_id, Clip="Sounds/Explosion/explosion_2", Volume=0.8)]),
+    ])
+
+
+def explosion(oid, blow_radius):
+    return obj("explosion", oid=None, comps=[comp("ParticleSystem", oid,
+        SortingOrder=ORDER_FRONT + 5, Duration=0.9, Looping=False, PlayOnStart=False, Space=1,
+        StartLifetime=0.7, LifetimeRandomness=0.4, StartSpeed=blow_radius * 2.2, SpeedRandomness=0.6,
+        StartSize=0.9, SizeRandomness=0.5, StartColor="#FFB23CFF", ColorVariation=0.25, Gravity=-0.5,
+        Drag=4.0, Shape=2, ShapeRadius=0.3, RateOverTime=0,
+        Bursts=[{"time": 0, "count": 40, "cycles": 1, "interval": 0.1}], MaxParticles=80,
+        SizeOverLifetime=[[0, 0.6], [0.3, 1.4], [1, 2.0]],
+        ColorOverLifetime=[{"time": 0, "color": "#FFF6C8FF"}, {"time": 0.25, "color": "#FF8A2AF0"},
+                           {"time": 0.6, "color": "#6E5A50A0"}, {"time": 1, "color": "#50505000"}],
+        Look=0, Softness=0.5)])
+
+
+def bouncer(name, top, width=2.4, kick=7.0, rot=0):
+    """A green spring pad whose top face is centred on `top`. Its origin lies 0.6 m below
+    the face, so the kick points up and away from the middle; it changes velocity
+    directly (the same for a 1 kg hand and a 60 kg car), `kick` per metre of offset in
+    each of the pad's five fading steps."""
+    h, depth = 0.35, 0.6
+    a = math.radians(rot)
+    ox, oy = math.sin(a) * depth, -math.cos(a) * depth
+    coils = [obj("coil %d" % i, pos=(x, depth - h - 0.25), comps=[
+        polygon([(-0.25, 0.2), (0.25, 0.1), (-0.25, -0.05), (0.25, -0.2)], DARK, outline=DARK, width=0.06,
+                order=ORDER_HAZARD - 1)]) for i, x in enumerate([-width / 3, width / 3])]
+    return obj(name, pos=(top[0] + ox, top[1] + oy), rot=rot, comps=[
+        comp("BoxCollider", Size=[r(width), h], Offset=[0, r(depth - h / 2)], Friction=0.5),
+        comp("Bouncy", _bounceForce=kick, _forceMode=2),
+        comp("Ground"),
+    ], children=coils + [
+        obj("pad", pos=(0, depth - h / 2), comps=[rect((width, h), GREEN, GREEN_SHADE, order=ORDER_HAZARD)]),
+        obj("pad stripe", pos=(0, depth - h / 2), comps=[rect((width * 0.8, 0.08), "#A8EFA0", outline="#A8EFA0",
+                                                                width=0, order=ORDER_HAZARD + 1)]),
+        obj("base", pos=(0, depth - h - 0.55), comps=[rect((width * 0.9, 0.2), DARK, order=ORDER_HAZARD - 1)]),
+    ])
+
+
+def bumper(name, center, radius=0.7, kick=10.0):
+    """A round pinball bumper: kicks outward, about `kick` m/s in all."""
+    return obj(name, pos=center, comps=[
+        comp("CircleCollider", Radius=radius, Friction=0.2),
+        circle(radius, "#F25CA2", "#C23C80", order=ORDER_HAZARD),
+        comp("Bouncy", _bounceForce=kick / 3.0 / radius, _forceMode=2),
+        comp("Ground"),
+    ], children=[
+        obj("ring", comps=[circle(radius * 0.65, "#FFC3E0", "#FFA6D0", width=0.04, order=ORDER_HAZARD + 1)]),
+        obj("star", comps=[circle(radius * 0.25, YELLOW, ORANGE, width=0.03, order=ORDER_HAZARD + 2)]),
+    ])
+
+
+def flipper(name, pivot, length=3.0, angle=25, time=0.45, delay=0.3, facing=1):
+    """A pinball flipper: an arm swung about its pivot like a short pendulum."""
+    w = 0.45
+    pts = [(0, w / 2), (length * facing, w / 5), (length * facing, -w / 5), (0, -w / 2)]
+    if facing < 0:
+        pts = list(reversed(pts))
+    arm = obj("arm", comps=[comp("PolygonCollider", Points=[r(p) for p in pts], Friction=0.4),
+                            polygon(pts, "#F6D23C", "#D9A91C", order=ORDER_HAZARD)])
+    cap = obj("pivot", comps=[circle(w * 0.6, DARK, order=ORDER_HAZARD + 1)])
+    return obj(name, pos=pivot, comps=[
+        comp("Rigidbody", IsKinematic=True, Interpolate=True, Mass=30),
+        comp("Pendulum", _angle=angle * facing, _time=time, _randomDelay=delay),
+        replay(),
+    ], children=[arm, cap])
+
+
+def fan(name, base, size, force, rot=0, damage=0, noise=0.1):
+    """A fan at `base` blowing along its local up through a zone of `size` (width, reach)."""
+    w, reach = size
+    blades = []
+    for i in range(4):
+        a = 90 * i
+        blades.append(obj("blade %d" % i, rot=a, comps=[
+            polygon([(0.05, 0.05), (w * 0.38, 0.16), (w * 0.42, -0.04), (0.05, -0.08)], CYAN, "#5BB8D0",
+                    width=0.03, order=ORDER_HAZARD + 1)]))
+    streaks = []
+    for i in range(3):
+        x = (i - 1) * w * 0.28
+        streaks.append(obj("draught %d" % i, pos=(x, reach * (0.45 + 0.1 * i)), comps=[
+            rect((0.06, reach * 0.5), "#FFFFFF50", outline="#FFFFFF50", width=0, order=ORDER_BACK + 2)]))
+    # The rotor is seen from the side as a squashed disc: a spinning ellipse of blades.
+    rotor = obj("rotor", pos=(0, 0.25), scale=(1, 0.3), comps=[
+        comp("Rotator", _minSpeed=[0, 0, 500], _maxSpeed=[0, 0, 800])], children=blades)
+    housing = obj("housing", pos=(0, 0.1), comps=[rect((w * 0.95, 0.3), BLUE, BLUE_SHADE, order=ORDER_HAZARD)])
+    grille = obj("grille", pos=(0, 0.32), comps=[rect((w, 0.1), DARK, order=ORDER_HAZARD + 2)])
+    return obj(name, pos=base, rot=rot, comps=[
+        comp("BoxCollider", Size=[r(w), r(reach)], Offset=[0, r(reach / 2)], IsTrigger=True),
+        comp("Wind", _force=[0, force], _damage=damage, _random=noise),
+    ], children=streaks + [housing, rotor, grille])
+
+
+def speed_boost(name, center, width=3.0, force=1500, rot=0):
+    """A blue pad with arrows: kicks a vehicle forward along its local x."""
+    chevrons = []
+    for i in range(3):
+        x = (i - 1) * width * 0.28
+        chevrons.append(obj("chevron %d" % i, pos=(x, 0.06), comps=[
+            polygon([(-0.25, 0.1), (0.05, 0.1), (0.25, 0.0), (0.05, -0.1), (-0.25, -0.1), (-0.05, 0.0)],
+                    YELLOW, ORANGE, width=0.02, order=ORDER_HAZARD + 1)]))
+    return obj(name, pos=center, rot=rot, comps=[
+        comp("BoxCollider", Size=[r(width), 1.6], Offset=[0, 0.8], IsTrigger=True),
+        comp("SpeedBoost", _force=force),
+    ], children=[obj("pad", pos=(0, 0.06), comps=[rect((width, 0.12), BLUE, BLUE_SHADE, width=0.03,
+                                                         order=ORDER_HAZARD)])] + chevrons)
+
+
+def arrow_template(oid, kind="arrow", active=False):
+    """An arrow flying along its local -x: tip on the left, feathers on the right."""
+    comps = [comp("BoxCollider", Size=[0.8, 0.08])]
+    shapes = [obj("shaft", comps=[rect((0.75, 0.06), WOOD, WOOD_SHADE, width=0.02, order=ORDER_HAZARD + 4)]),
+              obj("tip", pos=(-0.4, 0), comps=[polygon([(-0.14, 0), (0.06, 0.08), (0.06, -0.08)], STEEL, STEEL_SHADE,
+                                                          width=0.02, order=ORDER_HAZARD + 5)]),
+              obj("feathers", pos=(0.33, 0), comps=[polygon([(-0.1, 0), (0.1, 0.1), (0.12, -0.1)], RED, RED_SHADE,
+                                                               width=0.02, order=ORDER_HAZARD + 5)])]
+    speed, aim, aim_speed = 160, False, 1.0
+    if kind in ("bomb", "sticky", "rocket"):
+        particles_id, sound_id = IDS.take(), IDS.take()
+        delay = 1.2 if kind == "sticky" else 0.0
+        comps.append(comp("Bomb", _blowParticles=ref(particles_id), _sound=ref(sound_id), _blowRadius=3.0,
+                          _blowForce=90, _blowDelay=delay, _triggerForce=1e9, _cameraShake=0.8))
+        color = {"bomb": "#2B2E34", "sticky": GREEN, "rocket": RED}[kind]
+        shapes.append(obj("charge", pos=(-0.22, 0), comps=[circle(0.12, color, outline=OUTLINE, width=0.02,
+                                                                     order=ORDER_HAZARD + 6)]))
+        shapes.append(explosion(particles_id, 3.0))
+        shapes.append(obj("blast sound", comps=[comp("AudioSource", sound_id, Clip="Sounds/Explosion/explosion_2",
+                                                     Volume=0.7)]))
+        if kind == "rocket":
+            speed, aim, aim_speed = 70, True, 2.5
+            shapes.append(obj("flame", pos=(0.5, 0), comps=[polygon([(0, 0.07), (0.35, 0), (0, -0.07)], ORANGE, YELLOW,
+                                                                      outline=ORANGE, width=0.01,
+                                                                      order=ORDER_HAZARD + 3)]))
+    comps.append(comp("Arrow", _speed=speed, _autoAim=aim, _autoAimSpeed=aim_speed, _mass=0.4))
+    comps.append(replay())
+    return obj("arrow", oid=oid, active=active, layer=ARROWS_LAYER, comps=comps, children=shapes)
+
+
+def bow_turret(name, base, shoots=5, frequency=1.6, radius=14, kind="arrow", aim=True):
+    """A stand with a bow on top that turns toward the doll and shoots after launch."""
+    template_id, point_id = IDS.take(), IDS.take()
+    x, y = base
+    stand = [
+        obj("stand", pos=(0, 0.55), comps=[rect((0.3, 1.1), DARK, order=ORDER_HAZARD - 2)]),
+        obj("foot", pos=(0, 0.1), comps=[rect((1.0, 0.2), DARK, order=ORDER_HAZARD - 2)]),
+    ]
+    bow_color = {"arrow": WOOD, "bomb": "#4D535C", "sticky": GREEN_SHADE, "rocket": RED_SHADE}[kind]
+    bow = [
+        obj("bow limb", pos=(0, 0.0), comps=[polygon([(-0.7, 0.35), (0.0, 0.55), (0.7, 0.35), (0.7, 0.2),
+                                                       (0.0, 0.38), (-0.7, 0.2)], bow_color, order=ORDER_HAZARD)]),
+        obj("string", pos=(0, 0.27), comps=[rect((1.4, 0.03), "#EEE6D0", outline="#EEE6D0", width=0,
+                                                  order=ORDER_HAZARD - 1)]),
+        obj("body", comps=[circle(0.28, bow_color, order=ORDER_HAZARD + 1)]),
+        obj("arrow point", oid=point_id, pos=(0, 0.27), rot=-90),
+    ]
+    turret = obj("turret", pos=(0, 1.3), comps=[
+        comp("BowTurrel", _arrowTemplate=ref(template_id), _arrowTransform=ref(point_id), _shoots=shoots,
+             _shootFrequency=frequency, _radius=radius, _autoAim=aim),
+    ], children=bow)
+    return obj(name, pos=(x, y), children=stand + [turret, arrow_template(template_id, kind)])
+
+
+def arrows_launcher(name, center, count, spawn_zone, trigger_size, trigger_offset, angle=90, delay=0.06):
+    """Arrows waiting in the sky; a doll part entering the trigger below lets them fly."""
+    template_id = IDS.take()
+    return obj(name, pos=center, comps=[
+        comp("BoxCollider", Size=r(trigger_size), Offset=r(trigger_offset), IsTrigger=True),
+        comp("ArrowsLauncher", _arrowTemplate=ref(template_id), _arrowsCount=count, _arrowsAngle=angle,
+             _spawnZone=r(spawn_zone), _arrowsDelay=delay),
+    ], children=[arrow_template(template_id)])
+
+
+def rock_template(oid, radius=0.45, mass=6, meteor=False):
+    pts = []
+    for i in range(7):
+        a = math.pi * 2 * i / 7 + 0.3
+        rr = radius * (0.8 + 0.2 * ((i * 37) % 5) / 4)
+        pts.append((math.cos(a) * rr, math.sin(a) * rr))
+    fill, shade = ("#8C7B6B", "#6B5C4F") if not meteor else ("#C8553A", "#8E3424")
+    children = []
+    if meteor:
+        children = [obj("glow", comps=[circle(radius * 0.45, YELLOW, ORANGE, outline=ORANGE, width=0.02,
+                                              order=ORDER_HAZARD + 1)])]
+    return obj("rock" if not meteor else "meteor", oid=oid, active=False, comps=[
+        comp("PolygonCollider", Points=[r(p) for p in pts], Friction=0.6),
+        comp("Rigidbody", Mass=mass, Interpolate=True),
+        polygon(pts, fill, shade, order=ORDER_HAZARD),
+        replay(),
+    ], children=children)
+
+
+def meteor_bomb_template(oid):
+    """A burning rock that explodes where it lands."""
+    b = bomb("fire bomb", (0, 0), radius=0.42, blow_radius=3.2, force=80, trigger=20)
+    b["id"] = oid
+    b["active"] = False
+    b["components"][2] = circle(0.42, "#D8573A", "#9A3520", order=ORDER_HAZARD)
+    return b
+
+
+def spawner(name, center, zone, templates, amount, speeds=(2, 8), delays=(0.2, 0.7)):
+    """Drops copies of its templates at launch."""
+    ids = [t["id"] for t in templates]
+    return obj(name, pos=center, comps=[
+        comp("Spawner", _zone=r(zone), _templates=[ref(i) for i in ids], _amount=amount,
+             _minStartSpeed=speeds[0], _maxStartSpeed=speeds[1], _minDelay=delays[0], _maxDelay=delays[1]),
+    ], children=templates)
+
+
+def sign(name, pos, label, width=2.2):
+    """A small wooden sign on a post, for flavour."""
+    return obj(name, pos=pos, children=[
+        obj("post", pos=(0, 0.6), comps=[rect((0.14, 1.2), WOOD_SHADE, order=ORDER_BACK + 5)]),
+        obj("board", pos=(0, 1.35), comps=[rect((width, 0.6), WOOD, WOOD_SHADE, order=ORDER_BACK + 6)]),
+        obj("text", pos=(0, 1.35), comps=[text(label, 0.32, "#2A1A0C", order=ORDER_BACK + 7)]),
+    ])
