@@ -185,6 +185,7 @@ void BuildLayer(const std::vector<SceneBox>& boxes) {
 /// The twin: what the layer hands Box2D for the same boxes.
 struct RawWorld {
     b2World world{b2Vec2(0.0f, -9.81f)};
+    int lastSubSteps = 0;
 
     explicit RawWorld(const std::vector<SceneBox>& boxes) {
         world.SetAutoClearForces(false);  // as the layer: forces act over every sub-step
@@ -223,6 +224,7 @@ struct RawWorld {
         }
         const float need = std::max(rate * dt / (0.9f * b2_maxRotation), speed * dt / (0.9f * b2_maxTranslation));
         const int subSteps = std::clamp(std::max(2, static_cast<int>(std::ceil(need))), 1, PhysicsWorld::MaxSubSteps);
+        lastSubSteps = subSteps;
         for (int i = 0; i < subSteps; ++i) world.Step(dt / static_cast<float>(subSteps), 8, 3);
         world.ClearForces();
     }
@@ -266,6 +268,7 @@ void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
     using Clock = std::chrono::steady_clock;
     const std::vector<SceneBox> boxes = scene();
     double layerSeconds = 0, rawSeconds = 0;
+    double subLayer = 0, subRaw = 0;
     std::unique_ptr<RawWorld> lastRaw;
     for (auto _ : state) {
         BuildLayer(boxes);
@@ -279,6 +282,8 @@ void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
             auto t2 = Clock::now();
             layerSeconds += std::chrono::duration<double>(t1 - t0).count();
             rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+            subLayer += PhysicsWorld::Get().LastSubSteps();
+            subRaw += raw->lastSubSteps;
         }
         lastRaw = std::move(raw);
     }
@@ -287,6 +292,8 @@ void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
         for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
         return n;
     };
+    state.counters["sub layer"] = subLayer / (double(SceneSteps) * state.iterations());
+    state.counters["sub raw"] = subRaw / (double(SceneSteps) * state.iterations());
     state.counters["layer/raw"] = rawSeconds > 0 ? layerSeconds / rawSeconds : 0;
     state.counters["awake layer"] = awake(PhysicsWorld::Get().Native());
     state.counters["awake raw"] = awake(lastRaw->world);
