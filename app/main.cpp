@@ -17,6 +17,14 @@ engine::ProgramInfo GameProgram() {
     program.title = "Flingdoll";
     program.organisation = "Flingdoll";
     program.application = "Flingdoll";
+    // The run flags are taken out of the arguments (ExtractRunOptions) before the
+    // engine's parser reads them; they are listed here for --help.
+    program.options = {
+        {"--level", "NAME", "start the run on that built-in level (implies --scene Game)", nullptr},
+        {"--vehicle", "NAME", "ride that vehicle; None runs on foot", nullptr},
+        {"--doll", "NAME", "launch that doll", nullptr},
+        {"--launch", "POWER", "launch with that power (0 to 1) once the set-up is done", nullptr},
+    };
     return program;
 }
 
