@@ -11,37 +11,25 @@
 namespace {
 
 // What the engine may only learn from the game: its names.
-engine::ProgramInfo GameProgram() {
+engine::ProgramInfo GameProgram(RunOptions& runOptions) {
     engine::ProgramInfo program;
     program.name = "flingdoll";
     program.title = "Flingdoll";
     program.organisation = "Flingdoll";
     program.application = "Flingdoll";
-    // The run flags are taken out of the arguments (ExtractRunOptions) before the
-    // engine's parser reads them; they are listed here for --help.
-    program.options = {
-        {"--level", "NAME", "start the run on that built-in level (implies --scene Game)", nullptr},
-        {"--vehicle", "NAME", "ride that vehicle; None runs on foot", nullptr},
-        {"--doll", "NAME", "launch that doll", nullptr},
-        {"--launch", "POWER", "launch with that power (0 to 1) once the set-up is done", nullptr},
-    };
+    program.options = RunCommandLineOptions(runOptions);
     return program;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::ProgramInfo program = GameProgram();
-    engine::HostOptions options;
     RunOptions runOptions;
+    const engine::ProgramInfo program = GameProgram(runOptions);
+    engine::HostOptions options;
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        runOptions = ExtractRunOptions(args);
-        options = engine::ParseCommandLine(args, program);
+        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
     } catch (const engine::CommandLineError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    } catch (const RunOptionsError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and integration tests
 # (headless), each test program once more in one shuffled process, then short
-# libFuzzer runs of the byte readers.
+# libFuzzer runs of the file, save and network readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -19,9 +19,11 @@ for program in build/tests/*_tests; do
   "$program" --gtest_shuffle --gtest_brief=1 || status=$?
 done
 
-# The fuzz build: clang with libFuzzer, ASan and UBSan, codecs only.
+# The fuzz build: the whole game with libFuzzer, ASan and UBSan, built by Debian's
+# clang-19 (the default clang lacks parts of C++20 the engine uses). Each target
+# then runs FLING_FUZZ_SECONDS (20 s) from its seeds.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DFLING_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-19 -DFLING_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
 if [ -n "$(ctest --test-dir build-fuzz -N | grep 'Test #')" ]; then
   ctest --test-dir build-fuzz --output-on-failure -j "$jobs" || status=$?

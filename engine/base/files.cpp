@@ -42,7 +42,13 @@ std::atomic<std::uint64_t> g_tempCounter{0};
 
 std::string Quote(const fs::path& path) {
     std::string quoted(1, '\'');
-    quoted += path.string();
+    for (char c : path.native()) {
+        if (c == '\0') {
+            quoted += "\\0";  // a message is read as C text too: a NUL would end it
+        } else {
+            quoted += c;
+        }
+    }
     quoted += '\'';
     return quoted;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/template.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/world.h"
@@ -91,6 +92,9 @@ ObjectTemplate ParseObject(const Json& j, const std::string& source, const std::
             Fail(source, entry, std::string("template '") + path + "' failed: " + e.what());
         }
         if (!o.nested || o.nested->roots.size() != 1) Fail(source, entry, "template '" + path + "' not found");
+        if (o.nested->chainDepth + 1 > MaxTemplateChain)
+            Fail(source, entry,
+                 "templates copy each other more than " + std::to_string(MaxTemplateChain) + " deep at '" + path + "'");
         o.name = o.nested->roots[0].name;
         o.active = o.nested->roots[0].active;
         if (j.contains("components") || j.contains("children"))
@@ -181,6 +185,14 @@ void CollectIds(const ObjectTemplate& o, std::unordered_map<int64_t, std::string
     add(o.id, o.entry);
     for (auto& c : o.components) add(c.id, c.entry);
     for (auto& child : o.children) CollectIds(child, seen, source);
+}
+
+// The deepest chain of template copies under the object (objects nest at most
+// MaxObjectDepth deep, so the recursion is bounded).
+int ChainDepth(const ObjectTemplate& o) {
+    int depth = o.nested ? o.nested->chainDepth + 1 : 0;
+    for (const auto& child : o.children) depth = std::max(depth, ChainDepth(child));
+    return depth;
 }
 
 /// Resolves {"ref": id} within one instantiation, and {"ext": i} to outside objects.
@@ -331,6 +343,7 @@ std::shared_ptr<Template> Template::Parse(const Json& data, const std::string& s
     }
     std::unordered_map<int64_t, std::string> seen;
     for (auto& r : bp->roots) CollectIds(r, seen, source);
+    for (auto& r : bp->roots) bp->chainDepth = std::max(bp->chainDepth, ChainDepth(r));
     return bp;
 }
 

@@ -71,6 +71,9 @@ struct Template {
     std::vector<ObjectTemplate> roots;
     /// Objects outside a copied hierarchy that its fields refer to ({"ext": index}).
     std::vector<std::shared_ptr<ObjectAnchor>> externals;
+    /// How many template files deep its copies of other templates go (0: none). Kept
+    /// with the parsed file, so a chain stays bounded however much of it was cached.
+    int chainDepth = 0;
 
     /// Loads nested templates by resource path; the Assets layer provides it.
     using TemplateLoader = std::function<std::shared_ptr<const Template>(const std::string& path)>;

@@ -5,27 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <vector>
 
-#include "net/protocol/frame_gatherer.h"
 #include "net/protocol/packet.h"
+#include "tests/fuzz/fuzz_frames.h"
 #include "tools/level_server/level_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return 0;
-    }
-    const std::span<const std::uint8_t> stream(data + 1, size - 1);
-    const std::size_t chunkSize = data[0] == 0 ? stream.size() : data[0];
-    FrameGatherer gatherer;
-    std::vector<PacketInfo> frames;
-    try {
-        for (std::size_t i = 0; i < stream.size(); i += chunkSize) {
-            gatherer.Feed(stream.subspan(i, std::min(chunkSize, stream.size() - i)), frames);
-        }
-    } catch (const FramingError&) {
-    }
+    const std::vector<PacketInfo> frames = GatherFuzzFrames(data, size);
     LevelStore store;
     for (const PacketInfo& frame : frames) {
         std::string problem;

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "net/protocol/frame_gatherer.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "net/protocol/serializer.h"
 #include "net/protocol/utilites.h"
+#include "tests/fuzz/fuzz_frames.h"
 
 namespace {
 
@@ -39,20 +39,7 @@ void DecodeBoth(const std::vector<std::uint8_t>& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
-        return 0;
-    }
-    const std::span<const std::uint8_t> stream(data + 1, size - 1);
-    const std::size_t chunkSize = data[0] == 0 ? stream.size() : data[0];
-    FrameGatherer gatherer;
-    std::vector<PacketInfo> frames;
-    try {
-        for (std::size_t i = 0; i < stream.size(); i += chunkSize) {
-            gatherer.Feed(stream.subspan(i, std::min(chunkSize, stream.size() - i)), frames);
-        }
-    } catch (const FramingError&) {
-        // the frames before the error are still whole
-    }
+    const std::vector<PacketInfo> frames = GatherFuzzFrames(data, size);
     for (const PacketInfo& frame : frames) {
         switch (static_cast<PacketType>(frame.Type())) {
             case PacketType::SaveLevel: DecodeBoth<SaveLevelClient, SaveLevelServer>(frame.Body()); break;

@@ -18,7 +18,11 @@ namespace {
 
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("fling-prefs-fuzz-" + std::to_string(::getpid()));
+        // Memory-backed when there is one: every save syncs its file.
+        std::error_code error;
+        const auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+        auto path = base / ("fling-prefs-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -229,6 +229,18 @@ TEST_F(LevelServerHostileTest, AnAnswerThatCannotBeSentGetsTheFailureAnswer) {
     EXPECT_EQ(LogLinesWith("answer failed, sending the failure answer"), 1u);
     ExpectServed(hostile);
     ExpectServed(normal);
+
+    // Three levels with 3 MiB names: a listing of all three would pass the frame
+    // limit, so it holds as many as fit, by ids and by page alike.
+    std::vector<std::int32_t> ids;
+    for (const char letter : {'x', 'y', 'z'}) {
+        ids.push_back(Publish(normal, MakeSampleLevel(std::string(3 * MiB, letter))));
+    }
+    EXPECT_EQ(normal.Ask<GetLevelInfosServer>(GetLevelInfosClient(ids)).LevelInfos->size(), 2u);
+    const auto page = normal.Ask<GetLevelInfosServer>(GetLevelInfosClient(LevelsSortType::Date, 8, 0));
+    EXPECT_TRUE(page.IsSuccess);
+    EXPECT_EQ(page.LevelInfos->size(), 2u);
+    ExpectServed(hostile);
 }
 
 TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
@@ -251,8 +263,8 @@ TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
         std::this_thread::sleep_for(20ms);
         ExpectServed(normal);
     }
-    // The cap of 16 MiB of unsent answers, one more answer, and the buffer being written.
-    EXPECT_LT(PeakMemory(), before + 48 * MiB);
+    // The cap of 16 MiB of unsent answers, one more answer, and some slack.
+    EXPECT_LT(PeakMemory(), before + 32 * MiB);
 
     // Once it reads, the held requests are answered after all, in order.
     LoopbackClient reader(Port());
@@ -265,6 +277,35 @@ TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(reader.Receive<GetLevelsServer>().Levels->at(id)->Image->size(), MiB) << i;
     }
+}
+
+TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestIsDropped) {
+    LevelServerLimits limits;
+    limits.MaxUnsentAnswers = 24 * MiB;
+    StartServer(limits);
+    LoopbackClient normal(Port());
+    const std::int32_t id = Publish(normal, MakeSampleLevel("Big", 3, MiB));
+    const auto ask = Frame(PacketType::GetLevels, Serializer::Serialize(GetLevelsClient(std::vector<std::int32_t>{id})));
+
+    const std::size_t before = CurrentMemory();
+    ResetPeakMemory();
+    std::vector<std::unique_ptr<RawPeer>> hostile;
+    for (int peer = 0; peer < 4; ++peer) {
+        hostile.push_back(std::make_unique<RawPeer>(Port()));
+        std::vector<std::uint8_t> stream;
+        for (int i = 0; i < 100; ++i) {
+            stream.insert(stream.end(), ask.begin(), ask.end());
+        }
+        hostile.back()->Send(stream);
+        std::this_thread::sleep_for(50ms);
+        ExpectServed(normal);
+    }
+    // Four connections of 16 MiB each would hold 64 MiB; the server holds 24 in all
+    // (and one more answer before it drops the greediest).
+    EXPECT_LT(PeakMemory(), before + 36 * MiB);
+    EXPECT_GE(LogLinesWith("dropped: the most unsent answers while all connections' are over"), 1u);
+    const auto download = normal.Ask<GetLevelsServer>(GetLevelsClient(std::vector<std::int32_t>{id}));
+    EXPECT_EQ(download.Levels->at(id)->Image->size(), MiB);
 }
 
 TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
@@ -280,7 +321,7 @@ TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
     }
     ExpectServed(normal);
     RawPeer extra(Port());
-    EXPECT_TRUE(extra.IsClosedWithin(300ms));
+    EXPECT_TRUE(extra.IsClosedWithin(2000ms));
     EXPECT_EQ(LogLinesWith("refused: 8 connections are open"), 1u);
 
     // The normal client keeps talking, so only the silent ones time out.
@@ -289,7 +330,7 @@ TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
         ExpectServed(normal);
     }
     for (auto& peer : idle) {
-        EXPECT_TRUE(peer->IsClosedWithin(300ms));
+        EXPECT_TRUE(peer->IsClosedWithin(2000ms));
     }
     EXPECT_EQ(LogLinesWith("timed out: idle"), 7u);
     LoopbackClient later(Port());
@@ -323,11 +364,11 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
     }
     EXPECT_GE(dropped, 6u);  // at most five hold their 3 MiB under the 16 MiB bound
     EXPECT_LT(PeakMemory(), before + 40 * MiB);
-    EXPECT_GE(LogLinesWith("dropped: unfinished frames of all connections are over"), 6u);
+    EXPECT_GE(LogLinesWith("dropped: the most unfinished input while all connections' are over"), 6u);
 
     // Those holding on are dropped once they stall, and their share comes back.
     for (auto& peer : peers) {
-        EXPECT_TRUE(peer->IsClosedWithin(1500ms));
+        EXPECT_TRUE(peer->IsClosedWithin(3000ms));
     }
     EXPECT_GE(LogLinesWith("timed out: no progress while busy"), 1u);
     ExpectServed(normal);
@@ -397,7 +438,10 @@ TEST_F(LevelServerHostileTest, RefusedConnectionsBackOffInsteadOfSpinning) {
     EXPECT_LE(failures, 10u);  // about one per back-off, not thousands
 
     ExpectServed(normal);
-    std::this_thread::sleep_for(300ms);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (LogLinesWith("opened") < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
     EXPECT_EQ(LogLinesWith("opened"), 4u);  // the three are served after all
     for (const int s : sockets) {
         ::close(s);

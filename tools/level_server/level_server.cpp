@@ -32,10 +32,16 @@ struct Shared {
         }
     }
 
+    // While a tally is over its bound, closes the connection that holds the most
+    // of it: the one sending or hoarding most pays, a modest client is kept.
+    void DropLargest(std::size_t Shared::*tally, std::size_t bound, std::size_t (Session::*held)() const,
+                     const std::string& why);
+
     LevelServerLimits Limits;
     LevelStore Store;
     LevelServer::LogWriter Log;
     std::size_t BufferedInput = 0;                    // bytes of unfinished frames, all connections
+    std::size_t UnsentAnswers = 0;                    // bytes of answers not yet sent, all connections
     std::map<int, std::weak_ptr<Session>> Sessions;  // the open connections by number
 };
 
@@ -49,6 +55,17 @@ public:
     ~Session() { Release(); }
 
     void Start() { Read(); }
+
+    // Bytes of the unfinished frame the gatherer holds.
+    std::size_t PartialInput() const { return _partialInput; }
+    // Bytes of answers not yet taken by the client.
+    std::size_t Unsent() const { return _pendingBytes + _writingBytes; }
+
+    // Drops the connection for a reason of the whole server's.
+    void Drop(const std::string& why) {
+        Log("dropped: " + why);
+        Close();
+    }
 
     // Closes the connection when it has been quiet for longer than its state allows.
     void CheckTime(Clock::time_point now) {
@@ -104,18 +121,19 @@ private:
         _shared.BufferedInput = _shared.BufferedInput - _partialInput + partial;
         _partialInput = partial;
         if (_shared.BufferedInput > _shared.Limits.MaxBufferedInput) {
-            Log("dropped: unfinished frames of all connections are over " +
-                std::to_string(_shared.Limits.MaxBufferedInput) + " bytes");
-            Close();
-            return;
+            const auto self = shared_from_this();  // may be the one dropped
+            _shared.DropLargest(&Shared::BufferedInput, _shared.Limits.MaxBufferedInput, &Session::PartialInput,
+                                "the most unfinished input while all connections' are over " +
+                                    std::to_string(_shared.Limits.MaxBufferedInput) + " bytes");
+            if (_isClosed) {
+                return;
+            }
         }
         for (PacketInfo& frame : frames) {
             _queue.push_back(std::move(frame));
         }
         Pump();
     }
-
-    std::size_t Unsent() const { return _pending.size() + (_writing.size() - _written); }
 
     // Answers queued frames while the unsent answers stay under the cap; reads
     // more only once every frame read so far is answered, so a client that does
@@ -168,7 +186,16 @@ private:
                 return;
             }
         }
-        _pending.insert(_pending.end(), bytes.begin(), bytes.end());
+        const std::size_t size = bytes.size();
+        _pending.push_back(std::move(bytes));
+        _pendingBytes += size;
+        _shared.UnsentAnswers += size;
+        if (_shared.UnsentAnswers > _shared.Limits.MaxUnsentAnswers) {
+            const auto self = shared_from_this();  // may be the one dropped
+            _shared.DropLargest(&Shared::UnsentAnswers, _shared.Limits.MaxUnsentAnswers, &Session::Unsent,
+                                "the most unsent answers while all connections' are over " +
+                                    std::to_string(_shared.Limits.MaxUnsentAnswers) + " bytes");
+        }
     }
 
     void Flush() {
@@ -177,17 +204,24 @@ private:
         }
         _writing.swap(_pending);
         _pending.clear();
-        _written = 0;
+        _writingBytes = _pendingBytes;
+        _pendingBytes = 0;
+        _offset = 0;
         _isWriting = true;
         WriteSome();
     }
 
-    // Writes in pieces so that every byte the client takes counts as progress.
+    // Writes in pieces, the answers as they are (never copied into one buffer), so
+    // that every byte the client takes counts as progress.
     void WriteSome() {
-        _socket.async_write_some(asio::buffer(_writing.data() + _written, _writing.size() - _written),
-                                 [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
-                                     self->OnWritten(error, size);
-                                 });
+        std::vector<asio::const_buffer> pieces;
+        for (std::size_t i = 0; i < _writing.size() && pieces.size() < 64; ++i) {
+            const std::size_t skip = i == 0 ? _offset : 0;
+            pieces.emplace_back(_writing[i].data() + skip, _writing[i].size() - skip);
+        }
+        _socket.async_write_some(pieces, [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+            self->OnWritten(error, size);
+        });
     }
 
     void OnWritten(const asio::error_code& error, std::size_t size) {
@@ -200,14 +234,24 @@ private:
             return;
         }
         _lastProgress = Clock::now();
-        _written += size;
-        if (_written < _writing.size()) {
+        _writingBytes -= std::min(_writingBytes, size);
+        _shared.UnsentAnswers -= std::min(_shared.UnsentAnswers, size);
+        while (size > 0 && !_writing.empty()) {
+            const std::size_t left = _writing.front().size() - _offset;
+            if (size < left) {
+                _offset += size;
+                break;
+            }
+            size -= left;
+            _writing.pop_front();
+            _offset = 0;
+        }
+        if (_writingBytes > 0) {
             WriteSome();
             return;
         }
         _isWriting = false;
-        _written = 0;
-        _writing = {};  // a large answer's buffer is not kept for the connection's life
+        _writing.clear();
         if (_isClosing && _pending.empty()) {
             Close();
             return;
@@ -223,6 +267,7 @@ private:
         _isReleased = true;
         _shared.BufferedInput -= std::min(_shared.BufferedInput, _partialInput);
         _partialInput = 0;
+        _shared.UnsentAnswers -= std::min(_shared.UnsentAnswers, Unsent());
         _shared.Sessions.erase(_number);
     }
 
@@ -233,7 +278,8 @@ private:
         _isClosed = true;
         Release();
         _queue.clear();
-        _pending = {};
+        _pending.clear();
+        _pendingBytes = 0;
         asio::error_code ignored;
         _socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         _socket.close(ignored);
@@ -250,9 +296,11 @@ private:
     std::string _framingProblem;
     std::deque<PacketInfo> _queue;  // frames read and not yet answered
     std::array<std::uint8_t, 64 * 1024> _readBuffer{};
-    std::vector<std::uint8_t> _pending;
-    std::vector<std::uint8_t> _writing;
-    std::size_t _written = 0;
+    std::deque<std::vector<std::uint8_t>> _pending;  // answers not yet handed to the socket
+    std::size_t _pendingBytes = 0;
+    std::deque<std::vector<std::uint8_t>> _writing;  // answers being written, the first from _offset
+    std::size_t _writingBytes = 0;                   // bytes of _writing not yet written
+    std::size_t _offset = 0;
     std::uint8_t _packetId = 0;
     bool _isReading = false;
     bool _isWriting = false;
@@ -260,6 +308,24 @@ private:
     bool _isClosed = false;
     bool _isReleased = false;
 };
+
+void Shared::DropLargest(std::size_t Shared::*tally, std::size_t bound, std::size_t (Session::*held)() const,
+                         const std::string& why) {
+    while (this->*tally > bound) {
+        std::shared_ptr<Session> largest;
+        std::size_t most = 0;
+        for (const auto& [number, session] : Sessions) {
+            if (auto live = session.lock(); live && ((*live).*held)() > most) {
+                most = ((*live).*held)();
+                largest = std::move(live);
+            }
+        }
+        if (!largest) {
+            return;
+        }
+        largest->Drop(why);
+    }
+}
 
 }  // namespace
 
@@ -355,7 +421,16 @@ std::uint16_t LevelServer::Port() const {
 }
 
 void LevelServer::Run() {
-    _impl->Io.run();
+    // A handler that throws (out of memory, say) ends only the work it was doing:
+    // the connection it served loses its last handler and closes, the rest go on.
+    while (true) {
+        try {
+            _impl->Io.run();
+            return;
+        } catch (const std::exception& error) {
+            _impl->State.Write(std::string("a connection failed and was closed: ") + error.what());
+        }
+    }
 }
 
 void LevelServer::Stop() {

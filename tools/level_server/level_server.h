@@ -20,8 +20,11 @@ struct LevelServerLimits {
     /// Answer bytes a connection may have waiting to be sent before its further
     /// requests wait (kept unread) until the client reads.
     std::size_t MaxPendingBytes = std::size_t{16} << 20;
-    /// Bytes of unfinished frames over all connections; the connection whose
-    /// input would pass it is dropped.
+    /// Answer bytes waiting to be sent over all connections; past it, the
+    /// connection holding the most is dropped.
+    std::size_t MaxUnsentAnswers = std::size_t{256} << 20;
+    /// Bytes of unfinished frames over all connections; past it, the connection
+    /// holding the most is dropped.
     std::size_t MaxBufferedInput = std::size_t{64} << 20;
     /// A connection with nothing unfinished and no traffic for this long is closed.
     std::chrono::milliseconds IdleTimeout{60'000};

@@ -1,5 +1,6 @@
 #include "ui/tween/tl_resource.h"
 
+#include "engine/base/json_nesting.h"
 #include "engine/core/assets.h"
 #include "engine/tween/tweens.h"
 
@@ -7,26 +8,6 @@ namespace {
 
 /// Deepest nesting a preset file needs: the root, the list, an element, a value.
 constexpr int MaxNesting = 8;
-
-// The JSON reader builds its tree without limits; the nesting is checked before.
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -40,7 +21,7 @@ std::shared_ptr<TLResource> TLResource::Load(const std::string& resourcePath) {
 
 std::shared_ptr<TLResource> TLResource::Parse(std::string_view text, const std::string& source) {
     if (text.size() > MaxFileBytes) throw TLResourceError(source + ": larger than 1 MiB");
-    if (!NestingWithin(text, MaxNesting)) throw TLResourceError(source + ": nested too deep");
+    if (!engine::JsonNestingWithin(text, MaxNesting)) throw TLResourceError(source + ": nested too deep");
     engine::Json data = engine::Json::parse(text, nullptr, false);
     if (data.is_discarded()) throw TLResourceError(source + ": not valid JSON");
     if (!data.is_object()) throw TLResourceError(source + ": expected an object with \"elements\"");

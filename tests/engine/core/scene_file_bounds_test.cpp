@@ -113,6 +113,13 @@ TEST_F(SceneFileBoundsTest, LongTemplateChainsAreRefusedAndShortOnesLoad) {
         EXPECT_NE(std::string(e.what()).find("Long/"), std::string::npos) << e.what();
     }
 
+    // Loaded in stages from the far end, each stage finds the rest cached: the
+    // chain is still counted whole.
+    Assets::ClearCache();
+    EXPECT_TRUE(Assets::LoadTemplate("Long/9980"));
+    EXPECT_TRUE(Assets::LoadTemplate("Long/9970"));
+    EXPECT_THROW(Assets::LoadTemplate("Long/9960"), SceneDataError);
+
     writeChain("Short", 30);
     auto tmpl = Assets::LoadTemplate("Short/0");
     ASSERT_TRUE(tmpl);
@@ -184,6 +191,21 @@ TEST_F(SceneFileBoundsTest, PlacementAndLayerOutOfRangeAreErrors) {
     }
     const auto tmpl = Template::ParseText(R"({"object": {"name": "p", "layer": 31}})", "ok", nullptr);
     EXPECT_EQ(tmpl->roots[0].layer, 31);
+}
+
+TEST_F(SceneFileBoundsTest, ResourceNamesHoldingNulOpenNothing) {
+    // The NUL used to cut the forced extension off at the system call, so any
+    // file could be opened as a template.
+    _assets.Write("fonts/Face.ttf", "not a template");
+    _assets.Write("scenes/Face.ttf", "not a scene");
+    _assets.Write("Props/Box.template.json", R"({"object": {"name": "Box"}})");
+    using namespace std::string_literals;
+    EXPECT_FALSE(Assets::Exists("fonts/Face.ttf\0.template.json"s));
+    EXPECT_FALSE(Assets::ReadText("fonts/Face.ttf\0"s));
+    EXPECT_EQ(Assets::LoadTemplate("fonts/Face.ttf\0"s), nullptr);
+    EXPECT_EQ(Assets::LoadScene("Face.ttf\0"s), nullptr);
+    EXPECT_TRUE(Assets::LoadAllTemplates("Props\0"s).empty());
+    ASSERT_NE(Assets::LoadTemplate("Props/Box"), nullptr);
 }
 
 }  // namespace
