@@ -261,8 +261,10 @@ void RawScene(benchmark::State& state, SceneMaker scene) {
     state.counters["steps/s"] = benchmark::Counter(double(SceneSteps) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The ratio itself: both worlds stepped in turn, in the same moments, so a busy
-// machine slows both alike. The goal is a ratio of 1.05 or below.
+// The ratio itself: each iteration runs both worlds through the whole scene, one
+// after the other (the first one alternating), so a busy machine slows both alike while
+// each steps with its own data in the caches, as a game does. The goal is a ratio of
+// 1.05 or below.
 void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
     Log::SetConsoleLevel(LogLevel::Error);
     using Clock = std::chrono::steady_clock;
@@ -270,21 +272,35 @@ void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
     double layerSeconds = 0, rawSeconds = 0;
     double subLayer = 0, subRaw = 0;
     std::unique_ptr<RawWorld> lastRaw;
+    bool layerFirst = true;
     for (auto _ : state) {
         BuildLayer(boxes);
         lastRaw.reset();
         auto raw = std::make_unique<RawWorld>(boxes);
-        for (int i = 0; i < SceneSteps; ++i) {
-            auto t0 = Clock::now();
-            PhysicsWorld::Get().Step();
-            auto t1 = Clock::now();
-            raw->Step();
-            auto t2 = Clock::now();
-            layerSeconds += std::chrono::duration<double>(t1 - t0).count();
-            rawSeconds += std::chrono::duration<double>(t2 - t1).count();
-            subLayer += PhysicsWorld::Get().LastSubSteps();
-            subRaw += raw->lastSubSteps;
+        auto runLayer = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < SceneSteps; ++i) {
+                PhysicsWorld::Get().Step();
+                subLayer += PhysicsWorld::Get().LastSubSteps();
+            }
+            layerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        auto runRaw = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < SceneSteps; ++i) {
+                raw->Step();
+                subRaw += raw->lastSubSteps;
+            }
+            rawSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (layerFirst) {
+            runLayer();
+            runRaw();
+        } else {
+            runRaw();
+            runLayer();
         }
+        layerFirst = !layerFirst;
         lastRaw = std::move(raw);
     }
     auto awake = [](b2World& w) {
@@ -314,9 +330,9 @@ BENCHMARK(BM_PyramidOfFortyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PyramidOfFortyRowsRawBox2D(benchmark::State& state) { RawScene(state, &Pyramid); }
 BENCHMARK(BM_PyramidOfFortyRowsRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LayerOverRawPile(benchmark::State& state) { LayerOverRaw(state, &Pile); }
-BENCHMARK(BM_LayerOverRawPile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayerOverRawPile)->Unit(benchmark::kMillisecond)->Iterations(4);
 void BM_LayerOverRawPyramid(benchmark::State& state) { LayerOverRaw(state, &Pyramid); }
-BENCHMARK(BM_LayerOverRawPyramid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayerOverRawPyramid)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 
