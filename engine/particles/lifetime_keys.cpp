@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/reflection.h"
+
 namespace engine {
 
 Color EvaluateColorKeys(std::span<const ColorKey> keys, float t) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 

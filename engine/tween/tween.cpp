@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "ui/tween/tl.h"
 
