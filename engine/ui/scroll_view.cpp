@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 
@@ -16,23 +17,6 @@ float RubberDelta(float overStretch, float viewSize) {
     if (viewSize <= 0) return 0;
     return (1.0f - 1.0f / (std::abs(overStretch) * 0.55f / viewSize + 1.0f)) * viewSize *
            (overStretch < 0 ? -1.0f : 1.0f);
-}
-
-// A critically damped spring towards `target` (its speed kept in `speed`).
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (speed + omega * change) * deltaTime;
-    speed = (speed - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((target - current > 0.0f) == (output > target)) {  // overshot
-        output = target;
-        speed = deltaTime > 0 ? (output - target) / deltaTime : 0.0f;
-    }
-    return output;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "gameplay/motion/smooth_damp.h"
 
 void CameraFollow::OnCreate() {
     _camera = Owner().GetComponent<engine::Camera>();
@@ -35,7 +35,7 @@ void CameraFollow::OnFrame() {
     const float delta = engine::Time::DeltaTime();
     if (_isFollowTarget) {
         const glm::vec3 targetPosition = target->GetTransform().Position();
-        _newPosition = SmoothDamp(self.Position(), targetPosition, _velocity, _time, delta);
+        _newPosition = engine::SmoothDamp(self.Position(), targetPosition, _velocity, _time, delta);
         _newPosition.z = self.Position().z;
         if (_shakeStrength > 0 && engine::Time::TimeScale() > 0) {
             const float s = _shakeStrength;
@@ -44,7 +44,7 @@ void CameraFollow::OnFrame() {
         self.SetPosition(_newPosition);
         const float d = glm::length(glm::vec2(targetPosition) - glm::vec2(_newPosition));
         _newOrtho = _originOrtho * (d * _zoom + 1.0f);
-        if (_camera) _camera->Size = SmoothDamp(_camera->Size, _newOrtho, _orthoVelocity, _time, delta);
+        if (_camera) _camera->Size = engine::SmoothDamp(_camera->Size, _newOrtho, _orthoVelocity, _time, delta);
     }
     const float size = OrthoSize();
     if (_vignette && !std::isnan(size) && _originOrtho != 0.0f)

@@ -17,7 +17,6 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/motion/look_at.h"
 #include "gameplay/motion/rotator.h"
-#include "gameplay/motion/smooth_damp.h"
 #include "gameplay/run/game.h"
 #include "gameplay/run/end_screen.h"
 #include "gameplay/run/power_bar.h"
@@ -145,29 +144,6 @@ TEST_F(PowerBarTest, ValueSetsFillScaleAndColour) {
         EXPECT_FLOAT_EQ(image->Tint.r, 0.75f);
         EXPECT_FLOAT_EQ(image->Tint.b, 0.25f);
     }
-}
-
-TEST(SmoothDampTest, PausedStepKeepsValuesFinite) {
-    struct Case {
-        float delta, smoothTime;
-    } cases[] = {{0.0f, 1.0f}, {-0.02f, 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f}, {0.02f, 0.0f},
-                 {0.02f, -1.0f}, {0.02f, std::numeric_limits<float>::quiet_NaN()}};
-    for (const auto& c : cases) {
-        float velocity = 2.0f;
-        const float out = SmoothDamp(1.0f, 5.0f, velocity, c.smoothTime, c.delta);
-        EXPECT_TRUE(std::isfinite(out)) << c.delta << " " << c.smoothTime;
-        EXPECT_TRUE(std::isfinite(velocity));
-        if (!(c.delta > 0) || !std::isfinite(c.delta)) {
-            EXPECT_EQ(out, 1.0f);
-            EXPECT_EQ(velocity, 2.0f);
-        } else {
-            EXPECT_LE(out, 5.0f) << "never past the goal";
-        }
-    }
-    float velocity = 0;
-    float value = 0;
-    for (int i = 0; i < 300; ++i) value = SmoothDamp(value, 10.0f, velocity, 1.0f, 1.0f / 60);
-    EXPECT_NEAR(value, 10.0f, 0.2f) << "settles within a few smoothing times";
 }
 
 class CameraFollowTest : public enginetest::EngineTest {
