@@ -56,6 +56,9 @@ std::vector<Camera*> CollectCameras() {
 
 void Draw(Renderer& renderer, const Camera& camera, const std::vector<Drawable*>& drawables) {
     renderer.SetTarget(camera.TargetTexture ? camera.TargetTexture.get() : nullptr);
+    // A camera draws only inside its own rect, so views side by side or one inset in
+    // another never spill into each other. Setting the target again lifts the clip.
+    renderer.SetClipRect(camera.PixelRect());
     if (camera.ClearBackground) renderer.FillRect(camera.PixelRect(), ToColor32(camera.BackgroundColor), BlendMode::None);
     DrawContext context{renderer, camera};
     for (Drawable* d : drawables) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
@@ -163,6 +164,80 @@ TEST_F(GraphicsTest, ACoilShapeDrawsItsLobes) {
     EXPECT_EQ(at(-2.0f, 0.6f), (Color32{0, 0, 0, 255}));     // the notches either side of the crossing
     EXPECT_EQ(at(2.0f, 0.2f), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(at(0.0f, 1.5f), (Color32{0, 0, 255, 255}));    // outline along the top side
+}
+
+// Covers the whole output through every drawing path: rectangle fill, polygon batch,
+// triangles, lines, upright and turned textures.
+class Flood : public Drawable {
+public:
+    Color32 color;
+    void Draw(const DrawContext& context) override {
+        Renderer& renderer = context.renderer;
+        const glm::vec2 size(renderer.OutputSize());
+        renderer.FillRect({0, 0, size.x, size.y}, color);
+        const Vertex quad[] = {{{0, 0}, color}, {{size.x, 0}, color}, {{size.x, size.y}, color}, {{0, size.y}, color}};
+        const int sizes[] = {4};
+        renderer.DrawPolygons(quad, sizes);
+        renderer.FillConvexPolygon(quad);
+        const glm::vec2 line[] = {{0, size.y / 2}, {size.x, size.y / 2}};
+        renderer.DrawLines(line, false, color, size.y);
+        const Texture texture = Texture::FromImage(renderer, Image(2, 2, color));
+        renderer.DrawTexture(texture, RectF{0, 0, size.x, size.y});
+        renderer.DrawTexture(texture, RotatedRect(size / 2.0f, size * 2.0f, 20));
+    }
+};
+
+// Two cameras share the screen: one on the left half, one inset on the right. Each
+// draws a flood of its own colour, which must stay inside its rect, with SDL's
+// renderer and with the own rasterizer, on the window and into a target texture.
+TEST_F(GraphicsTest, CamerasDrawOnlyInsideTheirViewports) {
+    constexpr Color32 Black{0, 0, 0, 255}, Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Grey{60, 60, 60, 255};
+    for (const bool own : {true, false})
+        for (const bool toTarget : {false, true}) {
+            SCOPED_TRACE(std::string(own ? "own rasterizer" : "SDL renderer") + (toTarget ? ", target" : ", window"));
+            ResetEngine();
+            WindowDef def;
+            def.width = 320;
+            def.height = 200;
+            def.headless = true;
+            def.ownSoftwareRasterizer = own;
+            Window window(def);
+            Renderer& renderer = window.GetRenderer();
+            std::shared_ptr<Texture> target;
+            if (toTarget) target = std::make_shared<Texture>(Texture::CreateTarget(renderer, 320, 200));
+            auto view = [&](RectF viewport, int layer, Color32 color, float depth) {
+                Camera* camera = MakeCamera(5, {0, 0, -10});
+                camera->Viewport = viewport;
+                camera->CullingMask = 1u << layer;
+                camera->Depth = depth;
+                camera->BackgroundColor = Color::FromBytes(Grey.r, Grey.g, Grey.b);
+                camera->TargetTexture = target;
+                auto* go = GameObject::Create("flood");
+                go->SetLayer(layer);
+                go->AddComponent<Flood>()->color = color;
+            };
+            view({0, 0, 0.5f, 1}, 1, Red, 0);
+            view({0.625f, 0.2f, 0.25f, 0.5f}, 2, Green, 1);  // x 200..280, y 40..140
+
+            renderer.SetTarget(target.get());
+            renderer.Clear(Black);
+            renderer.SetTarget(nullptr);
+            RenderSystem::DrawAll(renderer);
+            renderer.SetTarget(target.get());
+            const Image pixels = renderer.ReadPixels();
+            renderer.SetTarget(nullptr);
+            const struct {
+                int x, y;
+                Color32 expected;
+            } probes[] = {
+                {0, 0, Red}, {159, 199, Red}, {80, 100, Red},            // the left view, to its edges
+                {160, 100, Black}, {319, 0, Black}, {240, 180, Black},  // neither view
+                {199, 90, Black}, {280, 90, Black}, {240, 39, Black}, {240, 140, Black},  // just outside the inset
+                {200, 40, Green}, {279, 139, Green}, {240, 90, Green},  // the inset, to its edges
+            };
+            for (const auto& p : probes)
+                EXPECT_EQ(pixels.GetPixel(p.x, p.y), p.expected) << "at (" << p.x << ", " << p.y << ")";
+        }
 }
 
 }  // namespace
