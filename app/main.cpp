@@ -11,29 +11,25 @@
 namespace {
 
 // What the engine may only learn from the game: its names.
-engine::ProgramInfo GameProgram() {
+engine::ProgramInfo GameProgram(RunOptions& runOptions) {
     engine::ProgramInfo program;
     program.name = "flingdoll";
     program.title = "Flingdoll";
     program.organisation = "Flingdoll";
     program.application = "Flingdoll";
+    program.options = RunCommandLineOptions(runOptions);
     return program;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const engine::ProgramInfo program = GameProgram();
-    engine::HostOptions options;
     RunOptions runOptions;
+    const engine::ProgramInfo program = GameProgram(runOptions);
+    engine::HostOptions options;
     try {
-        std::vector<std::string> args(argv + 1, argv + argc);
-        runOptions = ExtractRunOptions(args);
-        options = engine::ParseCommandLine(args, program);
+        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
     } catch (const engine::CommandLineError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    } catch (const RunOptionsError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
     }

@@ -137,6 +137,7 @@ void MainMenu::DollOnPartHit(DollPart*, int) {
 }
 
 void MainMenu::LoadLevel(const std::string& levelName) {
+    engine::Tweens::Kill(this);  // a slow-down still running would fight the ease back
     EaseTimeScale(1.0f, Loading::FadeTime());
     MusicManager::SetMusicVolume(0.25f);
     App::CurrentLevelName = levelName;
@@ -146,6 +147,7 @@ void MainMenu::LoadLevel(const std::string& levelName) {
 }
 
 void MainMenu::LoadCustomLevel(std::shared_ptr<CustomLevel> level, bool isOnline) {
+    engine::Tweens::Kill(this);  // a slow-down still running would fight the ease back
     EaseTimeScale(1.0f, Loading::FadeTime());
     MusicManager::SetMusicVolume(0.25f);
     App::CurrentLevelName = "Custom";

@@ -161,7 +161,7 @@ def logo_scene():
             position=[0, 0, -10]),
         obj("Logo", [{"type": "SpriteRenderer", "fields": {"Sprite": {"path": "UI/Menu/Logo", "ppu": 80},
                                                            "Color": "#FFFFFF00"}}],
-            [obj("Caption", [{"type": "TextRenderer", "fields": {"Text": "KRONKAVOO", "Font": BOLD,
+            [obj("Caption", [{"type": "TextRenderer", "fields": {"Text": "KRONKAVOO", "Font": "Bold",
                                                                  "FontSize": 1.0, "Color": "#FFC93C00",
                                                                  "Align": 1}}],
                  position=[0, -4.2, 0])],
@@ -262,6 +262,10 @@ def main_screen(ids):
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
         ], oid=buttons_id),
+        obj("Version Plate", [rect((1, 0), pivot=(1, 0), pos=(-30, 24), size=(170, 48)), image(CREAM, 14, 0, 3,
+                                                                                         raycast=False)], [
+            obj("Version", [stretch(), text("v0.1.0", 26, DARK, CREAM, font=REGULAR),
+                            {"type": "ApplicationVersionText", "fields": {"_prefix": "v"}}])]),
         obj("Options", [rect((0, 0), pivot=(0, 0), pos=(60, 50), size=(150, 150))], [
             panel,
             button("Gear", rect((0.5, 0.5), size=(150, 150)), CREAM,
@@ -317,16 +321,17 @@ def levels_screen(ids):
         label("Header", "SELECTLEVEL", 64, DARK, "#F4F4F4", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                   size=(900, 110)), case=1),
         coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(330, 100)), coins_value),
-        obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -40), size=(0, -360)),
+        obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
                              {"type": "LevelSelectPanel", "fields": {"_elementTemplate": {"ref": tile["id"]},
                                                                      "_content": {"ref": content_id},
                                                                      "_comingSoon": {"ref": soon_id}}}], [
-            obj("Scroll", [stretch(), image("#00000000"), {"type": "RectMask", "fields": {}},
+            # The tiles slide under the frame's edges, never off the screen.
+            obj("Scroll", [stretch(), image("#FFFFFF80", 30, 0, 4), {"type": "RectMask", "fields": {}},
                            {"type": "ScrollView", "fields": {"Content": {"ref": content_id}, "Horizontal": True,
                                                              "Vertical": False}}], [
                 obj("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)),
                                 {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 40,
-                                                                             "Padding": [80, 80, 0, 0],
+                                                                             "Padding": [50, 50, 0, 0],
                                                                              "ChildAlignment": 3,
                                                                              "FitToContent": True}}], [
                     obj("Coming Soon", [rect((0, 0.5), pivot=(0, 0.5), size=(380, 480)),
@@ -414,23 +419,27 @@ def statistics_screen(ids):
 def menu_scene():
     ids = {k: F.new_id() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
                                    "vehicle", "menu")}
+    # One of these stands at the foot of the first stairs; the menu picks it at random.
+    props = [(F.new_id(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
     screens_id = F.new_id()
     background = obj("Background", [], [
         {"template": "Levels/Simple Stairs", "id": ids["level"]},
         {"template": "Dolls/Simple", "id": ids["doll"]},
         {"template": "Vehicles/Shop Cart", "id": ids["vehicle"]},
-    ])
+    ] + [{"template": "Props/" + name, "id": pid, "name": "prop " + name, "position": [14.5, -6.4, 0]}
+         for pid, name in props])
     camera = obj("Main Camera", [{"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#C8C8C8"}},
                                  {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920,
                                                                           "_standartHeight": 1080}},
                                  {"type": "CameraFollow", "fields": {"_isFollowTarget": True, "_time": 0.6,
                                                                      "_zoom": 0.05}}],
                  oid=ids["camera"], position=[0, 1, -10])
-    floor = obj("floor", [{"type": "BoxCollider", "fields": {"Size": [400, 4], "Friction": 0.8}},
-                          {"type": "ShapeRenderer", "fields": {"Size": [400, 4], "FillColor": "#646464",
+    # The levels are built standing on a floor whose top is at y = -10.
+    floor = obj("floor", [{"type": "BoxCollider", "fields": {"Size": [400, 30], "Friction": 0.8}},
+                          {"type": "ShapeRenderer", "fields": {"Size": [400, 30], "FillColor": "#646464",
                                                                "ShadeColor": "#505050", "OutlineWidth": 0.05,
                                                                "SortingOrder": -2}}],
-                position=[150, -5, 0])
+                position=[150, -25, 0])
     white = obj("White Back", [stretch(), image("#F4F4F4E6", raycast=True)], oid=ids["white"], active=False)
     back = button("Back", rect((0, 1), pivot=(0, 1), pos=(50, -70), size=(230, 100)), CREAM,
                   [label("Label", "Back", 40, DARK, CREAM, case=1)], radius=30, oid=ids["back"], active=False)
@@ -445,7 +454,7 @@ def menu_scene():
     screens["id"] = screens_id
     menu = obj("Menu", [{"type": "MainMenu", "fields": {
         "_level": {"ref": ids["level"]}, "_cameraFollow": {"ref": ids["camera"]}, "_doll": {"ref": ids["doll"]},
-        "_vehicle": {"ref": ids["vehicle"]}, "_props": [], "_whiteBack": {"ref": ids["white"]},
+        "_vehicle": {"ref": ids["vehicle"]}, "_props": [{"ref": pid} for pid, _ in props], "_whiteBack": {"ref": ids["white"]},
         "_backButton": {"ref": ids["back"]}}}], oid=ids["menu"])
     return {"objects": [camera, background, floor, screens, menu,
                         {"template": "UI/MessageBox", "name": "MessageBox"},

@@ -32,31 +32,23 @@ float ParsePower(const std::string& text) {
     const char* end = begin + text.size();
     auto [ptr, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > 1)
-        throw RunOptionsError("--launch: the power must be a number from 0 to 1, not \"" + text + "\"");
+        throw RunOptionsError("the power must be a number from 0 to 1, not \"" + text + "\"");
     return value;
 }
 
 }  // namespace
 
-RunOptions ExtractRunOptions(std::vector<std::string>& args) {
-    RunOptions options;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool isRunFlag = arg == "--level" || arg == "--vehicle" || arg == "--doll" || arg == "--launch";
-        if (!isRunFlag) {
-            rest.push_back(arg);
-            continue;
-        }
-        if (i + 1 >= args.size()) throw RunOptionsError(arg + " needs a value");
-        const std::string& value = args[++i];
-        if (arg == "--level") options.level = value;
-        if (arg == "--vehicle") options.vehicle = value;
-        if (arg == "--doll") options.doll = value;
-        if (arg == "--launch") options.launch = ParsePower(value);
-    }
-    args = std::move(rest);
-    return options;
+std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into) {
+    return {
+        {"--level", "NAME", "with --scene Game: start the run on this built-in level",
+         [&into](const std::string& value) { into.level = value; }},
+        {"--vehicle", "NAME", "with --scene Game: ride this vehicle (\"None\": on foot)",
+         [&into](const std::string& value) { into.vehicle = value; }},
+        {"--doll", "NAME", "with --scene Game: launch this doll",
+         [&into](const std::string& value) { into.doll = value; }},
+        {"--launch", "POWER", "with --scene Game: launch with this power (0 to 1) once the run is set up",
+         [&into](const std::string& value) { into.launch = ParsePower(value); }},
+    };
 }
 
 void ValidateRunOptions(const RunOptions& options, const std::string& scene, const ShopCatalogue& levels,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/host.h"
+
 class ShopCatalogue;
 
 /// What the run flags ask for. Scripted runs, screenshots and outside checks use them:
@@ -27,13 +29,15 @@ struct RunOptions {
 /// A run flag that cannot be used; the text says why (and lists the known names).
 class RunOptionsError : public std::runtime_error {
 public:
+    /// The message says what is wrong.
     using std::runtime_error::runtime_error;
 };
 
-/// Takes the run flags out of `args` (the program's arguments, argv[0] excluded), so the
-/// engine's parser never sees them; the other arguments stay in order. Throws
-/// RunOptionsError for a flag without its value or a power that is not a number in 0..1.
-RunOptions ExtractRunOptions(std::vector<std::string>& args);
+/// The run flags as the game's own command-line options, so the engine's parser reads
+/// them with the same rules as its own (a flag is never another's value) and --help lists
+/// them. Each fills `into`, which must outlive the parse; a power that is not a number
+/// in 0..1 is refused.
+std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into);
 
 /// Checks the names against the catalogues (built by App::Init) and the scene: the
 /// flags belong to the run scene, so another --scene is refused. Throws RunOptionsError

@@ -2,18 +2,21 @@
 // 1280 x 720: a level of static scenery (batched or not), a doll on a cart, and every
 // effect of the run at its particle budget (blood, crash debris, dust, wheel dust,
 // fireworks); optionally the parallax backdrop of custom levels. Each iteration steps
-// the particles one frame from the same peak state and draws the frame.
+// the particles one frame from the same peak state, fires the bursts of one crash
+// frame (each looking up the ground around it) and draws the frame.
 //
 // Goal: under 8 ms a frame at the peak, under 4 ms without effects.
 // FLING_BENCH_SHOT=<file.png> writes the frame once, to look at what is measured.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/game_types.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -24,6 +27,7 @@
 #include "engine/graphics/render_system.h"
 #include "engine/graphics/shape_renderer.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/window.h"
 #include "gameplay/effects/particles_manager.h"
@@ -43,10 +47,19 @@ std::shared_ptr<Material> GroundMaterial() {
     return material;
 }
 
+/// The top of the bench level's stairs at `x`.
+float StairTop(float x) { return 1.4f - 0.45f * std::floor((x + 14.0f) / 1.2f); }
+
 /// Stairs, ramps and blocks as static meshes, each with its own outline mesh: about
 /// what a built-in level draws.
 void MakeLevel(const std::shared_ptr<Material>& fill, const std::shared_ptr<Material>& ink) {
     auto piece = [&](glm::vec2 at, std::vector<glm::vec2> outline) {
+        // The level's collider: the piece's bounds.
+        glm::vec2 low = outline[0], high = outline[0];
+        for (glm::vec2 p : outline) low = glm::min(low, p), high = glm::max(high, p);
+        GameObject* solid = GameObject::Create("solid");
+        solid->GetTransform().SetPosition({at + (low + high) * 0.5f, 0});
+        solid->AddComponent<BoxCollider>()->SetSize(high - low);
         for (int pass = 0; pass < 2; ++pass) {
             GameObject* object = GameObject::Create(pass ? "ground" : "ground outline");
             object->GetTransform().SetPosition({at, 0});
@@ -63,10 +76,11 @@ void MakeLevel(const std::shared_ptr<Material>& fill, const std::shared_ptr<Mate
             mesh->Colors[0] = mesh->Colors[1] = Color(0.8f, 0.8f, 0.8f, 1);
         }
     };
-    for (int i = 0; i < 24; ++i)  // stairs down to the right
-        piece({-14.0f + 1.2f * float(i), 3.0f - 0.45f * float(i)}, {{0, -6}, {1.2f, -6}, {1.2f, 0}, {0, 0}});
-    piece({10, -8}, {{0, 0}, {6, 0}, {6, 2.5f}});              // a ramp
-    for (int i = 0; i < 8; ++i) piece({-12.0f + 3.0f * float(i), -9}, {{0, 0}, {3, 0}, {3, 1}, {0, 1}});
+    // Stairs down to the right, the doll and cart resting on the steps around x = 0.
+    for (int i = 0; i < 24; ++i)
+        piece({-14.0f + 1.2f * float(i), 1.4f - 0.45f * float(i)}, {{0, -6}, {1.2f, -6}, {1.2f, 0}, {0, 0}});
+    piece({10, -9.6f}, {{0, 0}, {6, 0}, {6, 2.5f}});  // a ramp
+    for (int i = 0; i < 8; ++i) piece({-12.0f + 3.0f * float(i), -10.6f}, {{0, 0}, {3, 0}, {3, 1}, {0, 1}});
 }
 
 /// A doll of fourteen outlined parts riding a cart of five.
@@ -88,23 +102,43 @@ void MakeDollAndCart() {
     for (int i = 0; i < 5; ++i) part({-1.5f + 0.8f * float(i), -3.2f}, {0.9f, 0.4f}, 5.0f * float(i), Color(0.8f, 0.2f, 0.2f), 9);
 }
 
+/// The bursts one frame of a crash fires: blood at the doll's hits, a part breaking
+/// off, dust where things land, the wheels skidding.
+void FireCrashFrame() {
+    const struct {
+        const char* name;
+        float strength;
+        glm::vec2 at;
+    } bursts[] = {{"Blood", 0.06f, {-0.8f, -1.6f}}, {"Blood", 0.06f, {-0.5f, -1.9f}}, {"Blood", 0.2f, {-0.2f, -1.4f}},
+                  {"Blood", 0.06f, {0.1f, -2.2f}},  {"Crash", 1.5f, {-0.4f, -3.0f}},  {"Dust", 0.6f, {-1.0f, 0.0f}},
+                  {"Dust", 0.6f, {0.2f, 0.0f}},     {"WheelDust", 0.2f, {0.6f, 0.0f}}};
+    for (const auto& b : bursts) {
+        glm::vec2 at = b.at;
+        if (at.y == 0.0f) at.y = StairTop(at.x) + 0.02f;  // on the ground
+        if (ParticleElement* effect = ParticlesManager::Get(b.name)) effect->Emit({at, 0}, 0, b.strength);
+    }
+}
+
 /// Fires every effect until it holds its budget, as at the peak of a crash.
 std::vector<ParticleSystem*> FireCrashPeak() {
     std::vector<ParticleSystem*> systems;
-    auto fire = [&](const char* name, int bursts, float strength, glm::vec2 at, glm::vec2 spread) {
+    // `onGround`: at the stairs' top under each point (dust, wheel dust).
+    auto fire = [&](const char* name, int bursts, float strength, glm::vec2 at, glm::vec2 spread, bool onGround = false) {
         ParticleElement* effect = ParticlesManager::Get(name);
         if (!effect) return;
         for (int i = 0; i < bursts; ++i) {
             const float t = bursts > 1 ? float(i) / float(bursts - 1) - 0.5f : 0.0f;
-            effect->Emit({at + spread * t, 0}, 0, strength);
+            glm::vec2 point = at + spread * t;
+            if (onGround) point.y = StairTop(point.x) + 0.02f;
+            effect->Emit({point, 0}, 0, strength);
             effect->System()->Simulate(Frame);
         }
         systems.push_back(effect->System());
     };
     fire("Blood", 12, 0.5f, {-0.6f, -1.6f}, {1.5f, 0.6f});
     fire("Crash", 8, 5.0f, {-0.5f, -3.0f}, {2.0f, 0.4f});
-    fire("Dust", 12, 1.5f, {-0.5f, -3.6f}, {5.0f, 0.0f});
-    fire("WheelDust", 40, 0.3f, {0.5f, -3.6f}, {2.0f, 0.0f});
+    fire("Dust", 12, 1.5f, {-0.5f, 0.0f}, {5.0f, 0.0f}, true);
+    fire("WheelDust", 40, 0.3f, {0.5f, 0.0f}, {2.0f, 0.0f}, true);
     fire("FireWorks", 4, 1.0f, {2.0f, 2.0f}, {8.0f, 2.0f});
     for (int f = 0; f < 12; ++f)
         for (ParticleSystem* s : systems) s->Simulate(Frame);
@@ -136,12 +170,15 @@ void BM_CrashPeakFrame(benchmark::State& state) {
     MakeLevel(fill, ink);
     MakeDollAndCart();
     if (backdrop) {
+        // A custom level: the player's background colour, which the backdrop is tinted by.
+        camera->BackgroundColor = App::BackGroundColors()[0];
         GameObject* generator = Instantiate(*Assets::LoadTemplate("ParallaxElements/Backdrop"));
         generator->GetTransform().SetPosition({-12, -6, 0});
     }
     if (batched) GameObject::Create("batching")->AddComponent<StaticBatchManager>();
 
     Instantiate(*Assets::LoadTemplate("Particles/ParticlesManager"));
+    PhysicsWorld::Get().Step();  // the colliders join the world
     std::vector<ParticleSystem*> systems;
     std::vector<std::vector<Particle>> peak;
     if (effects) {
@@ -156,6 +193,7 @@ void BM_CrashPeakFrame(benchmark::State& state) {
             systems[i]->SetParticles(peak[i], int(peak[i].size()));
             systems[i]->Simulate(Frame);
         }
+        if (effects) FireCrashFrame();
         RenderSystem::DrawCamera(renderer, *camera);
         renderer.Present();
         if (!shot) {

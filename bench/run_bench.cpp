@@ -6,10 +6,12 @@
 // launched again (outside the timing), so the frames measured cover a whole run.
 //
 // Goal: under 4 ms a frame (median of the repetitions).
-// FLING_BENCH_LEVEL, FLING_BENCH_VEHICLE choose the content ("None" on foot).
+// FLING_BENCH_LEVEL, FLING_BENCH_VEHICLE and FLING_BENCH_PROP choose the content
+// ("None" on foot).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,9 @@ void LoadAndLaunch(engine::Host& host, const std::string& level, const std::stri
     App::CurrentLevelName = level;
     Game::_vehicleName = vehicle == "None" || !App::Vehicles().Contains(vehicle) ? std::string() : vehicle;
     Game::LaunchWhenReady = 0.8f;
+    // A prop on every place the level has (the list is fitted to the level on load).
+    Game::_propNames.assign(8, Env("FLING_BENCH_PROP", "Brick Wall"));
+    Game::_propNamesSet = true;
     engine::SceneManager::LoadSceneNow("Game");
     for (int i = 0; i < 5; ++i) host.StepFrame(1.0 / 60.0);
 }
@@ -66,7 +71,10 @@ void BM_RunSceneFrame(benchmark::State& state) {
                 state.ResumeTiming();
             }
         }
-        state.counters["vehicle"] = Game::Instanse() && Game::Instanse()->GetVehicle() ? 1 : 0;
+        Game* game = Game::Instanse();
+        state.counters["vehicle"] = game && game->GetVehicle() ? 1 : 0;
+        state.counters["props"] = static_cast<double>(std::count_if(Game::PropNames().begin(), Game::PropNames().end(),
+                                                                    [](const std::string& n) { return !n.empty(); }));
     }
     std::filesystem::remove_all(data);
     engine::Log::SetConsoleSink(true);

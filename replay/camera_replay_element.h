@@ -12,6 +12,7 @@ class Camera;
 /// orthographic). Without a camera it records nothing.
 class CameraReplayElement : public BaseReplayElement {
 public:
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 
 protected:

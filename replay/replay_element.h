@@ -13,6 +13,7 @@ class SpriteRenderer;
 /// switch. With every switch on: 10 curves, 14 with a sprite.
 class ReplayElement : public BaseReplayElement {
 public:
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 
     /// Scene data "_recordPosition".
@@ -38,5 +39,6 @@ protected:
 /// With every switch on: 7 curves, 11 with a sprite.
 class ReplayElement2D : public ReplayElement {
 public:
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 };

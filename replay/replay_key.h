@@ -10,6 +10,7 @@ struct ReplayKey {
     /// The property's value at that time.
     float Value = 0;
 
+    /// A key at time 0 of value 0.
     ReplayKey() = default;
     /// Sets both.
     ReplayKey(float time, float value) : Time(time), Value(value) {}
@@ -23,5 +24,6 @@ struct ReplayKey {
         m("Time", self.Time);
         m("Value", self.Value);
     }
+    /// Member-by-member equality.
     friend bool operator==(const ReplayKey&, const ReplayKey&) = default;
 };

@@ -15,6 +15,7 @@ struct CustomLevel;
 
 /// A position, rotation or scale of a level in a replay file.
 struct ReplayLevelVector {
+    /// The components.
     float X = 0, Y = 0, Z = 0;
     /// The class record's name in replay files.
     static constexpr std::string_view NrbfName = "CustomLevels.CustomVector3";
@@ -28,9 +29,13 @@ struct ReplayLevelVector {
 
 /// One placed item of a level in a replay file.
 struct ReplayLevelItem {
+    /// Template name in "LevelEditorItems/"; may be absent.
     std::optional<std::string> Name;
+    /// Placement, Euler degrees and scale; each may be absent.
     std::shared_ptr<ReplayLevelVector> Position, Rotation, Scale;
+    /// The item's speed setting.
     std::int32_t Speed = 0;
+    /// Whether its bodies stay kinematic in play.
     bool IsKinematic = false;
     /// The class record's name in replay files.
     static constexpr std::string_view NrbfName = "CustomLevels.LevelItemInfo";
@@ -47,13 +52,21 @@ struct ReplayLevelItem {
 
 /// The custom level played, with the members of the level record in their order.
 struct ReplayLevelRecord {
+    /// The level's name.
     std::optional<std::string> Name;
+    /// Thumbnail; absent in replays.
     std::optional<std::vector<std::uint8_t>> Image;
+    /// When its items were last captured.
     engine::nrbf::DateTime Time;
+    /// Where the doll starts, editor coordinates.
     std::shared_ptr<ReplayLevelVector> ZorblingZonePosition;
+    /// The placed items in the editor's order.
     std::optional<std::vector<std::shared_ptr<ReplayLevelItem>>> LevelItemsInfo;
+    /// Whether the level may be played.
     bool IsValid = false;
+    /// Editor camera position and size at the last save.
     std::shared_ptr<ReplayLevelVector> CameraPosition;
+    /// Editor camera size at the last save.
     float CameraOrtho = 0;
 
     /// The class record's name in replay files.

@@ -15,7 +15,9 @@ class TextLabel;
 /// `_score`, and every frame the optional label shows "SCORE: " and its whole part.
 class ScoreReplayElement : public BaseReplayElement {
 public:
+    /// The caption in the current language.
     ScoreReplayElement();
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 
     /// The caption, read from the texts at construction.

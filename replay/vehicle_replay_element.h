@@ -12,6 +12,7 @@ class VehicleWheel;
 /// value ("_moveBodyAudioValue"), each only when the vehicle has that sound.
 class VehicleReplayElement : public BaseReplayElement {
 public:
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 
 protected:
@@ -24,6 +25,7 @@ private:
 /// The wheel's side-view placement and colour, then its spin ("_angularSpeed").
 class VehicleWheelReplayElement : public ReplayElement2D {
 public:
+    /// Declares the curves listed above.
     void PrepareToRecord() override;
 
 protected:

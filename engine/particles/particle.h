@@ -1,6 +1,8 @@
 #pragma once
 // One live particle of a particle system, as game code reads and writes it.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/color32.h"
@@ -26,9 +28,8 @@ struct Particle {
     float StartLifetime = 1.0f;
     /// Seconds left; the particle dies when this reaches 0.
     float RemainingLifetime = 1.0f;
-    /// The ground it cannot pass, as (nx, ny, c): its centre stays where
-    /// nx * x + ny * y >= c + half its drawn size. A zero normal: no ground.
-    glm::vec3 Ground{0.0f};
+    /// Which of its system's ground profiles it lands on; -1: none.
+    int Ground = -1;
 
     /// 0 at birth, 1 at death.
     float NormalizedAge() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/field_numbers.h"
@@ -118,20 +119,58 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Emit(int count) { EmitNow(count); }
 
-void ParticleSystem::SetGround(glm::vec2 point, glm::vec2 normal) {
-    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y);
-    if (!(length > 1e-6f) || !std::isfinite(point.x) || !std::isfinite(point.y)) {
+void ParticleSystem::SetGround(float x0, float step, std::span<const float> heights) {
+    if (heights.empty() || !std::isfinite(x0) || !(step > 0) || !std::isfinite(step)) {
         ClearGround();
         return;
     }
-    normal /= length;
-    _ground = {normal.x, normal.y, normal.x * point.x + normal.y * point.y};
+    if (_grounds.empty()) _grounds.resize(GroundProfiles);
+    GroundProfile& ground = _grounds[size_t(_nextGround)];
+    ground.x0 = x0;
+    ground.step = step;
+    ground.count = int(std::min(heights.size(), size_t(MaxGroundSamples)));
+    std::copy_n(heights.begin(), ground.count, ground.heights);
+    _ground = _nextGround;
+    _nextGround = (_nextGround + 1) % GroundProfiles;
 }
 
-void ParticleSystem::ClearGround() { _ground = glm::vec3(0.0f); }
+void ParticleSystem::ClearGround() { _ground = -1; }
+
+float ParticleSystem::GroundAt(float x) const {
+    return _ground < 0 ? std::numeric_limits<float>::quiet_NaN() : _grounds[size_t(_ground)].At(x);
+}
+
+float ParticleSystem::GroundProfile::At(float x) const {
+    if (count == 1) return heights[0];
+    const float at = (x - x0) / step;
+    if (std::isnan(at)) return at;
+    if (at < 0.0f || at > float(count - 1)) {
+        // Beyond its ends the ground goes on level, or as a slope where its last samples
+        // lie on one straight line (a ramp stays a ramp; a step does not become one).
+        const bool low = at < 0.0f;
+        const int end = low ? 0 : count - 1;
+        const int inner = low ? std::min(4, count - 1) : std::max(count - 5, 0);
+        const float h0 = heights[end], h1 = heights[inner];
+        if (std::isnan(h0) || std::isnan(h1) || end == inner) return h0;
+        const float slope = (h0 - h1) / float(end - inner);  // per sample
+        for (int k = std::min(end, inner) + 1; k < std::max(end, inner); ++k)
+            if (!(std::abs(heights[k] - (h0 + slope * float(k - end))) < 0.02f)) return h0;
+        return h0 + std::clamp(slope / step, -2.0f, 2.0f) * (at - float(end)) * step;
+    }
+    const int i = std::min(int(at), count - 2);
+    const float t = at - float(i);
+    // A column without ground next to one with it: the ground ends at the nearer one.
+    if (std::isnan(heights[i])) return t > 0.5f ? heights[i + 1] : heights[i];
+    if (std::isnan(heights[i + 1])) return t < 0.5f ? heights[i] : heights[i + 1];
+    // A rise of more than a few centimetres between two samples is a step's edge
+    // somewhere between them: the higher side holds up to the next sample, so particles
+    // may hover a little by a step but never cut into its corner.
+    if (std::abs(heights[i + 1] - heights[i]) > StepRise) return std::max(heights[i], heights[i + 1]);
+    return heights[i] + (heights[i + 1] - heights[i]) * t;
+}
 
 void ParticleSystem::EmitNow(int count) {
-    const int room = std::max(0, MaxParticles) - ParticleCount();
+    const int room = std::clamp(MaxParticles, 0, HardParticleLimit) - ParticleCount();
     count = std::min(count, room);
     if (count <= 0) return;
 
@@ -236,28 +275,33 @@ void ParticleSystem::StepParticles(float seconds) {
     size_t alive = 0;
     for (size_t i = 0; i < _particles.size(); ++i) {
         Particle p = _particles[i];
+        const glm::vec3 previous = p.Position;
         p.RemainingLifetime -= seconds;
         if (p.RemainingLifetime <= 0) continue;
         p.Velocity = (p.Velocity + gravity * seconds) * keep;
         p.Position += p.Velocity * seconds;
         p.Rotation3D.z += p.AngularVelocity * seconds;
-        if (p.Ground.x != 0.0f || p.Ground.y != 0.0f) {
-            const glm::vec2 n{p.Ground.x, p.Ground.y};
-            const float radius = 0.5f * std::max(p.StartSize.x, p.StartSize.y) * EvaluateScaleKeys(SizeOverLifetime, p.NormalizedAge());
-            const float depth = p.Ground.z + radius - (n.x * p.Position.x + n.y * p.Position.y);
-            if (depth > 0) {
-                // Pushed back onto the ground; the speed into it bounces back in part and
-                // the speed along it is rubbed off, so debris settles instead of sinking.
-                p.Position.x += n.x * depth;
-                p.Position.y += n.y * depth;
-                const float into = n.x * p.Velocity.x + n.y * p.Velocity.y;
-                if (into < 0) {
-                    glm::vec2 along = glm::vec2(p.Velocity) - into * n;
-                    along *= std::clamp(1.0f - Friction, 0.0f, 1.0f);
-                    const glm::vec2 v = along - std::clamp(Bounce, 0.0f, 1.0f) * into * n;
-                    p.Velocity.x = v.x;
-                    p.Velocity.y = v.y;
-                    p.AngularVelocity *= std::clamp(1.0f - Friction, 0.0f, 1.0f);
+        if (p.Ground >= 0 && size_t(p.Ground) < _grounds.size()) {
+            const GroundProfile& ground = _grounds[size_t(p.Ground)];
+            const float height = ground.At(p.Position.x);
+            const float radius =
+                0.5f * std::max(p.StartSize.x, p.StartSize.y) * EvaluateScaleKeys(SizeOverLifetime, p.NormalizedAge());
+            if (height + radius > p.Position.y && ground.Outside(p.Position.x)) continue;
+            if (height + radius > p.Position.y) {
+                const float before = ground.At(previous.x);
+                const float keep = std::clamp(1.0f - Friction, 0.0f, 1.0f);
+                const float bounce = std::clamp(Bounce, 0.0f, 1.0f);
+                if (!std::isnan(before) && previous.y < height + radius - 0.05f && before < height - 0.05f) {
+                    // Into a higher column from the side (a step, a wall): back it goes.
+                    p.Position.x = previous.x;
+                    p.Velocity.x = -p.Velocity.x * bounce;
+                } else {
+                    // Onto the ground: it bounces in part and the ground rubs off its
+                    // sliding, so debris settles instead of sinking.
+                    p.Position.y = height + radius;
+                    if (p.Velocity.y < 0) p.Velocity.y = -p.Velocity.y * bounce;
+                    p.Velocity.x *= keep;
+                    p.AngularVelocity *= keep;
                 }
             }
         }
@@ -273,7 +317,8 @@ int ParticleSystem::GetParticles(std::span<Particle> out) const {
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> particles, int count) {
-    const size_t n = std::min({size_t(std::max(count, 0)), particles.size(), size_t(std::max(MaxParticles, 0))});
+    const size_t n = std::min({size_t(std::max(count, 0)), particles.size(),
+                               size_t(std::clamp(MaxParticles, 0, HardParticleLimit))});
     _particles.assign(particles.begin(), particles.begin() + std::ptrdiff_t(n));
 }
 

@@ -101,9 +101,11 @@ public:
     float Drag = 0.0f;
 
     // Ground (World space only).
-    /// Particles meet the ground line set with SetGround instead of falling through it,
-    /// so debris and dust settle on the level.
+    /// Particles meet the ground profile set with SetGround instead of falling through
+    /// it, so debris and dust settle on the level.
     bool CollideWithGround = false;
+    /// How far to either side of a burst its ground profile reaches, in world units.
+    float GroundReach = 3.0f;
     /// Fraction of the speed into the ground a particle bounces back with.
     float Bounce = 0.3f;
     /// Fraction of the speed along the ground a particle loses at each touch.
@@ -122,8 +124,11 @@ public:
     float RateOverTime = 10.0f;
     /// Particles emitted at set times of each cycle.
     std::vector<ParticleBurst> Bursts;
-    /// Live particles never exceed this; emission beyond it is dropped.
+    /// Live particles never exceed this (nor HardParticleLimit); emission beyond it is dropped.
     int MaxParticles = 1000;
+    /// No system holds more, whatever its data says: a damaged scene cannot ask for
+    /// gigabytes.
+    static constexpr int HardParticleLimit = 100000;
 
     // Over lifetime (keys over the normalised age 0..1, sorted by age).
     /// (age, multiplier) of the start size.
@@ -156,12 +161,26 @@ public:
     void Stop(bool withChildren = true, bool clear = false);
     /// Removes every live particle.
     void Clear(bool withChildren = true);
-    /// The ground under the next particles: the line through `point` (world) facing
-    /// `normal`. Particles born from now on keep their centres at least half their size
-    /// on the normal's side of it. Only used with CollideWithGround.
-    void SetGround(glm::vec2 point, glm::vec2 normal);
+    /// Most samples of one ground profile.
+    static constexpr int MaxGroundSamples = 41;
+    /// Ground profiles kept at once: particles of older bursts than this many profiles
+    /// back land on a newer one, so it outnumbers the bursts alive at a time.
+    static constexpr int GroundProfiles = 96;
+    /// A rise between two neighbouring samples above this (world units) is an edge, not
+    /// a slope.
+    static constexpr float StepRise = 0.2f;
+    /// The ground under the particles born from now on, as heights (world y) of its top
+    /// at x = x0 + i x step; NaN where a column has none. Between samples the ground runs
+    /// straight. A particle keeps its centre half its size above the ground: falling
+    /// onto it, it bounces and slides; running into a higher column from the side, it
+    /// bounces back. Beyond the profile the ground goes on level (or as the ramp its
+    /// ends show), and a particle that falls below it there is gone: it could only be
+    /// sinking into ground nobody looked at. Only used with CollideWithGround.
+    void SetGround(float x0, float step, std::span<const float> heights);
     /// New particles meet no ground.
     void ClearGround();
+    /// The ground height the profile of the latest SetGround gives at `x` (NaN: none).
+    float GroundAt(float x) const;
     /// Emits `count` particles now with the current start values, playing or not.
     void Emit(int count);
     /// Advances the clock, emission and particles by `seconds` of game time; the frame
@@ -201,9 +220,20 @@ private:
     void EmitBurstsBetween(float from, float to, bool includeEnd);
     void StepParticles(float seconds);
 
+    struct GroundProfile {
+        float x0 = 0.0f;
+        float step = 1.0f;
+        int count = 0;
+        float heights[MaxGroundSamples];
+        float At(float x) const;
+        bool Outside(float x) const { return x < x0 || x > x0 + step * float(count - 1); }
+    };
+
     std::vector<Particle> _particles;
-    /// The ground new particles take (a zero normal: none).
-    glm::vec3 _ground{0.0f};
+    /// A ring of profiles; new particles take _ground (-1: none).
+    std::vector<GroundProfile> _grounds;
+    int _ground = -1;
+    int _nextGround = 0;
     ParticleBatch _batch;
     uint32_t _random;
     float _time = 0.0f;

@@ -29,6 +29,7 @@ void RegisterParticleTypes() {
         .Field("Gravity", &P::Gravity)
         .Field("Drag", &P::Drag)
         .Field("CollideWithGround", &P::CollideWithGround)
+        .Field("GroundReach", &P::GroundReach)
         .Field("Bounce", &P::Bounce)
         .Field("Friction", &P::Friction)
         .Field("Shape", &P::Shape)

@@ -658,6 +658,11 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
     const TintKind kind = flat && texture ? KindOf(tint) : TintKind::None;
     const int64_t maxU = texture ? int64_t(texture->width) << 16 : 0;
     const int64_t maxV = texture ? int64_t(texture->height) << 16 : 0;
+    // Steps along a row are the same on every row.
+    const int64_t du = texture ? ToFixed(planeU.dx) : 0, dv = texture ? ToFixed(planeV.dx) : 0;
+    int64_t dch[4] = {0, 0, 0, 0};
+    if (!flat)
+        for (int k = 0; k < 4; ++k) dch[k] = ToFixed(channel[k].dx);
 
     WithBlend(blend, [&](auto mode) {
         using B = decltype(mode);
@@ -690,13 +695,11 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                 // Texture coordinates in 16.16 fixed point, stepped along the row. The
                 // map is affine, so when both ends are inside the texture every texel
                 // between is too and needs no clamping.
-                int64_t u = 0, du = 0, v = 0, dv = 0;
+                int64_t u = 0, v = 0;
                 bool inside = true;
                 if (texture) {
                     u = ToFixed(planeU.At(xc, yc));
-                    du = ToFixed(planeU.dx);
                     v = ToFixed(planeV.At(xc, yc));
-                    dv = ToFixed(planeV.dx);
                     const int64_t lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
                     inside = std::min(u, lastU) >= 0 && std::max(u, lastU) < maxU && std::min(v, lastV) >= 0 &&
                              std::max(v, lastV) < maxV;
@@ -726,11 +729,8 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                     }
                     continue;
                 }
-                int64_t ch[4], dch[4];
-                for (int k = 0; k < 4; ++k) {
-                    ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
-                    dch[k] = ToFixed(channel[k].dx);
-                }
+                int64_t ch[4];
+                for (int k = 0; k < 4; ++k) ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
 #if defined(__SSE2__)
                 if (!texture && GradientRun::Fits(ch, dch, n)) {
                     BlendSpan<B, TintKind::None>(out, n, tint, GradientRun(ch, dch));

@@ -18,5 +18,6 @@ public:
     /// The volume scale a hit at `speed` plays at, or a negative value for silence.
     float VolumeScaleFor(float speed) const;
 
+    /// Plays at the volume scale of the contact's closing speed, unless a doll part hit.
     void OnContactBegin(const engine::Collision& collision) override;
 };

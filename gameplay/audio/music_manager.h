@@ -41,6 +41,7 @@ public:
 
     /// Whether pitch and volume follow the time scale.
     static bool IsTimeScaleDepended();
+    /// Switches the time-scale dependence; the pitch returns to 1 at the next frame when off.
     static void SetIsTimeScaleDepended(bool depended);
 
     /// Game music is meant to be playing.
@@ -56,10 +57,13 @@ public:
     // Scene data of the template.
     /// The source that plays the music (on the template's object when not set).
     engine::Handle<engine::AudioSource> _music;
+    /// The source that plays the music, or null.
     engine::AudioSource* MusicSource() const { return _music.Get(); }
+    /// Played in the menu, over and over.
     std::shared_ptr<engine::AudioClip> _menuTrack;
-    /// At least two.
+    /// The game tracks; at least two.
     std::vector<std::shared_ptr<engine::AudioClip>> _tracks;
+    /// Pitch and volume follow the time scale.
     bool _timeScaleDepended = false;
 
 protected:

@@ -165,6 +165,17 @@ void Doll::OnFrame() {
 
 void Doll::StartSimulate(float amount) {
     _isSimulating = true;
+    // A pose applied this frame has moved the parts' transforms, which the physics takes
+    // up only at its next step. The parts turn dynamic here (as they would below) and are
+    // placed at once, so the holders and the arrow meet the doll where it now stands.
+    for (auto& [name, handle] : _parts)
+        if (DollPart* part = handle.Get())
+            if (engine::Rigidbody* body = part->Body()) {
+                const engine::Transform& t = part->GetTransform();
+                body->SetKinematic(false);
+                body->MovePosition(Planar(t.Position()));
+                body->MoveRotation(t.EulerAngles().z);
+            }
     auto& physics = engine::PhysicsWorld::Get();
     for (const auto& holderHandle : Holders) {
         engine::GameObject* holder = holderHandle.Get();
@@ -190,9 +201,6 @@ void Doll::StartSimulate(float amount) {
         _isHoldVehicle = true;
         _holderEverMade = true;
     }
-    for (auto& [name, handle] : _parts)
-        if (DollPart* part = handle.Get())
-            if (engine::Rigidbody* body = part->Body()) body->SetKinematic(false);
     AddArrowForce(amount);
     _startAirTime = static_cast<float>(engine::Time::GameTime());
 }

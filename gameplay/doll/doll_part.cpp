@@ -297,8 +297,8 @@ void DollPart::Record(const char* method, const std::string& parameter, bool wit
 
 namespace {
 
-/// A spring of the behaviour tables in the joint's units: x SPRING, and from the rules'
-/// torque unit to newton-metres.
+/// A spring of the behaviour tables as the joint takes it: strength and damper x SPRING,
+/// from the rules' torque unit to newton-metres per radian (and per radian per second).
 engine::JointSpring Scaled(engine::JointSpring spring) {
     spring.Spring = MigrationCoefficients::ToNewtons(spring.Spring * MigrationCoefficients::SPRING);
     spring.Damper = MigrationCoefficients::ToNewtons(spring.Damper * MigrationCoefficients::SPRING);

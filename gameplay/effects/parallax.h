@@ -15,13 +15,15 @@ class Parallax : public engine::Component {
 public:
     /// Clamped to -1..1.
     float Strength() const { return _strength; }
+    /// Stores `strength` clamped to -1..1.
     void SetStrength(float strength);
     /// Depth pushed back per unit of strength.
     float ZCoeff() const { return _zCoeff; }
     void SetZCoeff(float zCoeff) { _zCoeff = zCoeff; }
 
-    /// Scene data (written through the setters by code).
+    /// Scene data "_strength" (code writes it through SetStrength).
     float _strength = 0.0f;
+    /// Scene data "_zCoeff".
     float _zCoeff = 0.0f;
 
 protected:

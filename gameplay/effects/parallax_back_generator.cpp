@@ -34,6 +34,11 @@ engine::Color LerpColor(const engine::Color& a, const engine::Color& b, float t)
 
 void ParallaxBackGenerator::OnCreate() {
     if (_count <= 0) return;
+    if (_count > MaxCount) {
+        engine::Log::Warning("ParallaxBackGenerator: " + std::to_string(_count) + " elements asked, " +
+                             std::to_string(MaxCount) + " made");
+        _count = MaxCount;
+    }
     auto tmpl = engine::Assets::LoadTemplate(_paralaxElementTemplate);
     if (!tmpl) {
         engine::Log::Error("ParallaxBackGenerator: no element template '" + _paralaxElementTemplate + "'");

@@ -23,11 +23,14 @@ public:
     float _zoneCoeff = 0.2f;
     /// Handed to every element as its depth factor.
     float _zCoeff = 10.0f;
-    /// Range of the random strengths.
+    /// Lowest random strength.
     float _min = 0.5f;
+    /// Highest random strength.
     float _max = 0.9f;
-    /// Number of elements.
+    /// Number of elements (at most MaxCount).
     int _count = 100;
+    /// Most elements one generator makes, whatever its data says.
+    static constexpr int MaxCount = 2000;
 
 protected:
     void OnCreate() override;

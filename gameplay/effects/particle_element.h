@@ -21,19 +21,28 @@ public:
     int _emissionCount = 10;
     /// Strengths above this count as this.
     float _maxStrength = 5.0f;
-    /// Which values the strength scales.
+    /// The strength scales the particle count.
     bool _affectCount = true;
+    /// The strength scales the start lifetime.
     bool _affectLifeTime = true;
+    /// The strength scales the start speed.
     bool _affectSpeed = true;
+    /// The strength scales the start size.
     bool _affectSize = true;
 
     /// Fires one burst at world `position`, turned `angle` degrees about z, scaled by
     /// `strength`. Nothing is emitted at strength 0 or below. A system that collides
-    /// with the ground gets the static surface found straight below the point.
+    /// with the ground gets the profile of the static surfaces below the point, out to
+    /// its GroundReach either side.
     void Emit(glm::vec3 position, float angle, float strength);
 
     /// How far below a burst the ground is looked for.
     static constexpr float GroundSearchDepth = 12.0f;
+    /// Spacing of the ground profile's samples (world units).
+    static constexpr float GroundSampleStep = 0.3f;
+    /// How far above a burst a column inside a block counts its top: high enough that
+    /// particles only ever meet it from the side.
+    static constexpr float WallHeight = 100.0f;
 
     /// Particles per burst at strength 1.
     int EmissionCount() const { return _emissionCount; }
@@ -52,6 +61,10 @@ protected:
 private:
     void FindGround(glm::vec3 position);
 
+    /// Where the last profile was taken: bursts close to it (wheel dust, every physics
+    /// step) reuse it instead of casting its rays again.
+    glm::vec2 _groundAt{0.0f};
+    bool _hasGround = false;
     engine::Handle<engine::ParticleSystem> _particle;
     float _origLifeTime = 1.0f;
     float _origSpeed = 1.0f;

@@ -35,7 +35,10 @@ void ParticlesRenderSystem::OnCreate() {
     Systems()[name] = this;
     _registered = true;
     _particleSystem = Owner().GetComponent<engine::ParticleSystem>();
-    _maxParticles = std::max(_maxParticles, 0);
+    if (_maxParticles > engine::ParticleSystem::HardParticleLimit)
+        engine::Log::Warning(name + " ParticlesRenderSystem: " + std::to_string(_maxParticles) + " particles asked, " +
+                             std::to_string(engine::ParticleSystem::HardParticleLimit) + " drawn at most");
+    _maxParticles = std::clamp(_maxParticles, 0, engine::ParticleSystem::HardParticleLimit);
     if (_particleSystem) {
         _particleSystem->MaxParticles = _maxParticles;
         _particleSystem->PlayOnStart = false;

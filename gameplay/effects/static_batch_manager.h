@@ -14,7 +14,7 @@ enum class StaticBatchCallType {
     BeforeFirstFrame = 1,  ///< before the manager's first frame
 };
 
-/// Merges, once, every mesh renderer on an active object marked with StaticObject,
+/// Merges, once, every mesh and shape renderer on an active object marked with StaticObject,
 /// grouped by material, into one StaticBatchCollection per material under the
 /// manager's object. Meshes of one material drawn at different sorting layers or
 /// orders form separate groups, so the merged scene draws in the same order. Members keep their objects, colliders, behaviours and children;
@@ -35,6 +35,8 @@ protected:
 
 private:
     void Add(engine::MeshRenderer& mesh);
+    void Add(engine::ShapeRenderer& shape);
+    StaticBatchCollection& CollectionFor(const std::shared_ptr<engine::Material>& material, const engine::Drawable& d);
 
     /// Material, sorting layer, sorting order.
     using GroupKey = std::tuple<const engine::Material*, int, int>;

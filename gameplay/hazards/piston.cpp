@@ -14,6 +14,8 @@
 
 namespace {
 
+/// The replay viewer's scene controller comes with the viewer; a game built without it
+/// has no viewer to ask, so a piston always strokes.
 bool InReplayViewer() {
 #ifdef FLING_HAS_REPLAY_SCENE
     return ReplayScene::Instanse() != nullptr;

@@ -42,6 +42,10 @@ void Ground::ShowDust(const std::string& parameters) {
     ParticleElement* dust = ParticlesManager::Get(_particleName);
     if (!dust) return;
     std::optional<DustText> text = DustText::Parse(parameters);
-    if (!text) return;
-    for (const glm::vec3& point : text->Points) dust->Emit(point, 0.0f, text->Strength);
+    if (!text || !std::isfinite(text->Strength)) return;
+    // A recorded text may be damaged: a point that is no place would fill the effect
+    // with particles at no place.
+    for (const glm::vec3& point : text->Points)
+        if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z))
+            dust->Emit(point, 0.0f, text->Strength);
 }

@@ -52,6 +52,22 @@ bool SolidBounds(const engine::GameObject& root, engine::Bounds2D& out) {
     return any;
 }
 
+/// The box around every shape drawn below `root`, or none.
+bool DrawnBounds(const engine::GameObject& root, engine::Bounds2D& out) {
+    bool any = false;
+    for (engine::ShapeRenderer* shape : ComponentsBelow<engine::ShapeRenderer>(root)) {
+        glm::mat4 toWorld = shape->GetTransform().LocalToWorld();
+        for (glm::vec2 p : shape->LocalOutline()) {
+            glm::vec2 w(toWorld * glm::vec4(p, 0.0f, 1.0f));
+            if (!any) out = {w, w};
+            out.Min = glm::min(out.Min, w);
+            out.Max = glm::max(out.Max, w);
+            any = true;
+        }
+    }
+    return any;
+}
+
 engine::GameObject* MakeCopy(const std::string& path, glm::vec2 at) {
     std::shared_ptr<const engine::Template> tmpl;
     try {
@@ -91,23 +107,44 @@ void AddView(const engine::Bounds2D& view, engine::RectF viewport, float aspect,
 engine::Bounds2D LevelView(const engine::GameObject& level) {
     engine::Bounds2D b;
     if (!SolidBounds(level, b)) b = {{-10, -10}, {10, 10}};
+    // Below the run floor nothing shows.
+    b.Min.y = std::max(b.Min.y, level.GetTransform().Position().y - 11.0f);
     b.Min -= glm::vec2(1.0f);
     b.Max += glm::vec2(1.0f);
     return b;
 }
 
-engine::Bounds2D PropView(glm::vec2 at) { return {at + glm::vec2(-3.0f, -0.8f), at + glm::vec2(3.0f, 4.4f)}; }
-
-/// A slab of ground for a prop to stand on.
-void Stand(glm::vec2 at) {
-    auto* go = engine::GameObject::Create("stand");
-    go->GetTransform().SetPosition({at.x, at.y - 0.5f, 0.0f});
-    go->AddComponent<engine::BoxCollider>()->SetSize({8.0f, 1.0f});
-    auto* shape = go->AddComponent<engine::ShapeRenderer>();
-    shape->Size = {8.0f, 1.0f};
-    shape->SortingOrder = -10;
-    go->AddComponent<Ground>();
+/// The prop and a strip of what it stands on, with a margin.
+engine::Bounds2D PropView(const engine::GameObject& prop) {
+    glm::vec2 at(prop.GetTransform().Position());
+    engine::Bounds2D b{at - glm::vec2(1.0f, 0.0f), at + glm::vec2(1.0f, 2.0f)};
+    DrawnBounds(prop, b);
+    b.Min.y = std::min(b.Min.y, at.y) - 0.4f;
+    b.Min.x -= 0.4f;
+    b.Max += glm::vec2(0.4f);
+    return b;
 }
+
+/// A slab of ground of `size` whose top face is centred on `top`, in the player's ground
+/// colour; `order` puts it in front of the level's own ground (as the run scene's floor is).
+void Slab(glm::vec2 top, glm::vec2 size, int order) {
+    auto* go = engine::GameObject::Create("stand");
+    go->GetTransform().SetPosition({top.x, top.y - size.y * 0.5f, 0.0f});
+    go->AddComponent<engine::BoxCollider>()->SetSize(size);
+    auto* shape = go->AddComponent<engine::ShapeRenderer>();
+    shape->Size = size;
+    shape->SortingOrder = order;
+    go->AddComponent<Ground>();
+    App::SetLevelColors(nullptr, go);
+}
+
+/// What a prop stands on: narrower than any prop's view, since a view draws what lies
+/// beyond its own part of the screen too.
+void Stand(glm::vec2 at) { Slab(at, {2.6f, 0.3f}, -10); }
+
+/// The run scene's floor under a level: its top at y = -10, from 50 m left of the start
+/// to 350 m right, drawn over the level's lowest blocks.
+void RunFloor(glm::vec2 at) { Slab(at + glm::vec2(150.0f, -10.0f), {400.0f, 30.0f}, -2); }
 
 void Grid(const std::vector<std::string>& names, const std::string& folder, int columns, bool levels) {
     int rows = std::max(1, static_cast<int>((names.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns)));
@@ -117,31 +154,40 @@ void Grid(const std::vector<std::string>& names, const std::string& folder, int 
         int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         engine::RectF viewport{static_cast<float>(column) / columns, static_cast<float>(row) / rows, 1.0f / columns,
                                1.0f / rows};
-        if (!levels) Stand(at);
+        if (levels)
+            RunFloor(at);
+        else
+            Stand(at);
         engine::GameObject* copy = MakeCopy(folder + names[i], at);
         if (!copy) continue;
         if (levels) {
             if (auto* level = copy->GetComponent<Level>()) level->SetPropPlaceholdersVisibility(false);
             App::SetLevelColors(nullptr, copy);
         }
-        AddView(levels ? LevelView(*copy) : PropView(at), viewport, cellAspect, names[i]);
+        AddView(levels ? LevelView(*copy) : PropView(*copy), viewport, cellAspect, names[i]);
     }
 }
 
 void Single(const std::string& path, bool level) {
     glm::vec2 at(Spacing, 0.0f);
-    if (!level) Stand(at);
+    if (level)
+        RunFloor(at);
+    else
+        Stand(at);
     engine::GameObject* copy = MakeCopy(path, at);
     if (!copy) return;
-    engine::Bounds2D view = PropView(at);
+    engine::Bounds2D view = PropView(*copy);
     if (level) {
         if (auto* l = copy->GetComponent<Level>()) l->SetPropPlaceholdersVisibility(false);
         App::SetLevelColors(nullptr, copy);
         view = LevelView(*copy);
-        // A square around the middle of the level, as tall as the level.
-        glm::vec2 c = view.Center(), half = view.Size() * 0.5f;
-        float side = std::max(half.y, std::min(half.x, half.y * 1.6f));
-        view = {c - glm::vec2(side), c + glm::vec2(side)};
+        // The level's own choice of what its icon shows: an empty object "icon view" whose
+        // position is the centre and whose x scale is the half-size.
+        if (engine::Transform* marker = copy->GetTransform().Find("icon view")) {
+            glm::vec2 c(marker->Position());
+            float half = marker->LocalScale().x;
+            view = {c - glm::vec2(half), c + glm::vec2(half)};
+        }
     }
     AddView(view, {0, 0, 1, 1}, 1.0f, "");
 }

@@ -5,9 +5,9 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/reflection.h"
 #include "engine/particles/particle_system.h"
 #include "gameplay/audio/time_scale_depended_audio.h"
-#include "engine/core/reflection.h"
 #include "gameplay/hazards/arrow.h"
 #include "gameplay/hazards/arrows_launcher.h"
 #include "gameplay/hazards/bomb.h"
@@ -21,11 +21,13 @@
 #include "gameplay/hazards/way_point.h"
 #include "gameplay/hazards/way_point_agent.h"
 #include "gameplay/hazards/wind.h"
+#include "gameplay/level/custom_level_load.h"
 #include "gameplay/level/ground.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_gallery.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
+#include "gameplay/run/game.h"
 #include "gameplay/shop/base_shop_element.h"
 #include "gameplay/shop/shop_types.h"
 
@@ -247,4 +249,7 @@ void RegisterLevelTypes() {
         .Field("_lockYPosition", &WayPointAgent::_lockYPosition)
         .Field("_lockZPosition", &WayPointAgent::_lockZPosition);
     RegisterLevelGalleries();
+    // The run controller builds custom levels through this hook, which keeps the run free
+    // of the editor's items.
+    Game::CustomLevelLoader = LoadCustomLevel;
 }

@@ -2,13 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "foundation/goals/goal.h"
+#include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
 #include "replay/replay_manager.h"
 
-#if __has_include("gameplay/doll/doll.h")
-#include "gameplay/doll/doll.h"
-#define FLING_HAS_DOLL 1
-#endif
 
 namespace RunContext {
 
@@ -45,14 +42,10 @@ void CountGoal(GoalType type) {
 }
 
 std::optional<glm::vec2> DollPoint() {
-#ifdef FLING_HAS_DOLL
     Game* game = Current();
     Doll* doll = game ? game->GetDoll() : nullptr;
     if (!doll || !doll->TransformToFollow()) return std::nullopt;
     return glm::vec2(doll->TransformToFollow()->GetTransform().Position());
-#else
-    return std::nullopt;
-#endif
 }
 
 }  // namespace RunContext

@@ -20,14 +20,15 @@ struct MigrationCoefficients {
     /// The doll's part joints take BREAK x 0.85.
     static constexpr float DOLL_BREAK = BREAK * 0.85f;
 
-    /// The rules' speed unit per metre per second of the physics layer. The rules count
-    /// speeds in a unit four times finer than ours (their doll stood about seven units
-    /// tall where ours stands 1.8 m): a doll at rest is slower than 3 of their units, a
-    /// hit of 13.4 units is the lightest that counts, a bone breaks above 66.7 units.
-    /// Every speed a rule of the doll reads goes through ToRuleSpeed; the forces the doll
-    /// rules give in their units reach the layer through ToNewtons (their length unit is
-    /// a quarter metre, their mass unit our kilogram). Lengths in templates and poses are
-    /// authored in metres directly.
+    /// The rules' speed unit per metre per second of the physics layer. The doll rules count
+    /// speeds in a unit four times finer than ours: a doll is at rest below 3 of their units
+    /// (0.75 m/s), a hit of 13.4 units (3.35 m/s) is the lightest that counts, a bone breaks
+    /// above 66.7 units (16.7 m/s). Every speed a doll rule reads goes through ToRuleSpeed.
+    /// Their forces, impulses and torques are counted in the matching unit (a quarter of a
+    /// newton, of a newton-second, of a newton-metre; masses are our kilograms, lengths in
+    /// templates and poses our metres) and reach the layer through ToNewtons: the doll's
+    /// joint break limits (template x DOLL_BREAK), its holders (x BREAK), the behaviour
+    /// springs and dampers (x SPRING), the launch impulse and the eject pull.
     static constexpr float SPEED = 4.0f;
 
     /// A physics-layer speed (m/s) in the rules' unit.

@@ -389,6 +389,7 @@ engine::Routine Game::SetUp() {
         }
     }
 
+    if (_vehicleName == "None") _vehicleName.clear();
     if (!_vehicleName.empty()) {
         GameObject* object = MakeFromResource("Vehicles/" + _vehicleName, Owner());
         _vehicle = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
@@ -806,7 +807,8 @@ void Game::SaveResults(std::int32_t coins, std::optional<std::int32_t> record, c
     const bool hasGoal = _goal.has_value();
     const bool completed = hasGoal && GoalCompletedWith(_goalValue);
     const bool inOneRun = hasGoal && _goal->InOneFlingout();
-    const float goalValue = _goalValue;
+    // Progress is raised by many sources in floats; a broken one must not store NaN.
+    const float goalValue = std::isfinite(_goalValue) ? _goalValue : 0.0f;
     const std::int32_t runScore = score ? score->Score() : 0;
 
     // One write: the goal progress, the record, the coins and the statistics of the run,
@@ -932,8 +934,12 @@ void Game::WindowOnElementClick(WindowType windowType, ScrollElement* element) {
     MessageBoxConfig config;
     config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyDialog"), element->Text()));
     config.SetCancel();
-    config.SetOk([this, windowType, handle] {
-        if (ScrollElement* e = handle.Get()) BuyWindowElement(windowType, e);
+    // The message box outlives the run scene: the answer finds the controller by handle.
+    engine::Handle<Game> self(this);
+    config.SetOk([self, windowType, handle] {
+        Game* game = self.Get();
+        ScrollElement* e = handle.Get();
+        if (game && e) game->BuyWindowElement(windowType, e);
     });
     MessageBox::Show(config);
 }
@@ -1111,7 +1117,10 @@ void Game::ModeButtonClick() {
         MessageBoxConfig config;
         config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyManualDialog"), price));
         config.SetCancel();
-        config.SetOk([this] { BuyManualMode(); });
+        engine::Handle<Game> self(this);
+        config.SetOk([self] {
+            if (Game* game = self.Get()) game->BuyManualMode();
+        });
         MessageBox::Show(config);
     } else {
         MessageBox::Show(KSUtilites::ToFormat(Sl::GetValue("NotEnoughMoneyForManual"), price), false, nullptr);
@@ -1141,9 +1150,11 @@ void Game::ChangeManualMode() {
         engine::Tweens::Scale(object, 0.0f, 0.25f)
             .SetUpdate(engine::TweenUpdate::RealTime)
             .SetTarget(object)
-            .OnComplete([this, handle, object] {
-                SetActive(_autoModeImage.Get(), _isManualMode);
-                SetActive(_manualModeImage.Get(), !_isManualMode);
+            .OnComplete([self = engine::Handle<Game>(this), handle, object] {
+                if (Game* game = self.Get()) {
+                    SetActive(game->_autoModeImage.Get(), _isManualMode);
+                    SetActive(game->_manualModeImage.Get(), !_isManualMode);
+                }
                 engine::Tweens::Scale(object, 1.0f, 0.5f)
                     .SetEase(engine::Ease::OutBack)
                     .SetUpdate(engine::TweenUpdate::RealTime)

@@ -50,7 +50,9 @@ class Transform;
 /// replay viewer) no live controller stands behind it and they stay inert.
 class Game : public engine::Component {
 public:
+    /// A controller with no listeners attached yet.
     Game();
+    /// Listeners go with OnDestroy; nothing is left to free by hand.
     ~Game() override;
 
     /// The controller of the loaded run scene; null once its scene is gone.

@@ -15,6 +15,7 @@
 /// advances a points goal of the run controller. Once disabled it takes no points.
 class ScorePanel : public engine::Component {
 public:
+    /// Every kind at 0; the caption in the current language.
     ScorePanel();
 
     /// Counts `amount` points of `type`. `desc` and `withElement` are the caller's

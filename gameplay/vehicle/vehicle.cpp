@@ -7,8 +7,10 @@
 #include "engine/core/routine.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/audio/engine_audio.h"
+#include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/run/game.h"
@@ -50,6 +52,7 @@ EngineAudio* Vehicle::GetEngineAudio() const { return _engineAudio.Get(); }
 EngineAudio* Vehicle::MoveBodyAudio() const { return _moveBodyAudio.Get(); }
 
 void Vehicle::OnCreate() {
+    engine::PhysicsWorld::Get().IgnoreLayerCollision(Doll::PartsLayer, WheelsLayer);
     _poses = LoadVehiclePoses(Owner().Name());
 
     for (VehiclePart* part : ActiveBelow<VehiclePart>(Owner())) {
@@ -75,6 +78,11 @@ void Vehicle::OnCreate() {
 void Vehicle::StartSimulate(float flingoutPower, bool isManualMode) {
     _isManualMode = isManualMode;
     _flingoutPower = flingoutPower;
+    // A second start (a restarted run on the same vehicle) must not count a wheel twice
+    // nor push on top of an earlier push.
+    _wheels.clear();
+    _torquedWheels.clear();
+    StopAllRoutines();
 
     for (auto& part : _parts)
         if (part)
@@ -159,9 +167,11 @@ void Vehicle::UpdateEngineValue() {
         _engineAudioValue = 0.0f;
         return;
     }
-    auto slowest = std::min_element(_notBrokentorquedWheels.begin(), _notBrokentorquedWheels.end(),
-                                    [](const auto& a, const auto& b) { return a->AngularSpeed() < b->AngularSpeed(); });
-    VehicleWheel* w = slowest->Get();
+    // Wheels drive forwards by turning clockwise (negative spin): the lowest spin is the
+    // one turning fastest forwards.
+    auto lowest = std::min_element(_notBrokentorquedWheels.begin(), _notBrokentorquedWheels.end(),
+                                   [](const auto& a, const auto& b) { return a->AngularSpeed() < b->AngularSpeed(); });
+    VehicleWheel* w = lowest->Get();
     engine::HingeJoint* hinge = w->Hinge();
     const float target = hinge ? hinge->Motor().TargetVelocity : 0.0f;
     _engineAudioValue = target != 0.0f ? w->AngularSpeed() * 60.0f / target : 0.0f;

@@ -26,6 +26,10 @@ class Rigidbody;
 /// driving, feeds the throttle through SetFlingoutPower.
 class Vehicle : public BaseShopElement {
 public:
+    /// Physics layer of the wheels: it does not touch the doll's parts, so a rider's
+    /// legs can never jam a wheel (the rest of the vehicle still catches the doll).
+    static constexpr int WheelsLayer = 9;
+
     Vehicle();
     ~Vehicle() override;
 

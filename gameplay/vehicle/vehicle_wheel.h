@@ -50,7 +50,9 @@ public:
     /// blur that is complete at `blurSpeed`: the blurred one fades in up to half of it,
     /// then the sharp one fades out.
     struct BlurAlphas {
+        /// Share of the sharp drawing's own alpha.
         float sharp = 1.0f;
+        /// Share of the blurred drawing's own alpha.
         float blurred = 0.0f;
     };
     static BlurAlphas BlurFor(float spin, float blurSpeed);

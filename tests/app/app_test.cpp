@@ -13,42 +13,15 @@
 #include "foundation/text/base64.h"
 #include "gameplay/shop/shop_types.h"
 #include "tests/foundation/log_capture.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using Store = BaseGameData<PlayerData>;
 
-class AppTest : public enginetest::EngineTest {
+class AppTest : public apptest::AppTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Files::SetDataFolder(_data.Path());
-        engine::Preferences::Reset();
-        Restart();
-        const char* language = std::getenv("LANGUAGE");
-        _language = language ? std::optional<std::string>(language) : std::nullopt;
-        setenv("LANGUAGE", "en", 1);
-    }
-    void TearDown() override {
-        if (_language) {
-            setenv("LANGUAGE", _language->c_str(), 1);
-        } else {
-            unsetenv("LANGUAGE");
-        }
-        Restart();
-        engine::Preferences::Reset();
-        engine::Files::SetDataFolder({});
-        EngineTest::TearDown();
-    }
-    // What a new process starts with.
-    static void Restart() {
-        App::Reset();
-        Store::Reset();
-        PlayerData::ResetPlayClock();
-        Sl::Reset();
-    }
     // "player.gd" decoded by hand: reversed, Base64, MS-NRBF.
     static PlayerData DecodeFile() {
         const auto bytes = engine::Files::ReadAll("player.gd");
@@ -57,10 +30,6 @@ protected:
         EXPECT_TRUE(stream.has_value());
         return engine::nrbf::Read<PlayerData>(std::span<const std::uint8_t>(*stream));
     }
-
-private:
-    enginetest::TempFolder _data;
-    std::optional<std::string> _language;
 };
 
 TEST_F(AppTest, FirstStartCreatesThePlayerFile) {
@@ -139,6 +108,7 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
                  R"({"object":{"name":"Cheap","components":[{"type":"BaseShopElement","fields":{"_price":5}}]}})");
     assets.Write("Shop/Free.template.json", R"({"object":{"name":"Free","components":[{"type":"BaseShopElement"}]}})");
     assets.Write("Shop/Plain.template.json", R"({"object":{"name":"Plain"}})");
+    assets.Write("Shop/Broken.template.json", R"({"object":{"name":"Broken", "components": [)");
     assets.Write("Shop/Odd.template.json",
                  R"({"object":{"name":"Odd","components":[{"type":"BaseShopElement","fields":{"_price":-2}}]}})");
     const std::string root = engine::Assets::Root();
@@ -153,6 +123,8 @@ TEST_F(AppTest, CatalogueSkipsTemplatesWithoutAPrice) {
     EXPECT_EQ(catalogue.Items()[1], (ShopCatalogue::Entry{"Cheap", 5}));
     EXPECT_EQ(catalogue.Items()[2], (ShopCatalogue::Entry{"Free", 1000}));  // the default price
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "has no BaseShopElement"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "template 'Shop/Broken' cannot be read"), 1)
+        << "a damaged file costs only its own item";
 }
 
 }  // namespace

@@ -96,6 +96,17 @@ TEST_F(CloudSaveTest, ConflictTable) {
     }
 }
 
+// A new player's own first upload comes back with no play time: the same record on
+// both sides is no conflict to ask about.
+TEST_F(CloudSaveTest, SameRecordOnBothSidesAsksNothing) {
+    const PlayerData record = Record(0, 100);
+    Start(record, CloudHolding(record));
+    ASSERT_TRUE(App::HasCloudPlayerData());
+    App::CheckCloudSave();
+    Step(2);
+    EXPECT_FALSE(MessageBox::IsVisible());
+}
+
 TEST_F(CloudSaveTest, ChoosingCloudRestoresItAndDeviceUploadsTheDeviceRecord) {
     Start(Record(10, 100), CloudHolding(Record(900, 777)));
     App::CheckCloudSave();

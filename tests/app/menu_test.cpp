@@ -12,7 +12,10 @@
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/statistics_screen.h"
+#include "engine/base/preferences.h"
 #include "engine/core/scene_manager.h"
+#include "gameplay/doll/doll.h"
+#include "gameplay/run/game.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/host/host.h"
@@ -20,7 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/hosted_fixture.h"
 #include "ui/console/console.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/screens/screen_manager.h"
@@ -31,65 +34,11 @@ namespace {
 
 using apptest::Store;
 
-class MenuTest : public apptest::AppTest {
+class MenuTest : public apptest::HostedTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        HostedTest::SetUp();
         MainMenu::ResetFirstTime();
-        engine::HostOptions options;
-        options.headless = true;
-        options.width = 1920;
-        options.height = 1080;
-        // FLING_MENU_SIZE=WIDTHxHEIGHT and FLING_MENU_LANGUAGE=ru for the screenshots.
-        if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
-        if (const char* language = std::getenv("FLING_MENU_LANGUAGE")) setenv("LANGUAGE", language, 1);
-        if (Shots()) options.screenshot = "enabled";
-        _host = std::make_unique<engine::Host>(options);
-        engine::EventSystem::Reset();
-        RegisterGameTypes();
-    }
-    void TearDown() override {
-        _host.reset();
-        engine::EventSystem::Reset();
-        AppTest::TearDown();
-    }
-    // FLING_MENU_SCREENSHOTS=folder writes a picture of every screen there.
-    static const char* Shots() { return std::getenv("FLING_MENU_SCREENSHOTS"); }
-    void Shot(const std::string& name) {
-        if (!Shots()) return;
-        _host->StepFrame(1.0 / 60.0);
-        const char* size = std::getenv("FLING_MENU_SIZE");
-        const char* language = std::getenv("FLING_MENU_LANGUAGE");
-        const std::string suffix = std::string(language ? std::string("-") + language : "") + "-" + (size ? size : "1920x1080");
-        _host->SaveScreenshot((std::filesystem::path(Shots()) / (name + suffix + ".png")).string());
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) _host->StepFrame(1.0 / 60.0);
-    }
-    template <class F>
-    bool Until(F done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-    // A press and release at the middle of the element, as a finger would.
-    void Tap(engine::Component* element) {
-        ASSERT_NE(element, nullptr);
-        auto* rect = element->Owner().GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const auto corners = rect->WorldCorners();
-        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
-        const engine::Canvas* canvas = rect->GetCanvas();
-        ASSERT_NE(canvas, nullptr);
-        const glm::vec2 screen = canvas->WorldToScreen(middle);
-        _host->GetInput().InjectPointerMove(screen);
-        Frames(1);
-        _host->GetInput().InjectPointerDown(screen);
-        Frames(1);
-        _host->GetInput().InjectPointerUp(screen);
-        Frames(2);
     }
     void PressDialog(const std::string& name) {
         for (engine::GameObject* root : engine::World::Get().Roots())
@@ -104,7 +53,7 @@ protected:
     }
     void StartAtTheLogo() {
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Logo"));
-        if (Shots()) {
+        if (WantsShots()) {
             Until([] { return false; }, 2.0);
             Shot("logo");
             Until([] { return Loading::IsVisible(); }, 2.0);
@@ -128,8 +77,6 @@ protected:
                     }
         return false;
     }
-
-    std::unique_ptr<engine::Host> _host;
 };
 
 TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
@@ -154,6 +101,9 @@ TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
     EXPECT_EQ(App::GetDeviceData()->BackGroundColor.Value(), 1);
     EXPECT_EQ(custom->_camera->BackgroundColor, App::BackGroundColors()[1]);
     EXPECT_EQ(custom->_backGround->Tint, App::BackGroundColors()[1]);
+    engine::Preferences::Reset();  // what a new process reads back
+    engine::Preferences::Load();
+    EXPECT_EQ(engine::Preferences::GetInt("BackGroundColor"), 1) << "flushed at once";
 
     // Back, then the statistics.
     Tap(MainMenu::Instance()->_backButton.Get());
@@ -195,15 +145,62 @@ TEST_F(MenuTest, FromTheLogoThroughEveryScreenToALevelAndBack) {
 
     // The bought level starts at the next tap, and the run comes back to the menu.
     Until([] { return !MessageBox::IsVisible(); }, 2.0);
+    Game::LaunchWhenReady = 0.8f;  // the play button pressed as soon as the run is set up
     Tap(locked);
     ASSERT_TRUE(Until([] { return engine::SceneManager::ActiveScene() == "Game"; }, 3.0));
     EXPECT_EQ(App::CurrentLevelName, name);
     EXPECT_EQ(App::CustomLevel, nullptr);
-    Until([] { return !Loading::IsVisible(); }, 3.0);
+    ASSERT_TRUE(Until([] { return Game::Instanse() && !Game::LaunchWhenReady; }, 5.0)) << "launched";
     Frames(60);
+    Shot("run");
+    EXPECT_TRUE(Until([] { return Game::Instanse()->IsCompleted(); }, 60.0)) << "the doll came to rest";
+    Shot("run-end");
     Loading::Load("Menu");
     ASSERT_TRUE(Until([] { return MainMenu::Instance() != nullptr && !Loading::IsVisible(); }, 4.0));
     EXPECT_FALSE(MainMenu::IsFirstTime());
+}
+
+// The background run goes at ten times speed until its first hit, then drops to 1 and
+// eases to a near standstill within a second; later hits change nothing.
+TEST_F(MenuTest, BackgroundRunFreezesAfterItsFirstHit) {
+    StartAtTheLogo();
+    Doll* doll = MainMenu::Instance()->GetDoll();
+    ASSERT_NE(doll, nullptr);
+    if (engine::Time::TimeScale() == MainMenu::BACKGROUND_TIME_SCALE)
+        ASSERT_TRUE(Until([] { return engine::Time::TimeScale() < MainMenu::BACKGROUND_TIME_SCALE; }, 10.0))
+            << "the doll never hit anything";
+    Frames(75);
+    EXPECT_NEAR(engine::Time::TimeScale(), MainMenu::FROZEN_TIME_SCALE, 1e-3);
+    doll->PartHit.Invoke(nullptr, 50);
+    Frames(2);
+    EXPECT_NEAR(engine::Time::TimeScale(), MainMenu::FROZEN_TIME_SCALE, 1e-3);
+}
+
+// The coins of a purchase are those of the record at the moment of buying, not the
+// counter's copy from when the screen opened.
+TEST_F(MenuTest, PurchaseReadsTheCoinsOfTheMoment) {
+    App::Init();
+    Store::Save([](PlayerData& data) { data.SetCoins(50000); });
+    StartAtTheLogo();
+    Tap(Main()->_playButton.Get());
+    WaitForSwitch();
+    auto* levels = ScreenManager::Get<LevelsScreen>();
+    std::vector<ScrollElement*> locked;
+    for (const auto& tile : levels->Panel()->Elements())
+        if (tile && tile->IsLocked()) locked.push_back(tile.Get());
+    ASSERT_GE(locked.size(), 2u);
+    Store::Save([&](PlayerData& data) { data.SetCoins(locked[0]->Price() + 7); });  // spent elsewhere meanwhile
+    Tap(locked[0]);
+    Frames(30);
+    PressDialog("Ok");
+    Frames(30);
+    EXPECT_EQ(Store::Cached()->Coins(), 7);
+    EXPECT_TRUE(Store::Cached()->GetItemBuyStatus(locked[0]->Name()));
+    Until([] { return !MessageBox::IsVisible(); }, 2.0);
+    // The counter still showed enough for the second level; the record does not.
+    EXPECT_FALSE(levels->BuyLevel(*locked[1]));
+    EXPECT_EQ(Store::Cached()->Coins(), 7);
+    EXPECT_TRUE(locked[1]->IsLocked());
 }
 
 TEST_F(MenuTest, SwitchesFeedTheHiddenCodeOnce) {

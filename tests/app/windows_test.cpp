@@ -17,7 +17,7 @@
 #include "engine/render/image.h"
 #include "engine/services/video_ads.h"
 #include "engine/ui/event_system.h"
-#include "tests/app/app_fixture.h"
+#include "tests/app/hosted_fixture.h"
 #include "ui/widgets/my_button.h"
 
 namespace {
@@ -41,35 +41,8 @@ std::vector<std::string> Decode(const engine::Image& image) {
     return found;
 }
 
-class WindowsTest : public apptest::AppTest {
+class WindowsTest : public apptest::HostedTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        engine::HostOptions options;
-        options.headless = true;
-        options.width = 1920;
-        options.height = 1080;
-        if (const char* size = std::getenv("FLING_MENU_SIZE")) std::sscanf(size, "%dx%d", &options.width, &options.height);
-        options.screenshot = "enabled";
-        _host = std::make_unique<engine::Host>(options);
-        engine::EventSystem::Reset();
-        RegisterGameTypes();
-    }
-    void TearDown() override {
-        _host.reset();
-        engine::EventSystem::Reset();
-        AppTest::TearDown();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) _host->StepFrame(1.0 / 60.0);
-    }
-    // FLING_MENU_SCREENSHOTS=folder writes a picture of the window there.
-    void Shot(const std::string& name) {
-        const char* folder = std::getenv("FLING_MENU_SCREENSHOTS");
-        if (!folder) return;
-        const char* size = std::getenv("FLING_MENU_SIZE");
-        _host->SaveScreenshot((std::filesystem::path(folder) / (name + "-" + (size ? size : "1920x1080") + ".png")).string());
-    }
     static engine::GameObject* Make(const std::string& path) {
         auto tmpl = engine::Assets::LoadTemplate(path);
         return tmpl ? engine::Instantiate(*tmpl) : nullptr;
@@ -79,7 +52,6 @@ protected:
         engine::PointerEventData click;
         button->OnPointerClick(click);
     }
-    std::unique_ptr<engine::Host> _host;
 };
 
 TEST_F(WindowsTest, QrPictureDecodesToTheAddress) {
@@ -170,6 +142,8 @@ TEST_F(FreeCoinsTest, FinishedVideoPaysOnce) {
     for (int i = 0; i < 3; ++i) Click(_window->_watchButton.Get());
     EXPECT_TRUE(_window->IsWaitingForVideo());
     EXPECT_EQ(engine::VideoAds::ShownCount(), 1);
+    Frames(5);
+    Shot("video-placeholder");
     Frames(60 + 30);  // the video, then half a second
     EXPECT_EQ(Store::Cached()->Coins(), 1370);
     Click(_window->_watchButton.Get());  // after the payment the buttons are off

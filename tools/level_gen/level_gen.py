@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pieces  # noqa: E402
-from levels import LEVELS  # noqa: E402
+from levels import ICON_VIEWS, LEVELS  # noqa: E402
 from props import PROPS  # noqa: E402
 
 
@@ -50,6 +50,9 @@ def main():
         root = pieces.obj(name, comps=[pieces.comp("Level", _price=price, _cameraPropsPosition=position,
                                                    _cameraPropsOrtho=ortho)],
                           children=parts + [pieces.obj("prop places", children=places)])
+        if name in ICON_VIEWS:
+            cx, cy, half = ICON_VIEWS[name]
+            root["children"].append(pieces.obj("icon view", pos=(cx, cy), scale=(half, 1)))
         write(os.path.join(assets, "Levels", name + ".template.json"), root)
     for name, price, build in PROPS:
         pieces.reset_ids()

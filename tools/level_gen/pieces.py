@@ -177,7 +177,7 @@ def start_platform(right=2.5, top=0.0, bottom=-4.0, left=-7.0):
     """Where the doll (and its vehicle) stands at the launch, with a back wall."""
     return [
         block("start", left, right, top, bottom),
-        block("back wall", left - 1.0, left, top + 12.0, bottom),
+        block("back wall", left - 1.0, left, top + 6.0, bottom),
     ]
 
 
@@ -407,28 +407,32 @@ def flipper(name, pivot, length=3.0, angle=25, time=0.45, delay=0.3, facing=1):
 
 
 def fan(name, base, size, force, rot=0, damage=0, noise=0.1):
-    """A fan at `base` blowing along its local up through a zone of `size` (width, reach)."""
+    """A fan at `base` blowing along its local up through a zone of `size` (width, reach):
+    a round fan face with spinning blades on a stand, and draught lines above it."""
     w, reach = size
-    blades = []
-    for i in range(4):
-        a = 90 * i
-        blades.append(obj("blade %d" % i, rot=a, comps=[
-            polygon([(0.05, 0.05), (w * 0.38, 0.16), (w * 0.42, -0.04), (0.05, -0.08)], CYAN, "#5BB8D0",
-                    width=0.03, order=ORDER_HAZARD + 1)]))
+    radius = min(w * 0.3, 1.1)
+    centre = radius + 0.25
+    blades = [obj("blade %d" % i, rot=120 * i, comps=[
+        polygon([(0.0, 0.0), (radius * 0.35, radius * 0.3), (radius * 0.9, radius * 0.12), (radius * 0.85, -0.1 * radius)],
+                CYAN, "#5BB8D0", width=0.03, order=ORDER_HAZARD + 2)]) for i in range(3)]
     streaks = []
     for i in range(3):
         x = (i - 1) * w * 0.28
-        streaks.append(obj("draught %d" % i, pos=(x, reach * (0.45 + 0.1 * i)), comps=[
-            rect((0.06, reach * 0.5), "#FFFFFF50", outline="#FFFFFF50", width=0, order=ORDER_BACK + 2)]))
-    # The rotor is seen from the side as a squashed disc: a spinning ellipse of blades.
-    rotor = obj("rotor", pos=(0, 0.25), scale=(1, 0.3), comps=[
-        comp("Rotator", _minSpeed=[0, 0, 500], _maxSpeed=[0, 0, 800])], children=blades)
-    housing = obj("housing", pos=(0, 0.1), comps=[rect((w * 0.95, 0.3), BLUE, BLUE_SHADE, order=ORDER_HAZARD)])
-    grille = obj("grille", pos=(0, 0.32), comps=[rect((w, 0.1), DARK, order=ORDER_HAZARD + 2)])
+        streaks.append(obj("draught %d" % i, pos=(x, centre + radius + reach * (0.25 + 0.08 * i)), comps=[
+            rect((0.07, reach * 0.45), "#FFFFFF70", outline="#FFFFFF70", width=0, order=ORDER_BACK + 2)]))
+    parts = [
+        obj("stand", pos=(0, centre / 2), comps=[rect((0.22, centre), DARK, order=ORDER_HAZARD - 1)]),
+        obj("foot", pos=(0, 0.08), comps=[rect((radius * 1.4, 0.16), DARK, order=ORDER_HAZARD - 1)]),
+        obj("face", pos=(0, centre), comps=[circle(radius, "#D8EEF680", "#B8DCEA80", outline=BLUE_SHADE, width=0.08,
+                                                     order=ORDER_HAZARD)]),
+        obj("blades", pos=(0, centre), comps=[comp("Rotator", _minSpeed=[0, 0, -720], _maxSpeed=[0, 0, -540])],
+            children=blades),
+        obj("hub", pos=(0, centre), comps=[circle(radius * 0.16, BLUE, BLUE_SHADE, width=0.03, order=ORDER_HAZARD + 3)]),
+    ]
     return obj(name, pos=base, rot=rot, comps=[
         comp("BoxCollider", Size=[r(w), r(reach)], Offset=[0, r(reach / 2)], IsTrigger=True),
         comp("Wind", _force=[0, force], _damage=damage, _random=noise),
-    ], children=streaks + [housing, rotor, grille])
+    ], children=streaks + parts)
 
 
 def speed_boost(name, center, width=3.0, force=1500, rot=0):

@@ -4,32 +4,38 @@ the way the doll comes from, the left."""
 from pieces import *  # noqa: F401,F403
 
 
+def brick(name, x, y, width):
+    return obj(name, pos=(x, y), comps=[
+        comp("BoxCollider", Size=[width, 0.25], Friction=0.8),
+        comp("Rigidbody", Mass=4.0 * width, Interpolate=True),
+        rect((width, 0.25), "#C4553C", "#9E3F2B", outline="#EAD9C6", width=0.035, order=ORDER_HAZARD),
+        replay(),
+    ])
+
+
 def brick_wall():
+    """Seven courses in stretcher bond: whole bricks, and half bricks at the ends of every
+    second course, so the wall stands square until something hits it."""
     bricks = []
     for row in range(7):
-        offset = 0.0 if row % 2 == 0 else 0.25
-        for col in range(3):
-            x = -0.5 + col * 0.5 + offset - 0.125
-            if row % 2 == 1 and col == 2:
-                continue
-            bricks.append(obj("brick %d %d" % (row, col), pos=(x, 0.125 + row * 0.25), comps=[
-                comp("BoxCollider", Size=[0.5, 0.25], Friction=0.8),
-                comp("Rigidbody", Mass=2.0, Interpolate=True),
-                rect((0.5, 0.25), "#C4553C", "#9E3F2B", outline="#EAD9C6", width=0.035, order=ORDER_HAZARD),
-                replay(),
-            ]))
+        y = 0.125 + row * 0.25
+        if row % 2 == 0:
+            for col in range(3):
+                bricks.append(brick("brick %d %d" % (row, col), -0.5 + col * 0.5, y, 0.5))
+        else:
+            bricks.append(brick("brick %d a" % row, -0.625, y, 0.25))
+            bricks.append(brick("brick %d b" % row, -0.25, y, 0.5))
+            bricks.append(brick("brick %d c" % row, 0.25, y, 0.5))
+            bricks.append(brick("brick %d d" % row, 0.625, y, 0.25))
     return bricks
 
 
 def cinder_wall():
+    """Heavy grey blocks stacked straight, two wide and five high."""
     blocks = []
     for row in range(5):
-        offset = 0.0 if row % 2 == 0 else 0.4
         for col in range(2):
-            x = -0.4 + col * 0.8 + offset - 0.2
-            if row % 2 == 1 and col == 1:
-                continue
-            blocks.append(obj("block %d %d" % (row, col), pos=(x, 0.2 + row * 0.4), comps=[
+            blocks.append(obj("block %d %d" % (row, col), pos=(-0.4 + col * 0.8, 0.2 + row * 0.4), comps=[
                 comp("BoxCollider", Size=[0.8, 0.4], Friction=0.9),
                 comp("Rigidbody", Mass=8.0, Interpolate=True),
                 rect((0.8, 0.4), "#A9ADB2", "#8A8F95", width=0.04, order=ORDER_HAZARD),

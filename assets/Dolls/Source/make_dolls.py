@@ -15,6 +15,8 @@ PARTS_LAYER = 8
 DOLL_BREAK = 75 * 0.85
 # The rules count forces in a unit four times finer than newtons (see migration_coefficients.h).
 RULE_SPEED = 4
+# Damping of the limp joints (newton-metre-seconds per radian) by part class.
+RELAX_DAMPER = {"Spine": 8.0, "Head": 3.0, "Arm": 2.0, "Leg": 4.0}
 
 # name: (parent, offset from the parent's centre at rest, joint anchor in own space,
 #        shape, desc, base mass, limits, break force (N), break torque (N m)).
@@ -23,22 +25,22 @@ RULE_SPEED = 4
 # Shapes: ("box", w, h) | ("circle", r) | ("capsule", h, r). Sizes in metres.
 SKELETON = [
     ("spine1", None, (0, 0), None, ("box", 0.36, 0.26), "Spine", 3.0, None, 0, 0),
-    ("spine2", "spine1", (0, 0.27), (0, -0.135), ("box", 0.33, 0.28), "Spine", 2.2, (-30, 20), 14000, 5000),
-    ("spine3", "spine2", (0, 0.30), (0, -0.15), ("box", 0.42, 0.32), "Spine", 2.8, (-30, 20), 14000, 5000),
-    ("head", "spine3", (0, 0.36), (0, -0.19), ("circle", 0.17), "Head", 1.8, (-40, 40), 4000, 1500),
-    ("armLU", "spine3", (-0.27, 0.0), (0, 0.14), ("capsule", 0.36, 0.065), "Arm", 0.9, (-160, 160), 3200, 1600),
-    ("armLL", "armLU", (0, -0.33), (0, 0.15), ("capsule", 0.34, 0.055), "Arm", 0.7, (0, 150), 2200, 1000),
-    ("armRU", "spine3", (0.27, 0.0), (0, 0.14), ("capsule", 0.36, 0.065), "Arm", 0.9, (-160, 160), 3200, 1600),
-    ("armRL", "armRU", (0, -0.33), (0, 0.15), ("capsule", 0.34, 0.055), "Arm", 0.7, (0, 150), 2200, 1000),
-    ("legLU", "spine1", (-0.1, -0.36), (0, 0.2), ("capsule", 0.46, 0.085), "Leg", 2.2, (-30, 130), 4000, 2500),
-    ("legLL", "legLU", (0, -0.44), (0, 0.2), ("capsule", 0.44, 0.07), "Leg", 1.7, (-140, 0), 2600, 1500),
-    ("footL", "legLL", (0.05, -0.26), (-0.05, 0.05), ("box", 0.24, 0.09), "Leg", 0.7, (-30, 30), 1400, 600),
-    ("legRU", "spine1", (0.1, -0.36), (0, 0.2), ("capsule", 0.46, 0.085), "Leg", 2.2, (-30, 130), 4000, 2500),
-    ("legRL", "legRU", (0, -0.44), (0, 0.2), ("capsule", 0.44, 0.07), "Leg", 1.7, (-140, 0), 2600, 1500),
-    ("footR", "legRL", (0.05, -0.26), (-0.05, 0.05), ("box", 0.24, 0.09), "Leg", 0.7, (-30, 30), 1400, 600),
+    ("spine2", "spine1", (0, 0.27), (0, -0.135), ("box", 0.33, 0.28), "Spine", 2.2, (-30, 20), 11000, 4500),
+    ("spine3", "spine2", (0, 0.30), (0, -0.15), ("box", 0.42, 0.32), "Spine", 2.8, (-30, 20), 11000, 4500),
+    ("head", "spine3", (0, 0.36), (0, -0.19), ("circle", 0.17), "Head", 1.8, (-40, 40), 4500, 1500),
+    ("armLU", "spine3", (-0.27, 0.0), (0, 0.14), ("capsule", 0.36, 0.065), "Arm", 0.9, (-160, 160), 2600, 1200),
+    ("armLL", "armLU", (0, -0.33), (0, 0.15), ("capsule", 0.34, 0.055), "Arm", 0.7, (0, 150), 1500, 700),
+    ("armRU", "spine3", (0.27, 0.0), (0, 0.14), ("capsule", 0.36, 0.065), "Arm", 0.9, (-160, 160), 2600, 1200),
+    ("armRL", "armRU", (0, -0.33), (0, 0.15), ("capsule", 0.34, 0.055), "Arm", 0.7, (0, 150), 1500, 700),
+    ("legLU", "spine1", (-0.1, -0.36), (0, 0.2), ("capsule", 0.46, 0.085), "Leg", 2.2, (-30, 130), 5600, 1600),
+    ("legLL", "legLU", (0, -0.44), (0, 0.2), ("capsule", 0.44, 0.07), "Leg", 1.7, (-140, 0), 3200, 1000),
+    ("footL", "legLL", (0.05, -0.26), (-0.05, 0.05), ("box", 0.24, 0.09), "Leg", 0.7, (-30, 30), 1600, 500),
+    ("legRU", "spine1", (0.1, -0.36), (0, 0.2), ("capsule", 0.46, 0.085), "Leg", 2.2, (-30, 130), 5600, 1600),
+    ("legRL", "legRU", (0, -0.44), (0, 0.2), ("capsule", 0.44, 0.07), "Leg", 1.7, (-140, 0), 3200, 1000),
+    ("footR", "legRL", (0.05, -0.26), (-0.05, 0.05), ("box", 0.24, 0.09), "Leg", 0.7, (-30, 30), 1600, 500),
 ]
 ORDER = [p[0] for p in SKELETON]
-SPEC = {p[0]: p for p in SKELETON}
+PART = {p[0]: p for p in SKELETON}
 
 # Which colour slot paints which part.
 SLOT = {
@@ -60,7 +62,7 @@ DOLLS = [
          colors=dict(skin="#E0A57C", shirt="#F2F2F2", sleeve="#E0A57C", hand="#E0A57C", pants="#4F6F3A",
                      shin="#4F6F3A", shoes="#5A3B22"),
          face="plain", extras=["beard"], hair="#3B2A1A", voice=0.8, scream="scream_2"),
-    dict(name="Zombie", price=3000, size=1.0, width=0.95, density=0.9, strength=0.75, bones=90,
+    dict(name="Zombie", price=3000, size=1.0, width=0.95, density=0.9, strength=0.9, bones=90,
          colors=dict(skin="#8DBF6A", shirt="#6D6A8F", sleeve="#8DBF6A", hand="#8DBF6A", pants="#5B4A35",
                      shin="#8DBF6A", shoes="#3E3A30"),
          face="zombie", extras=["rags", "stitches"], hair="#2F3A22", voice=0.9, scream="scream_3"),
@@ -72,7 +74,7 @@ DOLLS = [
          colors=dict(skin="#D3222F", shirt="#D3222F", sleeve="#D3222F", hand="#D3222F", pants="#1F3F9E",
                      shin="#1F3F9E", shoes="#D3222F"),
          face="spider", extras=["web", "spiderlogo"], hair=None, voice=1.1, scream="scream_1"),
-    dict(name="Iron", price=12000, size=1.03, width=1.12, density=2.2, strength=1.5, bones=125,
+    dict(name="Iron", price=12000, size=1.03, width=1.12, density=2.2, strength=1.5, bones=110,
          colors=dict(skin="#B3212B", shirt="#B3212B", sleeve="#B3212B", hand="#E3B33A", pants="#B3212B",
                      shin="#E3B33A", shoes="#B3212B"),
          face="iron", extras=["reactor", "plates"], hair=None, voice=0.85, scream="scream_2"),
@@ -88,7 +90,7 @@ DOLLS = [
          colors=dict(skin="#A61C26", shirt="#A61C26", sleeve="#A61C26", hand="#1C1C20", pants="#A61C26",
                      shin="#A61C26", shoes="#1C1C20"),
          face="deadpull", extras=["belt", "straps", "katanas"], hair=None, voice=1.0, scream="scream_3"),
-    dict(name="BlackDeath", price=30000, size=1.06, width=1.0, density=1.1, strength=1.4, bones=120,
+    dict(name="BlackDeath", price=30000, size=1.06, width=1.0, density=1.1, strength=1.4, bones=105,
          colors=dict(skin="#E7E1CF", shirt="#1A1A22", sleeve="#1A1A22", hand="#E7E1CF", pants="#1A1A22",
                      shin="#1A1A22", shoes="#1A1A22"),
          face="skull", extras=["hood", "robe", "scythe"], hair=None, voice=0.75, scream="scream_2"),
@@ -281,8 +283,6 @@ def body_decorations(ids, doll, name, s):
         if "cape" in extras:
             cape = [[-0.22, 0.16], [0.22, 0.16], [0.34, -0.75], [0.1, -0.66], [-0.1, -0.72], [-0.34, -0.66]]
             out.append(deco(ids, "cape", (0, 0), ("poly", cape), "#22232B", -1, s, outline=0.02, shade="#15161C"))
-        if "wings" in extras:
-            pass
     if name == "spine1":
         if "belt" in extras:
             color = "#F2D03A" if doll["face"] == "bat" else "#2A2A30"
@@ -294,8 +294,6 @@ def body_decorations(ids, doll, name, s):
         if "robe" in extras:
             robe = [[-0.2, 0.13], [0.2, 0.13], [0.3, -0.45], [-0.3, -0.45]]
             out.append(deco(ids, "robe", (0, 0), ("poly", robe), "#1A1A22", o, s, outline=0.02, shade="#0C0C10"))
-        if "scythe" in extras:
-            pass
     if name in ("armRL",) and "scythe" in extras:
         out.append(deco(ids, "scythe pole", (0, -0.15), ("box", 0.035, 1.5), "#5A4630", SORT[name] + 1, s, outline=0.01))
         blade = [[0, 0.72], [0.42, 0.62], [0.62, 0.4], [0.44, 0.52], [0.0, 0.62]]
@@ -315,10 +313,6 @@ def body_decorations(ids, doll, name, s):
     return out
 
 
-def part_length(shape):
-    return {"box": shape[2] if shape[0] == "box" else 0, "circle": 0, "capsule": 0}.get(shape[0], 0)
-
-
 def make_doll(doll):
     ids = Ids()
     size = doll["size"]
@@ -329,8 +323,7 @@ def make_doll(doll):
     root_id = ids()
     comps = {}
     for name in ORDER:
-        spec = SPEC[name]
-        _, parent, offset, anchor, shape, desc, mass, limits, bf, bt = spec
+        _, parent, offset, anchor, shape, desc, mass, limits, bf, bt = PART[name]
         oid = ids()
         body_id = ids()
         # Limbs keep their thickness with the doll's width only partly, so big dolls look sturdy.
@@ -341,7 +334,7 @@ def make_doll(doll):
                "position": [round(offset[0] * sp[0], 4), round(offset[1] * sp[1], 4), 0]}
         components = [{"type": "Rigidbody", "id": body_id,
                        "fields": {"Mass": round(mass * mass_factor, 3), "IsKinematic": True, "Interpolate": True,
-                                  "MaxAngularVelocity": 500, "AngularDrag": 0.4}},
+                                  "MaxAngularVelocity": 500, "AngularDrag": 1.5}},
                       collider(ids, shape, ps)]
         if parent:
             # Loads grow with the mass at a given speed, so the joints do too.
@@ -350,6 +343,10 @@ def make_doll(doll):
                 "ConnectedBody": {"ref": objs[parent]["body"]},
                 "Anchor": [round(anchor[0] * ps[0], 4), round(anchor[1] * ps[1], 4)],
                 "UseLimits": True, "Limits": {"Min": limits[0], "Max": limits[1]},
+                # Limp is not loose: a little damping in every joint lets a doll that has
+                # stopped curling settle instead of flopping on.
+                "UseSpring": True, "Spring": {"Spring": 0, "Damper": round(RELAX_DAMPER[desc] * mass_factor, 3),
+                                              "TargetPosition": 0},
                 "BreakForce": round(bf * strength * RULE_SPEED / DOLL_BREAK, 3),
                 "BreakTorque": round(bt * strength * size * RULE_SPEED / DOLL_BREAK, 3)}})
         fill = doll["colors"][SLOT[name]]
@@ -485,7 +482,7 @@ def rot(v, deg):
 def forward_kinematics(root_angle, angles, pelvis):
     world = {"spine1": (pelvis, root_angle)}
     for name in ORDER[1:]:
-        _, parent, offset, anchor, *_ = SPEC[name]
+        _, parent, offset, anchor, *_ = PART[name]
         ppos, pang = world[parent]
         a_parent = (offset[0] + anchor[0], offset[1] + anchor[1])
         aw = rot(a_parent, pang)
@@ -497,42 +494,32 @@ def forward_kinematics(root_angle, angles, pelvis):
 
 
 def lowest_point(world):
+    """The lowest y of any part's outline, with the parts placed as `world` says."""
     low = 1e9
     for name, (pos, ang) in world.items():
-        shape = SPEC[name][4]
+        shape = PART[name][4]
         if shape[0] == "box":
             w, h = shape[1] / 2, shape[2] / 2
-            pts = [(-w, -h), (w, -h), (w, h), (-w, h)]
+            for p in ((-w, -h), (w, -h), (w, h), (-w, h)):
+                low = min(low, pos[1] + rot(p, ang)[1])
         elif shape[0] == "circle":
-            pts = [(0, -shape[1])]
             low = min(low, pos[1] - shape[1])
-            continue
         else:
             half = shape[1] / 2 - shape[2]
             for y in (-half, half):
-                c = rot((0, y), ang)
-                low = min(low, pos[1] + c[1] - shape[2])
-            continue
-        for p in pts:
-            c = rot(p, ang)
-            low = min(low, pos[1] + c[1])
+                low = min(low, pos[1] + rot((0, y), ang)[1] - shape[2])
     return low
-
-
-def center_of_mass(world):
-    total = sum(SPEC[n][6] for n in world)
-    x = sum(world[n][0][0] * SPEC[n][6] for n in world) / total
-    y = sum(world[n][0][1] * SPEC[n][6] for n in world) / total
-    return x, y
 
 
 def make_pose(pose):
     world = forward_kinematics(pose["root"], pose["angles"], (0.0, 0.0))
     lift = -lowest_point(world) + 0.005
     parts = []
-    # The arrow's tip sits on the doll's centre of mass, so the launch throws the doll
-    # rather than whipping it about the point it hits.
-    cx, cy = center_of_mass(world)
+    # The arrow's tip sits where the pelvis meets the belly, near the centre of mass: it
+    # touches both, so the launch throws the doll rather than whipping it about one part.
+    (sx, sy), sang = world["spine2"]
+    ax, ay = rot(PART["spine2"][3], sang)
+    cx, cy = sx + ax, sy + ay
     dx, dy, aang = pose["arrow"]
     parts.append({"name": "arrow", "position": [round(cx + dx, 4), round(cy + lift + dy, 4), 0], "angle": aang})
     for name in ORDER:

@@ -76,7 +76,7 @@ def render(maker, path):
                     d = body(x, y)
                     if d > OUT * 0 and d > 0:
                         if d <= OUT:   # outline outside the fill
-                            r += 0.42; g += 0.42; b += 0.45; a += 1
+                            r += 0.62; g += 0.62; b += 0.64; a += 1
                         continue
                     if d > -1e8:
                         v = shade(x, y)

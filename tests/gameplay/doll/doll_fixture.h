@@ -10,6 +10,7 @@
 
 #include "app/game_types.h"
 #include "engine/base/files.h"
+#include "engine/base/random.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "engine/graphics/drawable.h"
@@ -49,6 +50,7 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Tweens::Reset();
         engine::Time::SetTimeScale(1.0f);
+        engine::Random::InitState(1227);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -99,6 +101,13 @@ protected:
         return doll;
     }
 
+    /// Launches the doll where it stands, with no push: the arrow is put away first.
+    static void LaunchInPlace(Doll& doll) {
+        Step(1);
+        doll.ArrowEnd->SetActive(false);
+        doll.StartSimulate(0.0f);
+    }
+
     /// Moves every placement of a pose by `shift`.
     static void Shift(DollPose& pose, glm::vec2 shift) {
         pose._position += glm::vec3(shift, 0);
@@ -115,6 +124,9 @@ protected:
         game->_scorePanel = panel;
         go->SetActive(true);
         game->SetEnabled(false);
+        // The controller seeds the shared generator from the clock; a fixed seed keeps
+        // the launches (their random factor) the same from run to run.
+        engine::Random::InitState(1227);
         return panel;
     }
 
@@ -126,11 +138,12 @@ protected:
         return recorder;
     }
 
-    /// The recorded events as "path method parameter" lines, the sounds' "Play" left out.
-    static std::vector<std::string> Events(const ReplayManager& recorder) {
+    /// The recorded events as "path method parameter" lines; the sounds' "Play" only when
+    /// asked for.
+    static std::vector<std::string> Events(const ReplayManager& recorder, bool withSounds = false) {
         std::vector<std::string> lines;
         for (const auto& event : recorder.RecordingReplay()->Events()) {
-            if (event->MethodName() == "Play") continue;
+            if (event->MethodName() == "Play" && !withSounds) continue;
             std::string line = event->GameObjectPath() + " " + event->MethodName();
             if (const auto* text = std::get_if<std::string>(&event->MethodParameter())) line += " " + *text;
             if (const auto* number = std::get_if<float>(&event->MethodParameter())) line += " " + std::to_string(*number);

@@ -58,11 +58,16 @@ TEST_F(DollPartTest, ImpactSpeedToDamage) {
 }
 
 TEST_F(DollPartTest, HitCountsFromMinDamageOn) {
+    MakeGame();
+    ReplayManager* recorder = Record();
     Doll* doll = MakeDoll();
+    Step(1);
     DollPart* arm = doll->Part(Doll::ArmLU);
     auto log = Listen(*arm);
     arm->Damage(DollPart::ImpactDamage(13.3f / MigrationCoefficients::SPEED), {}, 1.0f);
-    EXPECT_TRUE(log->scores.empty()) << "19 is below MinDamage 20: only the impact sound";
+    EXPECT_TRUE(log->scores.empty()) << "19 is below MinDamage 20";
+    EXPECT_EQ(Events(*recorder, true), (std::vector<std::string>{"hit sound Play 0.114000"}))
+        << "only the impact sound, at 19 x 0.6 / 100";
     arm->Damage(DollPart::ImpactDamage(13.4f / MigrationCoefficients::SPEED), {}, 1.0f);
     ASSERT_EQ(log->scores.size(), 1u);
     EXPECT_EQ(log->scores[0], 20);
@@ -89,10 +94,9 @@ TEST_F(DollPartTest, BoneShowsBeforeDamageInTheReplay) {
     Step(1);
     DollPart* leg = doll->Part(Doll::LegLU);
     leg->Damage(101, {glm::vec3{1, 2, 0}}, 1.0f);
-    const auto events = Events(*recorder);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], "legLU ShowBone");
-    EXPECT_EQ(events[1], "legLU ShowDamage ") << "no blood effect in the scene: empty blood text";
+    EXPECT_EQ(Events(*recorder, true), (std::vector<std::string>{"hit sound Play 0.606000", "bone sound Play 0.404000",
+                                                                 "legLU ShowBone", "legLU ShowDamage "}))
+        << "no blood effect in the scene: an empty blood text";
     EXPECT_TRUE(leg->_bone->Owner().ActiveSelf()) << "the bone flashes";
     Step(60);
     EXPECT_FALSE(leg->_bone->Owner().ActiveSelf()) << "and hides once the flash is over";
@@ -209,7 +213,7 @@ TEST_F(DollPartTest, JointLimitsTakeTheDollFactor) {
     ASSERT_NE(spine2It, spine1.children.end());
     const engine::ObjectTemplate& spine2 = *spine2It;
     const float written = spine2.FindComponent("HingeJoint")->FieldValue("BreakForce")->get<float>();
-    EXPECT_FLOAT_EQ(doll->Part(Doll::Spine2)->Joint()->BreakForce(), written * 63.75f);
+    EXPECT_FLOAT_EQ(doll->Part(Doll::Spine2)->Joint()->BreakForce(), MigrationCoefficients::ToNewtons(written * 63.75f));
     EXPECT_FALSE(doll->Part(Doll::Spine2)->Joint()->EnablePreprocessing());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "editor/model/custom_level.h"
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "foundation/goals/goal.h"
@@ -113,9 +114,7 @@ TEST_F(DollTestCase, RestAndMovementOnSpine1) {
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
     auto log = Listen(*doll);
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     Physics(1);
     EXPECT_EQ(log->moveEnd, 1) << "a launch that starts slow ends moving at once";
     EXPECT_EQ(log->moveStart, 0);
@@ -137,9 +136,7 @@ TEST_F(DollTestCase, AirTimeScoresEveryHalfSecond) {
     ScorePanel* panel = MakeGame();
     Floor({0, -105}, {60, 10});
     Doll* doll = MakeDoll();
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     // Falling from 100 m: marks at 0.52 s, 1.04 s and 1.56 s of the fall.
     const std::pair<int, std::int32_t> marks[] = {{25, 0}, {1, 100}, {26, 300}, {26, 600}};
     for (auto [steps, total] : marks) {
@@ -156,9 +153,7 @@ TEST_F(DollTestCase, AirCountRestartsAtTheNextTakeOff) {
     ScorePanel* panel = MakeGame();
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     for (int fall = 0; fall < 2; ++fall) {
         // A fall of about 0.8 s: one mark each time, 100 again rather than 200.
         for (int i = 0; i < 100 && !doll->IsGrounded(); ++i) Physics(1);
@@ -198,9 +193,7 @@ TEST_F(DollTestCase, DropFromAHeightBreaksABone) {
     ScorePanel* panel = MakeGame();
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll("Simple", "3 Diving", {0, 22});
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     Physics(200);
     EXPECT_GE(doll->TotalBoneBreaksCount(), 1);
     EXPECT_FALSE(doll->BrokenBones().empty());
@@ -265,15 +258,49 @@ TEST_F(DollTestCase, GentleLaunchOnFlatGroundBreaksNothing) {
     }
 }
 
+TEST_F(DollTestCase, EveryDollComesToRestAfterAFullLaunch) {
+    // No jitter, no endless flopping or spinning, nothing sinks through the floor.
+    for (const char* name : kDolls) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        Floor({0, -5}, {600, 10});
+        Doll* doll = MakeDoll(name);
+        auto log = Listen(*doll);
+        Step(1);
+        doll->StartSimulate(1.0f);
+        Physics(400);
+        ASSERT_FALSE(log->order.empty()) << name;
+        EXPECT_EQ(log->order.back(), "end") << name;
+        const size_t settled = log->order.size();
+        Physics(100);
+        EXPECT_EQ(log->order.size(), settled) << name << " moves again after 8 s";
+        for (const auto& [part, p] : doll->Parts()) {
+            EXPECT_GT(p->Body()->Position().y, -0.05f) << name << " " << part << " sank into the floor";
+            // A torn-off limb may still roll away slowly on its own.
+            if (!p->IsTeared()) EXPECT_LT(std::abs(p->Body()->AngularVelocity()), 1.0f) << name << " " << part;
+        }
+    }
+}
+
+TEST_F(DollTestCase, LaunchInTheFrameOfThePose) {
+    // The pose moves the parts; the launch in the same frame must find them there.
+    Floor({0, -5}, {60, 10});
+    Doll* doll = MakeDoll("Simple", "", {0, 0});
+    Step(2);
+    DollPose::Load("Poses/NoVehicle/1 Standing").Set(*doll);
+    doll->StartSimulate(1.0f);
+    EXPECT_FALSE(doll->ArrowEnd->ActiveSelf()) << "the arrow met the doll and was used up";
+    Physics(1);
+    EXPECT_GT(Body(*doll, "spine1")->Velocity().x, 10.0f);
+}
+
 TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();
     const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
     Seat({seatAt.x, seatAt.y});
     auto log = Listen(*doll);
-    Step(1);
-    doll->ArrowEnd->SetActive(false);
-    doll->StartSimulate(0.0f);
+    LaunchInPlace(*doll);
     ASSERT_EQ(doll->HoldersJoints().size(), 1u) << "the seat holder grabbed the seat; feet and hands hold nothing";
     EXPECT_TRUE(doll->IsHoldVehicle());
     doll->Eject();
@@ -294,6 +321,7 @@ TEST_F(DollTestCase, HeadBreakLetsGoButLeavesOnlyAwayFromTheVehicle) {
     auto log = Listen(*doll);
     Step(1);
     doll->ArrowEnd->SetActive(false);
+    doll->IsUseSlowMo = false;  // a head break would slow the steps down
     doll->StartSimulate(0.0f);
     ASSERT_TRUE(doll->IsHoldVehicle());
     doll->Part(Doll::Head)->Damage(150, {}, 1.0f);
@@ -314,16 +342,31 @@ TEST_F(DollTestCase, HolderOnStaticGeometryMakesNoJoint) {
     EXPECT_FALSE(doll->IsHoldVehicle());
 }
 
-TEST_F(DollTestCase, TopSpeedRaisesAVelocityGoal) {
-    MakeGame();
-    game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
-    Floor({0, -105}, {60, 10});
-    Doll* doll = MakeDoll();
-    Step(1);
-    doll->StartSimulate(0.0f);
-    Physics(30);
-    EXPECT_GT(doll->MaxSpeed(), 0);
-    EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(doll->MaxSpeed()));
+TEST_F(DollTestCase, TopSpeedCountsOnBuiltInLevelsOnly) {
+    struct Case {
+        bool custom;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        MakeGame();
+        game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
+        if (c.custom) App::CustomLevel = std::make_shared<CustomLevel>("Mine");
+        Doll* doll = MakeDoll("Simple", "1 Standing", {0, 100});
+        LaunchInPlace(*doll);
+        Physics(30);
+        App::CustomLevel.reset();
+        if (c.custom) {
+            EXPECT_EQ(doll->MaxSpeed(), 0);
+            EXPECT_FLOAT_EQ(game->GoalValue(), 0.0f);
+        } else {
+            // Under 0.6 s of free fall (the swinging limbs pull the pelvis about): at most
+            // 5.9 m/s, 23.5 in the rules' unit, counted doubled.
+            EXPECT_GT(doll->MaxSpeed(), 35);
+            EXPECT_LE(doll->MaxSpeed(), 48);
+            EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(doll->MaxSpeed()));
+        }
+    }
 }
 
 TEST_F(DollTestCase, WithoutARunControllerNothingScoresButEverythingIsDetected) {

@@ -9,11 +9,13 @@
 #include "app/app.h"
 #include "engine/base/random.h"
 #include "engine/core/assets.h"
+#include "engine/core/template.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "gameplay/effects/effects_types.h"
 #include "gameplay/effects/parallax_back_generator.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -101,6 +103,7 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
     ASSERT_EQ(object->Children().size(), 100u);
 
     const engine::Color bg = App::BackGroundColors()[0];
+    const float templateScale = engine::Assets::LoadTemplate(generator->_paralaxElementTemplate)->roots[0].scale.x;
     for (const auto& child : object->Children()) {
         const float s = child->GetComponent<Parallax>()->Strength();
         ASSERT_GE(s, generator->_min);
@@ -111,7 +114,7 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
         const float zone = 10.0f * (1.0f + (0.2f - 1.0f) * s);
         EXPECT_LE(at.x, zone + 1e-4f);
         EXPECT_LE(at.y, zone + 1e-4f);
-        EXPECT_NEAR(child->GetTransform().LocalScale().x, 0.6f * (4.0f + (0.1f - 4.0f) * s), 1e-4f);
+        EXPECT_NEAR(child->GetTransform().LocalScale().x, templateScale * (4.0f + (0.1f - 4.0f) * s), 1e-4f);
         // And nearer to the background colour, opaque.
         const auto* sprite = child->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(sprite, nullptr);
@@ -122,12 +125,22 @@ TEST_F(ParallaxTest, GeneratorScattersElementsByDepth) {
     }
 }
 
-TEST_F(ParallaxTest, GeneratorWithNoCountMakesNothing) {
-    GameObject* object = GameObject::Create("backdrop");
-    object->SetActive(false);
-    object->AddComponent<ParallaxBackGenerator>()->_count = 0;
-    object->SetActive(true);
-    EXPECT_TRUE(object->Children().empty());
+TEST_F(ParallaxTest, GeneratorCountsAreKeptSane) {
+    const struct {
+        int asked;
+        size_t made;
+        bool warned;
+    } cases[] = {{0, 0, false}, {-5, 0, false}, {1000000000, size_t(ParallaxBackGenerator::MaxCount), true}};
+    for (const auto& c : cases) {
+        enginetest::LogCapture log;
+        GameObject* object = GameObject::Create("backdrop");
+        object->SetActive(false);
+        object->AddComponent<ParallaxBackGenerator>()->_count = c.asked;
+        object->SetActive(true);
+        EXPECT_EQ(object->Children().size(), c.made) << c.asked;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ParallaxBackGenerator") > 0, c.warned) << c.asked;
+        engine::World::DestroyImmediate(object);
+    }
 }
 
 }  // namespace

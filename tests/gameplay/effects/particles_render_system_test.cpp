@@ -101,6 +101,18 @@ TEST_F(ParticlesRenderSystemTest, ElementsBeyondTheBufferAreNotDrawn) {
     EXPECT_EQ(Drawn(system).ParticleCount(), 4);
 }
 
+// Scene data asking for billions of particles gets the engine's hard limit and a warning,
+// not an allocation that takes the game down.
+TEST_F(ParticlesRenderSystemTest, AHugeBudgetIsCapped) {
+    enginetest::LogCapture log;
+    ParticlesRenderSystem* system = MakeSystem("Crowd", 2000000000);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Crowd ParticlesRenderSystem"), 1);
+    EXPECT_EQ(system->_maxParticles, ParticleSystem::HardParticleLimit);
+    MakeElement("Crowd", {0, 0, 0});
+    Step();
+    EXPECT_EQ(Drawn(system).ParticleCount(), 1);
+}
+
 TEST_F(ParticlesRenderSystemTest, NamesFindOneSystemEach) {
     ParticlesRenderSystem* first = MakeSystem("Crowd");
     EXPECT_EQ(ParticlesRenderSystem::GetSystem("Crowd"), first);

@@ -11,6 +11,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_types.h"
 #include "engine/graphics/render_system.h"
+#include "engine/graphics/shape_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/window.h"
@@ -153,6 +154,35 @@ TEST_F(StaticBatchingTest, ABatchedLevelDrawsTheSamePicture) {
     cart->SortingOrder = 1;
     // One material at two sorting orders: the two groups must stay apart.
     Piece("front rock", rock, {1.5f, 1.1f, 0})->SortingOrder = 3;
+    // Outlined, shaded shapes of every kind, turned, scaled and tinted, as levels draw
+    // their ground; one see-through.
+    const struct {
+        engine::ShapeKind kind;
+        glm::vec3 at;
+        float angle;
+        glm::vec2 scale;
+        engine::Color tint;
+    } shapes[] = {
+        {engine::ShapeKind::Rectangle, {-3.5f, -3.5f, 0}, 0, {4, 1}, engine::Color::White()},
+        {engine::ShapeKind::Rectangle, {2.5f, -2.5f, 0}, -20, {3, 0.8f}, engine::Color(0.9f, 0.8f, 0.7f, 1)},
+        {engine::ShapeKind::Circle, {4.5f, 1.5f, 0}, 0, {1.5f, 1.5f}, engine::Color(1, 1, 1, 0.7f)},
+        {engine::ShapeKind::Polygon, {-1.0f, -1.0f, 0}, 35, {1.2f, 1.2f}, engine::Color::White()},
+    };
+    for (const auto& c : shapes) {
+        GameObject* object = GameObject::Create("ground shape");
+        object->GetTransform().SetPosition(c.at);
+        object->GetTransform().SetEulerAngles({0, 0, c.angle});
+        object->GetTransform().SetLocalScale({c.scale, 1});
+        object->AddComponent<StaticObject>();
+        auto* shape = object->AddComponent<engine::ShapeRenderer>();
+        shape->Kind = c.kind;
+        shape->Points = {{-1, -1}, {1, -1}, {1.2f, 0.4f}, {0, 0}, {-0.8f, 1}};  // not convex
+        shape->FillColor = engine::Color::FromBytes(120, 160, 90);
+        shape->ShadeColor = engine::Color::FromBytes(70, 100, 50);
+        shape->OutlineWidth = 0.06f;
+        shape->Tint = c.tint;
+        shape->SortingOrder = 4;
+    }
 
     auto picture = [&] {
         engine::RenderSystem::DrawCamera(renderer, *camera);
@@ -166,7 +196,11 @@ TEST_F(StaticBatchingTest, ABatchedLevelDrawsTheSamePicture) {
     int drawers = 0;
     for (GameObject* root : engine::World::Get().Roots())
         drawers += int(root->GetComponentsInChildren<MeshRenderer>().size());
-    EXPECT_EQ(drawers, 4) << "rock at two orders, ice and the cart";
+    EXPECT_EQ(drawers, 5) << "rock at two orders, ice, the cart and the shapes";
+    int shapesLeft = 0;
+    for (GameObject* root : engine::World::Get().Roots())
+        shapesLeft += int(root->GetComponentsInChildren<engine::ShapeRenderer>().size());
+    EXPECT_EQ(shapesLeft, 0);
 
     ASSERT_EQ(before.Width(), after.Width());
     ASSERT_EQ(before.Height(), after.Height());

@@ -3,6 +3,7 @@
 
 #include "gameplay/hazards/bomb.h"
 
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "tests/gameplay/hazards/hazard_fixture.h"
@@ -100,6 +101,15 @@ TEST_F(BombTest, BlastPushesAwayChainsNeighboursAndHurtsTheDoll) {
     EXPECT_GT(doll->Part("spine1")->Body()->Velocity().x, 0.5f);  // thrown away from the blast
     EXPECT_GE(counter.hits, 1);
     EXPECT_EQ(Recorded(*_game, "Blow"), 2);
+}
+
+TEST_F(BombTest, ReplayedBlowTakesItsTimeAndRefusesAText) {
+    Bomb* bomb = MakeBomb({0, 0});
+    Step(1);
+    EXPECT_EQ(bomb->Owner().SendMessage("Blow", engine::MethodArg("soon")), 0);
+    EXPECT_FALSE(bomb->HasExploded());
+    EXPECT_EQ(bomb->Owner().SendMessage("Blow", engine::MethodArg(1.5f)), 1);
+    EXPECT_TRUE(bomb->HasExploded());
 }
 
 TEST_F(BombTest, OutsideARunItHangsStillAndExplodesWithoutBlast) {

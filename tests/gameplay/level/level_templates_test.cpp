@@ -45,6 +45,17 @@ protected:
         engine::PhysicsWorld::Get().Reset();
         engine::Tweens::Reset();
     }
+
+    /// Nothing worse than information was logged while `name` was built, and the world
+    /// is cleared for the next template.
+    static void ExpectQuietAndClear(const enginetest::LogCapture& log, const std::string& name) {
+        for (auto& entry : log.Entries())
+            EXPECT_LT(static_cast<int>(entry.level), static_cast<int>(engine::LogLevel::Warning))
+                << name << ": " << entry.text;
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        RegisterGameTypes();
+    }
 };
 
 TEST_F(LevelTemplatesTest, EveryLevelBuildsWithPlacesAStartAndARisingPrice) {
@@ -62,18 +73,12 @@ TEST_F(LevelTemplatesTest, EveryLevelBuildsWithPlacesAStartAndARisingPrice) {
         EXPECT_GT(level->Price(), lastPrice) << name;
         lastPrice = level->Price();
         // The doll and its vehicle start on ground at the origin.
-        auto hit = engine::PhysicsWorld::Get().Raycast({0.0f, 1.0f}, {0.0f, -1.0f}, 2.0f);
         Step(1);
-        hit = engine::PhysicsWorld::Get().Raycast({0.0f, 1.0f}, {0.0f, -1.0f}, 2.0f);
+        auto hit = engine::PhysicsWorld::Get().Raycast({0.0f, 1.0f}, {0.0f, -1.0f}, 2.0f);
         ASSERT_TRUE(hit) << name;
         EXPECT_NEAR(hit->Point.y, 0.0f, 0.01f) << name;
         EXPECT_NE(hit->HitCollider->Owner().GetComponent<Ground>(), nullptr) << name;
-        for (auto& entry : log.Entries())
-            EXPECT_LT(static_cast<int>(entry.level), static_cast<int>(engine::LogLevel::Warning))
-                << name << ": " << entry.text;
-        ResetEngine();
-        engine::PhysicsWorld::Get().Reset();
-        RegisterGameTypes();
+        ExpectQuietAndClear(log, name);
     }
     EXPECT_EQ(Level::SpawnIds.size(), 0u);
 }
@@ -88,12 +93,7 @@ TEST_F(LevelTemplatesTest, EveryPropBuildsAndStandsOnItsSpot) {
         ASSERT_NE(prop, nullptr) << name;
         EXPECT_GT(prop->Price(), 0) << name;
         Step(1);
-        for (auto& entry : log.Entries())
-            EXPECT_LT(static_cast<int>(entry.level), static_cast<int>(engine::LogLevel::Warning))
-                << name << ": " << entry.text;
-        ResetEngine();
-        engine::PhysicsWorld::Get().Reset();
-        RegisterGameTypes();
+        ExpectQuietAndClear(log, name);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "app/app.h"
 #include "app/game_types.h"
 #include "engine/core/game_object.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/shape_renderer.h"
+#include "engine/host/host.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
@@ -185,6 +187,42 @@ TEST_F(LevelTest, PlaceholderClickReachesListenersOnly) {
     auto token = level->PropPlaceholderClick.Add([&](PropPlaceholder* p) { clicked = p; });
     level->PerformPropPlaceholderClick(placeholder);
     EXPECT_EQ(clicked, placeholder);
+}
+
+TEST_F(LevelTest, PlaceholderIsTappedByAPressReleasedOverIt) {
+    auto* cameraObject = GameObject::Create("camera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    cameraObject->AddComponent<engine::Camera>()->Size = 5.0f;
+    auto* root = GameObject::Create("Simple Stairs");
+    auto* placeholder = AddPlaceholder(root, "place");
+    placeholder->Owner().AddComponent<engine::BoxCollider>()->SetSize({1.6f, 1.6f});
+    auto* level = root->AddComponent<Level>();
+    ASSERT_EQ(placeholder->GetLevel(), level);
+    int taps = 0;
+    auto token = level->PropPlaceholderClick.Add([&](PropPlaceholder*) { ++taps; });
+    Step(1);
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 on = camera->WorldToScreen({0.2f, 0.3f, 0});
+    const glm::vec2 off = camera->WorldToScreen({3.0f, 3.0f, 0});
+    engine::Input& input = engine::Host::CurrentInput();
+    struct Case {
+        glm::vec2 down, up;
+        int taps;
+    };
+    for (Case c : {Case{on, on, 1}, Case{on, off, 0}, Case{off, on, 0}}) {
+        taps = 0;
+        input.InjectPointerDown(c.down);
+        input.Update(nullptr);
+        Step(1);
+        input.InjectPointerMove(c.up);
+        input.InjectPointerUp(c.up);
+        input.Update(nullptr);
+        Step(1);
+        input.Update(nullptr);
+        Step(1);
+        EXPECT_EQ(taps, c.taps) << c.down.x << " -> " << c.up.x;
+    }
 }
 
 TEST_F(LevelTest, PropWithGroundTakesTheBrighterGroundColourOnEveryShape) {

@@ -57,8 +57,13 @@ protected:
     }
 
     /// Opens the record store (collecting every write) with `coins`, then the rest of
-    /// the start-up.
+    /// the start-up. The catalogues come first, as in App::Init, so the fresh record
+    /// owns the free items.
     void StartGame(std::int32_t coins = 0, std::function<void(PlayerData&)> edit = {}) {
+        App::BuildCatalogue("Levels/", ShopCatalogues::Levels());
+        App::BuildCatalogue("Props/", ShopCatalogues::Properties());
+        App::BuildCatalogue("Vehicles/", ShopCatalogues::Vehicles());
+        App::BuildCatalogue("Dolls/", ShopCatalogues::Dolls());
         Store::Init("player.gd", [this](const PlayerData& record, const std::optional<std::vector<std::uint8_t>>&) {
             writes.push_back(record);
         });

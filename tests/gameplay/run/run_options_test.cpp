@@ -1,5 +1,5 @@
-// The developer flags of a scripted run: taken out of the command line before the
-// engine's parser, checked against the catalogues, handed to the run.
+// The developer flags of a scripted run: the game's own options of the command line,
+// checked against the catalogues, handed to the run.
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,27 @@
 
 #include "app/app.h"
 #include "app/run_options.h"
+#include "engine/host/host.h"
 #include "foundation/player/shop_catalogue.h"
 #include "gameplay/run/game.h"
 
 namespace {
 
-TEST(RunOptionsTest, RunFlagsLeaveTheEngineFlagsInOrder) {
-    std::vector<std::string> args = {"--headless", "--scene", "Game", "--level", "Simple Stairs", "--vehicle",
-                                     "None", "--doll", "Big", "--launch", "0.8", "--quit-after", "3"};
-    const RunOptions options = ExtractRunOptions(args);
-    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--scene", "Game", "--quit-after", "3"}));
+// Parses `args` with the run flags as the program's own options.
+engine::HostOptions Parse(const std::vector<std::string>& args, RunOptions& options) {
+    engine::ProgramInfo program;
+    program.options = RunCommandLineOptions(options);
+    return engine::ParseCommandLine(args, program);
+}
+
+TEST(RunOptionsTest, RunFlagsAndEngineFlagsAreReadTogether) {
+    RunOptions options;
+    const engine::HostOptions host = Parse({"--headless", "--scene", "Game", "--level", "Simple Stairs", "--vehicle",
+                                            "None", "--doll", "Big", "--launch", "0.8", "--quit-after", "3"},
+                                           options);
+    EXPECT_TRUE(host.headless);
+    EXPECT_EQ(host.scene, "Game");
+    EXPECT_DOUBLE_EQ(host.quitAfter, 3.0);
     EXPECT_EQ(options.level, "Simple Stairs");
     EXPECT_EQ(options.vehicle, "None");
     EXPECT_EQ(options.doll, "Big");
@@ -31,6 +42,7 @@ TEST(RunOptionsTest, BadValuesAreRefusedWithTheReason) {
         const char* message;
     } cases[] = {
         {{"--level"}, "--level needs a value"},
+        {{"--level", "--headless"}, "--level needs a value"},
         {{"--launch", "1.5"}, "from 0 to 1"},
         {{"--launch", "-0.1"}, "from 0 to 1"},
         {{"--launch", "fast"}, "from 0 to 1"},
@@ -38,10 +50,11 @@ TEST(RunOptionsTest, BadValuesAreRefusedWithTheReason) {
         {{"--launch", "nan"}, "from 0 to 1"},
     };
     for (auto& c : cases) {
+        RunOptions options;
         try {
-            ExtractRunOptions(c.args);
+            Parse(c.args, options);
             ADD_FAILURE() << "accepted " << c.args.back();
-        } catch (const RunOptionsError& error) {
+        } catch (const engine::CommandLineError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }

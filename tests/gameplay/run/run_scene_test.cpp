@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "foundation/player/statistics_name.h"
+#include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/prop_placeholder.h"
 #include "gameplay/run/end_screen.h"
 #include "gameplay/run/power_bar.h"
 #include "gameplay/run/score_panel.h"
@@ -61,6 +64,12 @@ bool MessageBoxShows(const std::string& text) {
 }
 
 bool IsShown(engine::TextLabel* label) { return label && label->Owner().ActiveInHierarchy(); }
+
+/// A tap on the button, as the event system hands it over.
+void Click(MyButton& button) {
+    engine::PointerEventData event;
+    button.OnPointerClick(event);
+}
 
 TEST_F(RunSceneTest, ScriptedRunEndsWithCountdownResultsAndOneSave) {
     StartGame(40);
@@ -220,6 +229,24 @@ TEST_F(RunSceneTest, GoalProgressPerGoalType) {
         {GoalType::Flips, 100000, 0, 0},        // points are not flips
         {GoalType::Score, 300, 0, 1},           // met: the next goal, progress back to 0
     };
+    struct Broken {
+        float progress;
+    } broken[] = {{std::numeric_limits<float>::quiet_NaN()}, {std::numeric_limits<float>::infinity()}};
+    for (const auto& b : broken) {
+        Restart();
+        RegisterGameTypes();
+        StartGame();
+        Game* game = LoadRun("Simple Stairs");
+        ASSERT_NE(game, nullptr);
+        game->SetGoal(Goal(110, GoalType::Flips, 100000, false));
+        game->SetGoalValue(b.progress);
+        writes.clear();
+        game->DollOnMoveEnd();
+        Step(60 * 4);
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.front().GoalValue(), 0.0f) << "a broken progress is not stored";
+        EXPECT_EQ(writes.front().GoalIndex(), 0);
+    }
     for (const auto& c : cases) {
         Restart();
         RegisterGameTypes();
@@ -416,6 +443,131 @@ TEST_F(RunSceneTest, ChoicesThatDoNotFitAreRepairedWithALogLine) {
     game->PrevPose();
     EXPECT_EQ(Game::PoseIndex(), 0);
     EXPECT_GE(log.Count(engine::LogLevel::Warning, "no start poses"), 1);
+}
+
+}  // namespace
+}  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST_F(RunSceneTest, GoingOnFootSwitchesManualDrivingOffAndHidesTheModeButton) {
+    StartGame(0, [](PlayerData& d) { d.BuyItem("Manual Mode"); });
+    Game::_vehicleName = "Shop Cart";
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    if (!game->GetVehicle()) GTEST_SKIP() << "the catalogue's cart is not built yet";
+    Step(60);
+    game->ModeButtonClick();
+    ASSERT_TRUE(Game::IsManualMode());
+    Step(60);
+    Window* window = game->_window.Get();
+    window->Show(WindowType::Vehicles, {0, 0});
+    Step(60);
+    ScrollElement* none = nullptr;
+    for (const auto& tile : window->Elements())
+        if (tile && tile->Owner().ActiveSelf() && tile->Name() == "None") none = tile.Get();
+    ASSERT_NE(none, nullptr);
+    ASSERT_TRUE(game->_changeModeButton->Owner().ActiveSelf());
+    ASSERT_FALSE(none->IsLocked()) << "free items are owned from the start";
+    game->WindowOnElementClick(WindowType::Vehicles, none);
+    EXPECT_EQ(game->GetVehicle(), nullptr);
+    EXPECT_TRUE(Game::VehicleName().empty());
+    EXPECT_FALSE(Game::IsManualMode());
+    EXPECT_FALSE(game->_changeModeButton->Owner().ActiveSelf());
+    EXPECT_EQ(Game::PoseIndex(), 0) << "the first pose of the list on foot";
+}
+
+TEST_F(RunSceneTest, PauseOnlyAtFullOrSlowMotionSpeedAndRestoresIt) {
+    StartGame();
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    MyButton* pause = game->_pauseButton.Get();
+    ASSERT_NE(pause, nullptr);
+    struct Case {
+        float scale;
+        bool pauses;
+    } cases[] = {{0.5f, false}, {0.2f, true}, {1.0f, true}};
+    for (const auto& c : cases) {
+        engine::Time::SetTimeScale(c.scale);
+        Click(*pause);
+        Step(30);
+        EXPECT_EQ(engine::Time::TimeScale(), c.pauses ? 0.0f : c.scale) << c.scale;
+        EXPECT_EQ(MessageBoxShows("GAME IS PAUSED"), c.pauses);
+        if (!c.pauses) continue;
+        for (GameObject* root : engine::World::Get().Roots())
+            if (MessageBox* box = root->GetComponentInChildren<MessageBox>(true))
+                for (MyButton* button : box->Owner().GetComponentsInChildren<MyButton>(false))
+                    if (button->Text() == "Resume") Click(*button);
+        Step(60);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), c.scale) << "closing the dialog restores the speed";
+    }
+}
+
+TEST_F(RunSceneTest, PropsModeEntersOnceAndPlayWaitsForTheCamera) {
+    StartGame();
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    if (!game->GetLevel() || game->GetLevel()->PropPlaceholders.empty()) GTEST_SKIP() << "a level without places";
+    Step(60);
+    MyButton* play = game->_playButton.Get();
+    game->EnterPropsMode();
+    EXPECT_TRUE(game->IsPropsMode());
+    EXPECT_FALSE(play->IsEnabled()) << "until the camera has arrived";
+    EXPECT_FALSE(game->_cameraFollow->IsFollowTarget());
+    game->EnterPropsMode();
+    Step(30);
+    EXPECT_FALSE(play->IsEnabled()) << "a second entry starts nothing new";
+    Step(30);
+    EXPECT_TRUE(play->IsEnabled());
+    EXPECT_EQ(play->Text(), "DONE");
+
+    Window* window = game->_window.Get();
+    window->Show(WindowType::Vehicles, {0, 0});
+    Step(60);
+    PropPlaceholder* place = game->GetLevel()->PropPlaceholders[0].Get();
+    game->OnPropPlaceholderClick(place);
+    EXPECT_EQ(window->Type(), WindowType::Vehicles) << "a place tapped while the picker is open is ignored";
+    window->Hide();
+    Step(60);
+
+    game->PlayButtonClick();  // leaves the mode
+    EXPECT_FALSE(game->IsPropsMode());
+    EXPECT_TRUE(game->_cameraFollow->IsFollowTarget());
+    EXPECT_EQ(play->Text(), "START");
+    EXPECT_FALSE(game->GetDoll()->IsSimulating()) << "leaving the mode does not launch";
+}
+
+}  // namespace
+}  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST_F(RunSceneTest, PurchaseAnsweredAfterTheRunSceneIsGoneBuysNothing) {
+    StartGame(10000);
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    game->ModeButtonClick();
+    Step(30);
+    ASSERT_TRUE(MessageBoxShows("Do you want to buy MANUAL HANDLING MODE for <color=#CCAA00>10000</color> coins?"));
+
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Demo"));  // the box stays, the controller goes
+    ASSERT_EQ(Game::Instanse(), nullptr);
+    Step(5);
+    writes.clear();
+    bool answered = false;
+    for (GameObject* root : engine::World::Get().Roots())
+        if (MessageBox* box = root->GetComponentInChildren<MessageBox>(true))
+            for (MyButton* button : box->Owner().GetComponentsInChildren<MyButton>(false))
+                if (button->Text() == "Yes") {
+                    Click(*button);
+                    answered = true;
+                }
+    Step(30);
+    if (!answered) GTEST_SKIP() << "the message box did not outlive the scene";
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(Store::Cached()->Coins(), 10000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "engine/base/random.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -103,10 +104,10 @@ protected:
     }
 
     /// A wall of Ground standing on the floor at x.
-    static engine::GameObject* Wall(float x) {
+    static engine::GameObject* Wall(float x, float height = 10.0f) {
         auto* go = engine::GameObject::Create("wall");
-        go->GetTransform().SetPosition({x, 5, 0});
-        go->AddComponent<engine::BoxCollider>()->SetSize({1, 10});
+        go->GetTransform().SetPosition({x, height / 2, 0});
+        go->AddComponent<engine::BoxCollider>()->SetSize({1, height});
         go->AddComponent<Ground>();
         return go;
     }
@@ -121,6 +122,7 @@ protected:
         game->_scorePanel = panel;
         go->SetActive(true);
         game->SetEnabled(false);
+        engine::Random::InitState(15);  // the controller seeds from the clock
         return panel;
     }
 

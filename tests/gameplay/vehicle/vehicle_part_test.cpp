@@ -4,6 +4,8 @@
 
 #include "engine/particles/particle_system.h"
 #include "foundation/goals/goal.h"
+#include "replay/replay.h"
+#include "replay/replay_manager.h"
 #include "gameplay/effects/particle_element.h"
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/physics/migration_coefficients.h"
@@ -55,6 +57,7 @@ protected:
                              joint ? joint->BreakForce() : INFINITY});
         }
         Physics(1);
+        if (game && game->GetReplayManager()) game->GetReplayManager()->StartRecord(nullptr, 15, 0.0f);
         cart->StartSimulate(1.0f, false);
         Physics(200);
         Drop drop;
@@ -77,6 +80,8 @@ TEST_F(VehicleCrashTest, AHardCrashBreaksPartsAndScoresOncePerBrokenJoint) {
     ScorePanel* panel = Run();
     game->SetGoal(Goal(100, GoalType::VehicleParts, 5, true));
     game->SetGoalValue(0.0f);
+    auto* recorder = game->Owner().AddComponent<ReplayManager>();
+    game->_replayManager = recorder;
     CartSettings settings;
     settings.seatBreakForce = 1.6e7f;
     settings.wheelBreakForce = 1.6e7f;
@@ -86,6 +91,18 @@ TEST_F(VehicleCrashTest, AHardCrashBreaksPartsAndScoresOncePerBrokenJoint) {
     EXPECT_EQ(panel->Scores().at(ScoreType::VehicleBreak), drop.expectedPoints);
     EXPECT_EQ(panel->Score(), drop.expectedPoints);
     EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(drop.breaks)) << "one step of the goal per break";
+    int crashes = 0;
+    for (const auto& event : recorder->RecordingReplay()->Events()) {
+        ASSERT_EQ(event->MethodName(), "ShowCrash");
+        const auto* text = std::get_if<std::string>(&event->MethodParameter());
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(DustText::Parse(*text)) << *text;
+        // Paths run below the top object, here the cart's root.
+        EXPECT_TRUE(event->GameObjectPath() == "seat" || event->GameObjectPath().rfind("wheel", 0) == 0)
+            << event->GameObjectPath();
+        ++crashes;
+    }
+    EXPECT_EQ(crashes, drop.breaks) << "each break is recorded for the replay";
     // Limits of 1.6e7 x 75 = 1.2e9: 2000 points and a quarter of the mass each.
     EXPECT_EQ(drop.expectedPoints, drop.breaks * 2050) << "the 2 kg wheels break";
 }
@@ -195,6 +212,21 @@ TEST_F(VehicleDustTest, AWheelSpinningInPlaceOnTheGroundRaisesDust) {
     Physics(30);
     EXPECT_LT(Wheel(cart, "wheelF")->Grip(), 0.1f);
     EXPECT_GT(dust->LastCount(), 0);
+}
+
+TEST_F(VehicleDustTest, AWheelStandingStillCountsAsRollingAndRaisesNoDust) {
+    Floor();
+    ParticleElement* dust = Effects();
+    Vehicle* cart = Cart({}, {0, -0.06f});
+    Physics(1);
+    cart->StartSimulate(1.0f, false);
+    Wheel(cart, "wheelF")->Hinge()->SetUseMotor(false);
+    Wheel(cart, "wheelB")->Hinge()->SetUseMotor(false);
+    Physics(150);  // rolls out and settles: speed and spin both next to nothing
+    EXPECT_FLOAT_EQ(Wheel(cart, "wheelF")->Grip(), 1.0f);
+    const int before = dust->LastCount();
+    Physics(30);
+    EXPECT_EQ(dust->LastCount(), before);
 }
 
 TEST_F(VehicleDustTest, AFreelyRollingWheelWithoutATorqueShareRaisesNone) {

@@ -48,6 +48,9 @@ TEST_F(VehicleTest, LaunchTorqueRisesFromAQuarterToTheFullMaximumWithTheDraw) {
             EXPECT_FLOAT_EQ(motor.TargetVelocity, -60.0f * 20);
             EXPECT_TRUE(motor.FreeSpin);
         }
+        cart->StartSimulate(c.power, false);
+        EXPECT_EQ(cart->Wheels().size(), 2u) << "a second start counts each wheel once";
+        EXPECT_EQ(cart->TorquedWheels().size(), 2u);
     }
 }
 
@@ -149,6 +152,21 @@ TEST_F(VehicleTest, TheDrivenBodyPushesWithTheThrottleInItsOwnFrameAndReversesWi
     cart->SetFlingoutPower(-1.0f);
     Physics(60);
     EXPECT_LT(seat->Velocity().y, -1.0f) << "a negative throttle drives backwards";
+}
+
+TEST_F(VehicleTest, ADrivenBodyWithoutAForceKeepsItsSoundSilentRatherThanDividingByZero) {
+    CartSettings settings;
+    settings.extra = R"({"type": "AudioSource", "fields": {"Loop": true}}, {"type": "EngineAudio"},)";
+    Run();
+    Vehicle* cart = Cart(settings);
+    Physics(1);
+    cart->_moveBody = FreeSeat(cart);
+    cart->_moveBodyAudio = cart->Owner().GetComponent<EngineAudio>();
+    cart->_moveBodyForce = {0.0f, 0.0f};
+    cart->StartSimulate(1.0f, false);
+    Physics(30);
+    EXPECT_EQ(cart->_moveBodyAudioValue, 0.0f);
+    EXPECT_TRUE(cart->MoveBodyAudio()->IsMuted());
 }
 
 TEST_F(VehicleTest, WithoutARunControllerNeitherTheDrivenBodyNorTheThrottleActs) {

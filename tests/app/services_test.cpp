@@ -1,0 +1,106 @@
+// The two service stand-ins on their own: settings, readiness, and completions that
+// always come on a later frame.
+#include <gtest/gtest.h>
+
+#include "engine/base/files.h"
+#include "engine/services/games_services.h"
+#include "engine/services/video_ads.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+class ServicesTest : public apptest::AppTest {
+protected:
+    void TearDown() override {
+        engine::GamesServices::Reset();
+        AppTest::TearDown();
+    }
+};
+
+TEST_F(ServicesTest, AdvertisementsEndOnALaterFrameAsConfigured) {
+    engine::Files::WriteText("services.json", R"({"videoAds": {"video": {"result": "skipped", "seconds": 0.5},
+                                                  "rewardedVideo": {"ready": false}}})");
+    engine::VideoAds::LoadSettings();
+    EXPECT_TRUE(engine::VideoAds::IsReady("video"));
+    EXPECT_FALSE(engine::VideoAds::IsReady("rewardedVideo"));
+    EXPECT_TRUE(engine::VideoAds::IsReady("unnamed")) << "placements not named get the defaults";
+
+    std::optional<engine::AdResult> result;
+    engine::VideoAds::Show("video", [&](engine::AdResult r) { result = r; });
+    EXPECT_FALSE(result) << "never inside Show";
+    EXPECT_TRUE(engine::VideoAds::IsShowing());
+    EXPECT_FALSE(engine::VideoAds::IsReady("video")) << "one at a time";
+    Step(10);
+    EXPECT_FALSE(result) << "shown for its seconds of real time";
+    StepUntil([&] { return result.has_value(); }, 1.0);
+    EXPECT_EQ(result, engine::AdResult::Skipped);
+    Step(1);
+    EXPECT_FALSE(engine::VideoAds::IsShowing());
+
+    result.reset();
+    engine::VideoAds::Show("rewardedVideo", [&](engine::AdResult r) { result = r; });
+    EXPECT_FALSE(result);
+    Step(2);
+    EXPECT_EQ(result, engine::AdResult::Failed);
+}
+
+TEST_F(ServicesTest, DamagedSettingsFallBackToTheDefaults) {
+    for (const char* text : {"{not json", R"({"videoAds": {"video": {"result": "maybe"}}})",
+                             R"({"videoAds": [1, 2]})"}) {
+        engine::Files::WriteText("services.json", text);
+        enginetest::LogCapture log;
+        engine::VideoAds::LoadSettings();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "VideoAds: services.json"), 1) << text;
+        EXPECT_TRUE(engine::VideoAds::IsReady("video")) << text;
+    }
+    engine::Files::WriteText("services.json", R"({"gamesServices": {"signIn": "sometimes"}})");
+    enginetest::LogCapture log;
+    engine::GamesServices::Initialize();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "GamesServices: services.json"), 1);
+    std::optional<engine::ServiceStatus> status;
+    engine::GamesServices::SignIn(true, [&](engine::ServiceStatus s) { status = s; });
+    StepUntil([&] { return status.has_value(); }, 1.0);
+    EXPECT_EQ(status, engine::ServiceStatus::Success) << "sign-in succeeds by default";
+}
+
+TEST_F(ServicesTest, GamesServicesCompleteLaterAndRefuseWithoutAUser) {
+    engine::Files::WriteText("services.json", R"({"gamesServices": {"displayName": "Ada", "delaySeconds": 0.2}})");
+    engine::GamesServices::Initialize();
+    std::optional<engine::ServiceStatus> opened;
+    engine::GamesServices::OpenSavedGame("GPGSgame", [&](engine::ServiceStatus s, auto) { opened = s; });
+    StepUntil([&] { return opened.has_value(); }, 1.0);
+    EXPECT_EQ(opened, engine::ServiceStatus::NotAuthorized);
+
+    std::optional<engine::ServiceStatus> signedIn;
+    engine::GamesServices::SignIn(true, [&](engine::ServiceStatus s) { signedIn = s; });
+    Step(6);
+    EXPECT_FALSE(signedIn) << "the configured delay";
+    StepUntil([&] { return signedIn.has_value(); }, 1.0);
+    EXPECT_EQ(engine::GamesServices::DisplayName(), "Ada");
+
+    std::optional<engine::SavedGameMetadata> game;
+    engine::GamesServices::OpenSavedGame("GPGSgame", [&](engine::ServiceStatus, auto meta) { game = meta; });
+    StepUntil([&] { return game.has_value(); }, 1.0);
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->isOpen);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    engine::GamesServices::ReadSavedGame(*game, [&](engine::ServiceStatus, std::vector<std::uint8_t> b) { bytes = b; });
+    StepUntil([&] { return bytes.has_value(); }, 1.0);
+    EXPECT_TRUE(bytes->empty()) << "a new saved game is empty";
+    std::optional<engine::SavedGameMetadata> committed;
+    engine::GamesServices::CommitSavedGame(*game, 42, "Saved game at noon", {1, 2, 3},
+                                           [&](engine::ServiceStatus, auto meta) { committed = meta; });
+    StepUntil([&] { return committed.has_value(); }, 1.0);
+    ASSERT_TRUE(committed);
+    EXPECT_FALSE(committed->isOpen) << "a commit closes the game";
+    EXPECT_EQ(committed->totalPlayedSeconds, 42);
+    EXPECT_EQ(engine::Files::ReadAll("GamesServices/GPGSgame.data"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    std::optional<engine::ServiceStatus> refused;
+    engine::GamesServices::OpenSavedGame("../escape", [&](engine::ServiceStatus s, auto) { refused = s; });
+    StepUntil([&] { return refused.has_value(); }, 1.0);
+    EXPECT_EQ(refused, engine::ServiceStatus::InternalError) << "names stay inside the store";
+}
+
+}  // namespace

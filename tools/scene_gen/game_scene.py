@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Writes the run scene and its whole interface: python3 tools/scene_gen/game_scene.py assets/scenes/Game.scene.json"""
+import json
+import sys
+
+DARK = "#2A2A33"
+PAPER = "#F6F2E9"
+GREEN = "#4CC38A"
+BLUE = "#4DA3FF"
+RED = "#F0625D"
+YELLOW = "#F5C542"
+ORANGE = "#F59B42"
+GREY = "#9A968E"
+BOLD = "fonts/DejaVuSans-Bold"
+
+_next_id = [100]
+
+
+def new_id():
+    _next_id[0] += 1
+    return _next_id[0]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None):
+    if stretch is not None:
+        amin, amax = stretch
+    else:
+        amin = amax = anchor
+    return {"type": "RectTransform", "fields": {
+        "AnchorMin": list(amin), "AnchorMax": list(amax),
+        "Pivot": list(pivot if pivot else anchor if stretch is None else (0.5, 0.5)),
+        "AnchoredPosition": list(pos), "SizeDelta": list(size)}}
+
+
+def image(color, radius=0, outline=0, shade=0.0, raycast=False, extra=None):
+    f = {"Color": color, "CornerRadius": radius, "Shade": shade, "OutlineWidth": outline,
+         "OutlineColor": DARK, "RaycastTarget": raycast}
+    if extra:
+        f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def text_comp(text, size, color=DARK, align=4, font=BOLD, wrap=False):
+    return {"type": "Text", "fields": {"Text": text, "FontSize": size, "Color": color, "Alignment": align,
+                                       "Font": font, "RichText": True, "Wrap": wrap, "RaycastTarget": False}}
+
+
+def sl(key):
+    return {"type": "SlText", "fields": {"_key": key}}
+
+
+def obj(name, components, children=None, oid=None, active=True):
+    o = {"name": name, "components": components, "children": children or []}
+    if oid is not None:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(0, 0), color=DARK, align=4, key=None,
+          stretch=None, oid=None, wrap=False, pivot=None):
+    comps = [rect(anchor, pos, box, pivot=pivot, stretch=stretch), text_comp(text, size, color, align, wrap=wrap)]
+    if key:
+        comps.append(sl(key))
+    return obj(name, comps, oid=oid)
+
+
+def button(name, anchor, pos, size, color, caption=None, key=None, font_size=40, oid=None, children=None,
+           pivot=None, caption_color="#FFFFFF", label_id=None):
+    oid = oid or new_id()
+    kids = []
+    if caption is not None:
+        kids.append(label("Label", caption, font_size, stretch=((0, 0), (1, 1)), box=(-24, 0), color=caption_color,
+                          key=key, oid=label_id))
+    kids += children or []
+    return obj(name, [rect(anchor, pos, size, pivot=pivot), image(color, radius=26, outline=4, shade=0.22, raycast=True),
+                      {"type": "Button", "fields": {"TargetGraphic": {"ref": oid}}},
+                      {"type": "MyButton", "fields": {}}], kids, oid=oid)
+
+
+def badge(oid):
+    text_id = new_id()
+    return obj("Badge", [rect((1, 1), (14, 14), (64, 64), pivot=(1, 1)),
+                         image(RED, radius=32, outline=4),
+                         {"type": "Indicator", "fields": {"_text": {"ref": text_id}}}],
+               [label("Count", "0", 34, stretch=((0, 0), (1, 1)), color="#FFFFFF", oid=text_id)], oid=oid)
+
+
+def coin(anchor, pos, size):
+    return obj("Coin", [rect(anchor, pos, (size, size)), image(YELLOW, radius=size / 2, outline=4, shade=0.25)],
+               [label("Mark", "$", int(size * 0.55), stretch=((0, 0), (1, 1)), color=DARK)])
+
+
+def main(out_path):
+    ids = {k: new_id() for k in [
+        "game", "camera", "score_panel", "main_score", "best_score", "tip", "play", "play_label", "eject", "power",
+        "prev", "next", "char", "props", "props_title", "mode", "stop", "accelerate", "auto_face", "manual_face",
+        "lock", "vehicle", "free_coins", "picker", "count", "white", "end", "goal_panel", "goal_text",
+        "goal_reward", "coins_text", "pause", "replay", "badge_vehicles", "badge_props", "badge_chars", "floor",
+        "end_goal", "end_goal_text", "end_goal_reward", "end_stats", "end_restart", "end_menu", "end_editor",
+        "end_levels", "row_coins", "row_damage", "row_air", "row_flips", "row_bones", "row_dis_caption",
+        "row_dis", "row_vehicle_caption", "row_vehicle", "score_element", "coins_value", "goal_reward_value",
+        "end_goal_reward_value", "fc_window", "fc_black", "fc_watch", "fc_cancel", "fc_coins", "back_generator"]}
+
+    # --- world -------------------------------------------------------------------------
+    camera = obj("Main Camera", [
+        {"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#8FD3F4"}},
+        {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920, "_standartHeight": 1080}},
+        {"type": "CameraFollow", "fields": {"_isFollowTarget": True, "_time": 0.6, "_zoom": 0.08}},
+        {"type": "CameraReplayElement", "fields": {}},
+    ], oid=ids["camera"])
+    camera["position"] = [0, 1, -10]
+
+    score_element = obj("Score", [{"type": "ScoreReplayElement", "fields": {"_scorePanel": {"ref": ids["score_panel"]}}}],
+                        oid=ids["score_element"])
+
+    game_fields = {
+        "_cameraFollow": {"ref": ids["camera"]}, "_replayManager": {"ref": ids["game"]},
+        "_scorePanel": {"ref": ids["score_panel"]}, "_tipText": {"ref": ids["tip"]},
+        "_playButton": {"ref": ids["play"]}, "_ejectButton": {"ref": ids["eject"]},
+        "_powerBar": {"ref": ids["power"]}, "_prevButton": {"ref": ids["prev"]}, "_nextButton": {"ref": ids["next"]},
+        "_charButton": {"ref": ids["char"]}, "_propsButton": {"ref": ids["props"]},
+        "_propsTitle": {"ref": ids["props_title"]}, "_changeModeButton": {"ref": ids["mode"]},
+        "_stopButton": {"ref": ids["stop"]}, "_accelerateButton": {"ref": ids["accelerate"]},
+        "_autoModeImage": {"ref": ids["auto_face"]}, "_manualModeImage": {"ref": ids["manual_face"]},
+        "_manualModeLock": {"ref": ids["lock"]}, "_vehicleButton": {"ref": ids["vehicle"]},
+        "_freeCoinsButton": {"ref": ids["free_coins"]},
+        "_endCountText": {"ref": ids["count"]}, "_white": {"ref": ids["white"]}, "_endScreen": {"ref": ids["end"]},
+        "_goalPanel": {"ref": ids["goal_panel"]}, "_coinsText": {"ref": ids["coins_value"]},
+        "_pauseButton": {"ref": ids["pause"]}, "_replayButton": {"ref": ids["replay"]},
+        "_newVehiclesIndicator": {"ref": ids["badge_vehicles"]}, "_newPropsIndicator": {"ref": ids["badge_props"]},
+        "_newCharsIndicator": {"ref": ids["badge_chars"]}, "_floor": {"ref": ids["floor"]},
+        "_freeCoinsWindow": {"ref": ids["fc_window"]}, "_backGenerator": {"ref": ids["back_generator"]},
+    }
+    game = obj("Game", [
+        {"type": "AudioSource", "fields": {}},
+        {"type": "ReplayManager", "fields": {}},
+        {"type": "Game", "fields": game_fields},
+    ], [camera, score_element], oid=ids["game"])
+
+    floor = obj("floor", [
+        {"type": "BoxCollider", "fields": {"Size": [400, 30], "Friction": 0.8}},
+        {"type": "ShapeRenderer", "fields": {"Size": [400, 30], "FillColor": "#8C9A6B", "ShadeColor": "#6E7B52",
+                                             "OutlineWidth": 0.05, "SortingOrder": -2}},
+    ], oid=ids["floor"])
+    floor["position"] = [150, -25, 0]
+
+    # --- interface ----------------------------------------------------------------------
+    ui = []
+    # The overlay of the end, behind everything else.
+    ui.append(obj("White", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("#FFFFFF99")],
+                  oid=ids["white"], active=False))
+
+    # Top left: pause, coins, free coins.
+    ui.append(button("Pause", (0, 1), (40, -40), (110, 110), BLUE, oid=ids["pause"], children=[
+        obj("Bar1", [rect((0.5, 0.5), (-16, 0), (18, 52)), image("#FFFFFF", radius=4)]),
+        obj("Bar2", [rect((0.5, 0.5), (16, 0), (18, 52)), image("#FFFFFF", radius=4)]),
+    ]))
+    coins_box = obj("Coins", [rect((0, 1), (170, -40), (330, 110)),
+                              image(PAPER, radius=26, outline=4, shade=0.1)], [
+        coin((0, 0.5), (16, 0), 74),
+        obj("Value", [rect(stretch=((0, 0), (1, 1)), pos=(45, 0), size=(-120, 0)),
+                      text_comp("0", 52, DARK, 3),
+                      {"type": "DynamicText", "fields": {"_text": {"ref": ids["coins_value"]}, "ChangeTime": 1.0}}],
+            oid=ids["coins_value"]),
+    ], oid=ids["coins_text"])
+    # The counter's own object is the Value child; the slides move the whole box.
+    ui.append(coins_box)
+    ui.append(button("FreeCoins", (0, 1), (40, -170), (540, 96), ORANGE, caption="GET FREE COINS!",
+                     key="GET FREE COINS!", font_size=26, oid=ids["free_coins"]))
+
+    # Top right: the score panel.
+    ui.append(obj("ScorePanel", [rect((1, 1), (-40, -40), (470, 150)),
+                                 image(PAPER, radius=26, outline=4, shade=0.1),
+                                 {"type": "ScorePanel", "fields": {"_mainScore": {"ref": ids["main_score"]},
+                                                                   "_bestScore": {"ref": ids["best_score"]}}}], [
+        label("Score", "SCORE: 0", 50, anchor=(0.5, 1), pos=(0, -14), box=(440, 70), oid=ids["main_score"]),
+        label("Best", "BEST: 0", 34, anchor=(0.5, 0), pos=(0, 14), box=(440, 50), color="#5A5660",
+              oid=ids["best_score"]),
+    ], oid=ids["score_panel"]))
+
+    # Top centre: the goal banner of the start.
+    ui.append(obj("GoalPanel", [rect((0.5, 1), (0, -40), (700, 130)),
+                                image("#FFF4C9", radius=26, outline=4, shade=0.1),
+                                {"type": "GoalPanel", "fields": {"_text": {"ref": ids["goal_text"]},
+                                                                 "_rewardText": {"ref": ids["goal_reward"]}}}], [
+        label("Text", "", 30, stretch=((0, 0), (1, 1)), pos=(-110, 0), box=(-250, -16), oid=ids["goal_text"],
+              wrap=True),
+        coin((1, 0.5), (-150, 0), 56),
+        label("Reward", "0", 40, anchor=(1, 0.5), pos=(-20, 0), box=(120, 60), align=5, oid=ids["goal_reward"]),
+    ], oid=ids["goal_panel"], active=False))
+
+    ui.append(obj("PropsTitle", [rect((0.5, 1), (0, -200), (760, 100)),
+                                 image(PAPER, radius=30, outline=4, shade=0.08),
+                                 text_comp("SELECT PLACE", 56, DARK, 4), sl("SELECT PLACE")],
+                  oid=ids["props_title"], active=False))
+
+    # Bottom row: poses, pickers, props, mode.
+    ui.append(button("PrevPose", (0, 0), (60, 60), (140, 140), BLUE, caption="<", font_size=70, oid=ids["prev"]))
+    ui.append(button("NextPose", (0, 0), (220, 60), (140, 140), BLUE, caption=">", font_size=70, oid=ids["next"]))
+    ui.append(button("Character", (0, 0), (400, 60), (250, 140), GREEN, caption="CHARACTER", key="CHARACTER",
+                     font_size=30, oid=ids["char"], children=[badge(ids["badge_chars"])]))
+    ui.append(button("Vehicle", (0, 0), (670, 60), (250, 140), GREEN, caption="VEHICLES", key="VEHICLES",
+                     font_size=30, oid=ids["vehicle"], children=[badge(ids["badge_vehicles"])]))
+    ui.append(button("Props", (0, 0), (940, 60), (250, 140), GREEN, caption="PROPS", key="PROPS", font_size=30,
+                     oid=ids["props"], children=[badge(ids["badge_props"])]))
+    ui.append(button("Mode", (0, 0), (1210, 60), (190, 140), YELLOW, oid=ids["mode"], children=[
+        label("Auto", "AUTO", 32, stretch=((0, 0), (1, 1)), box=(-16, 0), key="AUTO", oid=ids["auto_face"]),
+        label("Manual", "MANUAL", 28, stretch=((0, 0), (1, 1)), box=(-16, 0), key="MANUAL", oid=ids["manual_face"]),
+        obj("Lock", [rect((1, 1), (14, 14), (56, 56), pivot=(1, 1)), image(DARK, radius=12, outline=3)], [
+            obj("Shackle", [rect((0.5, 1), (0, 10), (30, 26), pivot=(0.5, 1)),
+                            image("#00000000", radius=12, extra={"OutlineColor": YELLOW, "OutlineWidth": 5})]),
+            obj("Keyhole", [rect((0.5, 0.5), (0, -4), (12, 18)), image(YELLOW, radius=6)]),
+        ], oid=ids["lock"]),
+    ]))
+
+    # Bottom right: launch, power, manual driving.
+    ui.append(obj("PowerBar", [rect((1, 0), (-60, 240), (380, 46), pivot=(1, 0)),
+                               image(RED, radius=0, outline=0, extra={"Type": 1, "FillAmount": 0}),
+                               {"type": "PowerBar", "fields": {}}], [
+        obj("Frame", [rect(stretch=((0, 0), (1, 1)), size=(8, 8)),
+                      image("#00000000", radius=10, outline=4)]),
+    ], oid=ids["power"]))
+    ui.append(button("Play", (1, 0), (-60, 60), (380, 160), GREEN, caption="START", font_size=60, oid=ids["play"],
+                     pivot=(1, 0), label_id=ids["play_label"]))
+    ui.append(button("Accelerate", (1, 0), (-60, 60), (240, 170), GREEN, caption="GAS", key="GAS", font_size=48,
+                     oid=ids["accelerate"], pivot=(1, 0)))
+    ui.append(button("Stop", (1, 0), (-320, 60), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=44,
+                     oid=ids["stop"], pivot=(1, 0)))
+    # The tip and the props title stand over the level: each on a backing of its own.
+    ui.append(obj("Tip", [rect((1, 0), (-60, 290), (380, 80), pivot=(1, 0)),
+                          image(PAPER, radius=40, outline=4, shade=0.08),
+                          text_comp("Tap and hold", 36, DARK, 4), sl("PlayTip")], oid=ids["tip"]))
+
+    ui.append(button("Eject", (0, 0), (60, 60), (340, 140), RED, caption="EJECT", key="EJECT", font_size=42,
+                     oid=ids["eject"]))
+    ui.append(button("Replay", (1, 0.5), (-60, 0), (320, 120), BLUE, caption="REPLAY", key="REPLAY", font_size=44,
+                     oid=ids["replay"], pivot=(1, 0.5)))
+
+    # Centre: the countdown and the final text.
+    ui.append(obj("EndCount", [rect((0.5, 1), (0, -283), (1400, 230)),
+                               text_comp("3", 200, DARK, 4)], oid=ids["count"], active=False))
+
+    # The results screen.
+    def row(name, caption_key, value_id, y, caption_id=None):
+        cap = label("Caption", caption_key, 36, anchor=(0, 1), pos=(40, y), box=(620, 62), align=3, key=caption_key,
+                    pivot=(0, 1), oid=caption_id)
+        val = label("Value", "0", 36, anchor=(1, 1), pos=(-40, y), box=(400, 62), align=5, oid=value_id,
+                    pivot=(1, 1))
+        return [cap, val]
+
+    rows = []
+    y = -24
+    for name, key, vid, cid in [("Coins", "Coins Earned", "row_coins", None),
+                                ("Damage", "Damage Score", "row_damage", None),
+                                ("Air", "Air Time Score", "row_air", None),
+                                ("Flips", "Flip Score", "row_flips", None),
+                                ("Bones", "Bone Breaking Score", "row_bones", None),
+                                ("Dismemberment", "Dismemberment Score", "row_dis", "row_dis_caption"),
+                                ("VehicleBreak", "Vehicle Breaking Score", "row_vehicle", "row_vehicle_caption")]:
+        rows += [obj(name, [rect((0.5, 1), (0, y), (1100, 64), pivot=(0.5, 1))],
+                     row(name, key, ids[vid], 0, ids[cid] if cid else None))]
+        # Captions of optional rows are switched with their values.
+        y -= 66
+    # Rows are objects of their own; the value labels are what the screen fills.
+    stats = obj("Stats", [rect((0.5, 1), (0, -325), (1100, 490), pivot=(0.5, 1)),
+                          image(PAPER, radius=28, outline=4, shade=0.08),
+                          {"type": "CanvasGroup", "fields": {}}], rows, oid=ids["end_stats"])
+    end_goal = obj("Goal", [rect((0.5, 1), (0, -40), (700, 130)), image("#FFF4C9", radius=26, outline=4, shade=0.1)], [
+        label("Text", "", 30, stretch=((0, 0), (1, 1)), pos=(-110, 0), box=(-250, -16), oid=ids["end_goal_text"],
+              wrap=True),
+        coin((1, 0.5), (-150, 0), 56),
+        obj("Reward", [rect((1, 0.5), (-20, 0), (120, 60), pivot=(1, 0.5)), text_comp("0", 40, DARK, 5),
+                       {"type": "DynamicText", "fields": {"_text": {"ref": ids["end_goal_reward"]},
+                                                          "IsScaleChange": False}}],
+            oid=ids["end_goal_reward"]),
+    ], oid=ids["end_goal"])
+    end_buttons = [
+        button("Restart", (0.5, 0), (-210, 50), (380, 130), GREEN, caption="AGAIN", key="AGAIN", font_size=48,
+               oid=ids["end_restart"]),
+        button("Menu", (0.5, 0), (210, 50), (380, 130), BLUE, caption="TO MENU", key="TO MENU", font_size=48,
+               oid=ids["end_menu"], children=[badge(ids["end_levels"])]),
+        button("Editor", (0.5, 0), (-640, 50), (380, 130), YELLOW, caption="EDITOR", key="EDITOR", font_size=48,
+               oid=ids["end_editor"], caption_color=DARK),
+    ]
+    end_fields = {"_goalPanel": {"ref": ids["end_goal"]}, "_goalText": {"ref": ids["end_goal_text"]},
+                  "_goalRewardText": {"ref": ids["end_goal_reward"]}, "_statsGroup": {"ref": ids["end_stats"]},
+                  "_restartButton": {"ref": ids["end_restart"]}, "_menuButton": {"ref": ids["end_menu"]},
+                  "_editorButton": {"ref": ids["end_editor"]}, "_coins": {"ref": ids["row_coins"]},
+                  "_damage": {"ref": ids["row_damage"]}, "_airTime": {"ref": ids["row_air"]},
+                  "_flips": {"ref": ids["row_flips"]}, "_boneBreaking": {"ref": ids["row_bones"]},
+                  "_dismembermentText": {"ref": ids["row_dis_caption"]}, "_dismemberment": {"ref": ids["row_dis"]},
+                  "_vehicleBreakingText": {"ref": ids["row_vehicle_caption"]},
+                  "_vehicleBreaking": {"ref": ids["row_vehicle"]}, "_levelsIndicator": {"ref": ids["end_levels"]}}
+    ui.append(obj("EndScreen", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)),
+                                {"type": "EndScreen", "fields": end_fields}],
+                  [end_goal, stats] + end_buttons, oid=ids["end"], active=False))
+
+    # The rewarded-video coins window, over everything.
+    ui.append(obj("FreeCoinsBack", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("#101018AA", raycast=True)],
+                  oid=ids["fc_black"], active=False))
+    ui.append(obj("FreeCoinsWindow", [rect((0.5, 0.5), (0, 0), (760, 520)),
+                                      image(PAPER, radius=30, outline=4, shade=0.08),
+                                      {"type": "FreeCoinsWindow", "fields": {
+                                          "_watchButton": {"ref": ids["fc_watch"]},
+                                          "_cancelButton": {"ref": ids["fc_cancel"]},
+                                          "_coinsText": {"ref": ids["fc_coins"]},
+                                          "_black": {"ref": ids["fc_black"]}}}], [
+        obj("Header", [rect((0.5, 1), (0, 0), (760, 120), pivot=(0.5, 1)), image(ORANGE, radius=30, outline=4)], [
+            label("Title", "GET FREE COINS!", 48, stretch=((0, 0), (1, 1)), color="#FFFFFF", key="GET FREE COINS!")]),
+        coin((0.5, 0.5), (-120, 20), 110),
+        obj("Coins", [rect((0.5, 0.5), (90, 20), (260, 110)), text_comp("0", 80, DARK, 3),
+                      {"type": "DynamicText", "fields": {"_text": {"ref": ids["fc_coins"]}, "IsScaleChange": False}}],
+            oid=ids["fc_coins"]),
+        button("Watch", (0.5, 0), (-170, 40), (300, 120), GREEN, caption="Watch", key="Watch", font_size=44,
+               oid=ids["fc_watch"]),
+        button("Cancel", (0.5, 0), (170, 40), (300, 120), RED, caption="Cancel", key="Cancel", font_size=44,
+               oid=ids["fc_cancel"]),
+    ], oid=ids["fc_window"], active=False))
+
+    canvas = obj("Interface", [
+        {"type": "Canvas", "fields": {}},
+        {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 0.5}},
+        {"type": "CustomCanvasScalerMatch", "fields": {"_standartWidth": 1920, "_standartHeight": 1080}},
+        {"type": "RectTransform", "fields": {}},
+    ], ui)
+
+    picker = {"template": "UI/PickerWindow", "name": "Picker"}
+    # The background of custom levels, switched on by their set-up.
+    back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
+            "active": False}
+    scene = {"objects": [game, floor, back, canvas, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
+                         {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
+    with open(out_path, "w") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
