@@ -23,7 +23,7 @@ class Component;
 class GameObject;
 }  // namespace engine
 class Replay;
-class CustomLevel;
+struct CustomLevel;
 class PlayerData;
 
 /// Static application state, filled once per process by Init. Main thread only.

@@ -13,7 +13,7 @@
 #include "ui/widgets/my_button.h"
 
 class CameraFollow;
-class CustomLevel;
+struct CustomLevel;
 class Doll;
 class DollPart;
 class Vehicle;

@@ -2,7 +2,12 @@
 // pile of boxes as a stress figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -139,25 +144,195 @@ void BM_RagdollOnVehicleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollOnVehicleStep)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
-// 1,000 boxes dropped in a pile, stepped until they settle: physics steps per second.
-void BM_ThousandBoxesSettling(benchmark::State& state) {
+// The layer against raw Box2D on the same worlds: a 1,000-box pile settling and a
+// 40-row pyramid. Each scene is one list of boxes; the layer builds it from components,
+// the twin straight in a b2World with the shapes, masses, friction, iterations and
+// sub-steps the layer gives Box2D, so the difference is the layer's own work.
+struct SceneBox {
+    glm::vec2 at;
+    glm::vec2 size;
+    bool dynamic;
+};
+
+std::vector<SceneBox> Pile() {
+    std::vector<SceneBox> boxes = {{{0, -0.5f}, {60, 1}, false}, {{-12, 10}, {1, 20}, false}, {{12, 10}, {1, 20}, false}};
+    for (int row = 0; row < 50; ++row)
+        for (int column = 0; column < 20; ++column)
+            boxes.push_back({{-10.0f + column * 1.05f + (row % 2) * 0.3f, 0.6f + row * 1.05f}, {1, 1}, true});
+    return boxes;
+}
+
+std::vector<SceneBox> Pyramid() {
+    std::vector<SceneBox> boxes = {{{0, -0.5f}, {80, 1}, false}};
+    constexpr int rows = 40;
+    for (int row = 0; row < rows; ++row)
+        for (int i = 0; i < rows - row; ++i)
+            boxes.push_back({{(i - (rows - row - 1) * 0.5f) * 1.0f, 0.5f + row * 1.0f}, {1, 1}, true});
+    return boxes;
+}
+
+void BuildLayer(const std::vector<SceneBox>& boxes) {
+    ResetAll();
+    for (const SceneBox& b : boxes) {
+        if (b.dynamic) {
+            DynamicBox("box", nullptr, b.at, b.size, 1);
+        } else {
+            StaticBox("ground", b.at, b.size);
+        }
+    }
+}
+
+/// The twin: what the layer hands Box2D for the same boxes.
+struct RawWorld {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    int lastSubSteps = 0;
+
+    explicit RawWorld(const std::vector<SceneBox>& boxes) {
+        world.SetAutoClearForces(false);  // as the layer: forces act over every sub-step
+        for (const SceneBox& b : boxes) {
+            b2BodyDef def;
+            def.type = b.dynamic ? b2_dynamicBody : b2_staticBody;
+            def.position.Set(b.at.x, b.at.y);
+            if (b.dynamic) def.angularDamping = 0.05f;  // the layer's default angular drag
+            b2Body* body = world.CreateBody(&def);
+            b2PolygonShape shape;
+            // The layer insets polygons by the skin, so rounded boxes touch where drawn.
+            shape.SetAsBox(b.size.x * 0.5f - b2_polygonRadius, b.size.y * 0.5f - b2_polygonRadius);
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.density = 1.0f;
+            fixture.friction = 0.6f;
+            body->CreateFixture(&fixture);
+            if (b.dynamic) {
+                b2MassData shapes;
+                body->GetMassData(&shapes);
+                b2MassData mass{1.0f, shapes.center, shapes.I / shapes.mass};
+                body->SetMassData(&mass);
+            }
+        }
+    }
+
+    /// One 0.02 s step as the layer takes it: at least two sub-steps, more when the
+    /// fastest body would move or turn too far in one.
+    void Step() {
+        constexpr float dt = 0.02f;
+        float rate = 0.0f, speed = 0.0f;
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsAwake() || !b->IsEnabled()) continue;
+            rate = std::max(rate, std::fabs(b->GetAngularVelocity()));
+            speed = std::max(speed, b->GetLinearVelocity().Length());
+        }
+        const float need = std::max(rate * dt / (0.9f * b2_maxRotation), speed * dt / (0.9f * b2_maxTranslation));
+        const int subSteps = std::clamp(std::max(2, static_cast<int>(std::ceil(need))), 1, PhysicsWorld::MaxSubSteps);
+        lastSubSteps = subSteps;
+        for (int i = 0; i < subSteps; ++i) world.Step(dt / static_cast<float>(subSteps), 8, 3);
+        world.ClearForces();
+    }
+};
+
+constexpr int SceneSteps = 300;
+
+using SceneMaker = std::vector<SceneBox> (*)();
+
+void LayerScene(benchmark::State& state, SceneMaker scene) {
     Log::SetConsoleLevel(LogLevel::Error);
+    const std::vector<SceneBox> boxes = scene();
     for (auto _ : state) {
         state.PauseTiming();
-        ResetAll();
-        StaticBox("floor", {0, -0.5f}, {60, 1});
-        StaticBox("left", {-12, 10}, {1, 20});
-        StaticBox("right", {12, 10}, {1, 20});
-        for (int row = 0; row < 50; ++row)
-            for (int column = 0; column < 20; ++column)
-                DynamicBox("box", nullptr, {-10.0f + column * 1.05f + (row % 2) * 0.3f, 0.6f + row * 1.05f}, {1, 1}, 1);
+        BuildLayer(boxes);
         state.ResumeTiming();
-        for (int i = 0; i < 300; ++i) PhysicsWorld::Get().Step();
+        for (int i = 0; i < SceneSteps; ++i) PhysicsWorld::Get().Step();
     }
-    state.counters["steps/s"] = benchmark::Counter(300.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["steps/s"] = benchmark::Counter(double(SceneSteps) * state.iterations(), benchmark::Counter::kIsRate);
     ResetAll();
 }
+
+void RawScene(benchmark::State& state, SceneMaker scene) {
+    const std::vector<SceneBox> boxes = scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto raw = std::make_unique<RawWorld>(boxes);
+        state.ResumeTiming();
+        for (int i = 0; i < SceneSteps; ++i) raw->Step();
+        state.PauseTiming();
+        raw.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(SceneSteps) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The ratio itself: each iteration runs both worlds through the whole scene, one
+// after the other (the first one alternating), so a busy machine slows both alike while
+// each steps with its own data in the caches, as a game does. The goal is a ratio of
+// 1.05 or below.
+void LayerOverRaw(benchmark::State& state, SceneMaker scene) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    using Clock = std::chrono::steady_clock;
+    const std::vector<SceneBox> boxes = scene();
+    double layerSeconds = 0, rawSeconds = 0;
+    double subLayer = 0, subRaw = 0;
+    std::unique_ptr<RawWorld> lastRaw;
+    bool layerFirst = true;
+    for (auto _ : state) {
+        BuildLayer(boxes);
+        lastRaw.reset();
+        auto raw = std::make_unique<RawWorld>(boxes);
+        auto runLayer = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < SceneSteps; ++i) {
+                PhysicsWorld::Get().Step();
+                subLayer += PhysicsWorld::Get().LastSubSteps();
+            }
+            layerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        auto runRaw = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < SceneSteps; ++i) {
+                raw->Step();
+                subRaw += raw->lastSubSteps;
+            }
+            rawSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (layerFirst) {
+            runLayer();
+            runRaw();
+        } else {
+            runRaw();
+            runLayer();
+        }
+        layerFirst = !layerFirst;
+        lastRaw = std::move(raw);
+    }
+    auto awake = [](b2World& w) {
+        int n = 0;
+        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+        return n;
+    };
+    state.counters["sub layer"] = subLayer / (double(SceneSteps) * state.iterations());
+    state.counters["sub raw"] = subRaw / (double(SceneSteps) * state.iterations());
+    state.counters["layer/raw"] = rawSeconds > 0 ? layerSeconds / rawSeconds : 0;
+    state.counters["awake layer"] = awake(PhysicsWorld::Get().Native());
+    state.counters["awake raw"] = awake(lastRaw->world);
+    state.counters["contacts layer"] = PhysicsWorld::Get().Native().GetContactCount();
+    state.counters["contacts raw"] = lastRaw->world.GetContactCount();
+    state.counters["layer ms/step"] = layerSeconds * 1000 / (double(SceneSteps) * state.iterations());
+    state.counters["raw ms/step"] = rawSeconds * 1000 / (double(SceneSteps) * state.iterations());
+    ResetAll();
+}
+
+// 1,000 boxes dropped in a pile, stepped until they settle: physics steps per second.
+void BM_ThousandBoxesSettling(benchmark::State& state) { LayerScene(state, &Pile); }
 BENCHMARK(BM_ThousandBoxesSettling)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ThousandBoxesSettlingRawBox2D(benchmark::State& state) { RawScene(state, &Pile); }
+BENCHMARK(BM_ThousandBoxesSettlingRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_PyramidOfFortyRows(benchmark::State& state) { LayerScene(state, &Pyramid); }
+BENCHMARK(BM_PyramidOfFortyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_PyramidOfFortyRowsRawBox2D(benchmark::State& state) { RawScene(state, &Pyramid); }
+BENCHMARK(BM_PyramidOfFortyRowsRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_LayerOverRawPile(benchmark::State& state) { LayerOverRaw(state, &Pile); }
+BENCHMARK(BM_LayerOverRawPile)->Unit(benchmark::kMillisecond)->Iterations(4);
+void BM_LayerOverRawPyramid(benchmark::State& state) { LayerOverRaw(state, &Pyramid); }
+BENCHMARK(BM_LayerOverRawPyramid)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/animation/animation_file.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {

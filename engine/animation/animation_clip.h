@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 

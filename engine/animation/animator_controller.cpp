@@ -1,6 +1,7 @@
 #include "engine/animation/animator_controller.h"
 
 #include "engine/animation/animation_file.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 

@@ -103,8 +103,15 @@ void GameObject::SetSceneIdRecursive(int sceneId) {
     for (auto& child : _children) child->SetSceneIdRecursive(sceneId);
 }
 
+namespace {
+uint64_t g_hierarchyVersion = 0;
+}  // namespace
+
+uint64_t GameObject::HierarchyVersion() { return g_hierarchyVersion; }
+
 void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == _parent) return;
+    ++g_hierarchyVersion;
     for (GameObject* o = newParent; o; o = o->_parent) {
         if (o == this) {
             Log::Error("Cannot make '" + _name + "' a child of its own descendant '" + newParent->_name + "'", this);

@@ -24,6 +24,9 @@ public:
 
     /// A new active object at the root of the current scene, or under `parent`.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    /// Changes each time any object moves to another parent: lets systems that order
+    /// objects by depth (physics) skip the walk while nothing moved.
+    static uint64_t HierarchyVersion();
 
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }

@@ -1,7 +1,8 @@
 #pragma once
 // Component types known by name: how the scene loader creates them, which fields
 // scene files may set (with their code defaults), and which methods can be called by
-// name (messages). Nothing else can be reached by name.
+// name (messages). Nothing else can be reached by name. The files that register types
+// include this (with the whole JSON library); headers need only type_info.h.
 
 #include <functional>
 #include <memory>
@@ -16,45 +17,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/color.h"
 #include "engine/core/field_numbers.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/object.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-
-/// The optional argument of a method called by name: none, a float or a text.
-struct MethodArg {
-    std::variant<std::monostate, float, std::string> value;
-
-    MethodArg() = default;
-    MethodArg(float f) : value(f) {}
-    MethodArg(std::string s) : value(std::move(s)) {}
-    MethodArg(const char* s) : value(std::string(s)) {}
-    bool IsNone() const { return value.index() == 0; }
-};
-
-/// Turns reference entries of scene data into objects while a file is instantiated.
-class RefResolver {
-public:
-    virtual ~RefResolver() = default;
-    /// The object a reference entry names, or null.
-    virtual Object* Resolve(const Json& entry) const = 0;
-};
-
-/// Turns object pointers into reference entries while live objects are written out.
-class RefWriter {
-public:
-    virtual ~RefWriter() = default;
-    virtual Json Reference(const Object* object) = 0;
-};
-
-/// How a field type reads from and writes to scene data. Specialise for new types.
-template <class V, class Enable = void>
-struct FieldCodec;
 
 // Numbers are range-checked (engine/core/field_numbers.h): a value the field cannot
 // hold is an error of the file, not a wrapped or undefined value.
@@ -93,12 +60,6 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
 };
 
-template <>
-struct FieldCodec<Color> {
-    /// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-    static void Read(const Json& j, Color& v, const RefResolver&);
-    static Json Write(const Color& v, RefWriter&);
-};
 
 template <class T>
 struct FieldCodec<Handle<T>> {
@@ -137,48 +98,6 @@ struct FieldCodec<std::vector<E>> {
         for (auto& e : v) j.push_back(FieldCodec<E>::Write(e, refs));
         return j;
     }
-};
-
-/// A field scene data can set.
-struct FieldInfo {
-    std::string name;
-    std::function<void(Component&, const Json&, const RefResolver&)> read;
-    std::function<Json(const Component&, RefWriter&)> write;
-};
-
-/// A method that can be called by name.
-struct MethodInfo {
-    enum class Arg { None, Float, Text };
-    std::string name;
-    Arg arg = Arg::None;
-    std::function<void(Component&, const MethodArg&)> call;
-};
-
-/// A registered component type.
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-    /// The registered type it derives from (`TypeBuilder::Base`), or null.
-    const TypeInfo* base = nullptr;
-
-    /// True when this is the named type or derives from it through registered bases,
-    /// so a query for a base type finds every derived one.
-    bool IsA(std::string_view typeName) const;
-    bool IsA(const TypeInfo& other) const;
-
-    const FieldInfo* FindField(std::string_view field) const;
-    const MethodInfo* FindMethod(std::string_view method) const;
-    /// Calls `method` on `component`; false when the type has no such method or the
-    /// argument cannot be given to it (a text that is not a number for a float
-    /// method). A method without a parameter ignores the argument.
-    bool Call(Component& component, std::string_view method, const MethodArg& arg) const;
-    /// A new component of this type with its fields set from scene data.
-    std::unique_ptr<Component> Create() const;
-    /// Field values of a freshly made instance: the code defaults.
-    Json Defaults() const;
 };
 
 template <class T>

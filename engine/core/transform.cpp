@@ -111,6 +111,20 @@ void Transform::SetRotation(const glm::quat& rotation) {
         SetLocalRotation(rotation);
     }
 }
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    const float norm = glm::dot(rotation, rotation);
+    const glm::quat unit = std::fabs(norm - 1.0f) > 1e-5f ? glm::normalize(rotation) : rotation;
+    if (GameObject* parent = _owner._parent) {
+        const Transform& p = parent->_transform;
+        _localPosition = p.InverseTransformPoint(position);
+        _localRotation = glm::normalize(glm::inverse(p.Rotation()) * unit);
+    } else {
+        _localPosition = position;
+        _localRotation = unit;
+    }
+    MarkDirty();
+}
+
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::LossyScale() const {

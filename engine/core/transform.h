@@ -35,6 +35,9 @@ public:
     void SetPosition(const glm::vec3& position);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& rotation);
+    /// Sets the world position and rotation at once (one walk over the children). The
+    /// rotation is taken as a unit quaternion and renormalised only when it drifted.
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     /// World scale as the product of the scales above (no skew).

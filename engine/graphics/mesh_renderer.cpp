@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/reflection.h"
 #include "engine/graphics/sprite.h"
 
 namespace engine {

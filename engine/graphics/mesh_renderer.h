@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/color.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 #include "engine/graphics/drawable.h"
 
 namespace engine {

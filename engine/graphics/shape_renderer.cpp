@@ -1,6 +1,10 @@
 #include "engine/graphics/shape_renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -15,45 +19,146 @@ bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
+// Twice the signed area of the ring (positive counter-clockwise).
+float RingArea(const std::vector<glm::vec2>& points, const std::vector<int>& ring) {
+    float area = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const glm::vec2 a = points[size_t(ring[i])], b = points[size_t(ring[(i + 1) % ring.size()])];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+// What counts as no area at the polygon's own scale, so that tiny shapes still fill.
+float FlatArea(const std::vector<glm::vec2>& points) {
+    glm::vec2 low = points[0], high = points[0];
+    for (glm::vec2 p : points) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const glm::vec2 extent = high - low;
+    const float size = std::max(extent.x, extent.y);
+    return 1e-6f * size * size;
+}
+
+// Ear clipping of a simple ring into `out`; false when no ear is left (the sides cross).
+// Corners that make no turn (doubled points, points along a side, spikes) bound no area
+// and are dropped first, or they would block every ear that touches them.
+bool ClipEars(const std::vector<glm::vec2>& points, std::vector<int> ring, float flat, std::vector<int>& out) {
+    if (RingArea(points, ring) < 0) std::reverse(ring.begin(), ring.end());  // counter-clockwise
+    while (ring.size() > 3) {
+        const int m = int(ring.size());
+        auto corner = [&](int i) {
+            return std::array<glm::vec2, 3>{points[size_t(ring[size_t((i + m - 1) % m)])], points[size_t(ring[size_t(i)])],
+                                            points[size_t(ring[size_t((i + 1) % m)])]};
+        };
+        bool removed = false;
+        for (int i = 0; i < m && !removed; ++i) {
+            const auto [a, b, c] = corner(i);
+            if (std::abs(Cross(a, b, c)) <= flat) {
+                ring.erase(ring.begin() + i);
+                removed = true;
+            }
+        }
+        if (removed) continue;
+        for (int i = 0; i < m && !removed; ++i) {
+            const auto [a, b, c] = corner(i);
+            if (Cross(a, b, c) <= 0) continue;  // reflex corner
+            bool empty = true;
+            for (int k : ring) {
+                const glm::vec2 p = points[size_t(k)];
+                if (p == a || p == b || p == c) continue;
+                if (InTriangle(p, a, b, c)) {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty) continue;
+            out.insert(out.end(), {ring[size_t((i + m - 1) % m)], ring[size_t(i)], ring[size_t((i + 1) % m)]});
+            ring.erase(ring.begin() + i);
+            removed = true;
+        }
+        if (!removed) return false;
+    }
+    if (ring.size() == 3 && std::abs(Cross(points[size_t(ring[0])], points[size_t(ring[1])], points[size_t(ring[2])])) > flat)
+        out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    return true;
+}
+
+// Where sides ab and cd cross inside both (touching ends do not count).
+std::optional<glm::vec2> Crossing(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    const glm::vec2 r = b - a, s = d - c;
+    const float denom = r.x * s.y - r.y * s.x;
+    if (denom == 0) return std::nullopt;
+    const glm::vec2 ac = c - a;
+    const float t = (ac.x * s.y - ac.y * s.x) / denom;
+    const float u = (ac.x * r.y - ac.y * r.x) / denom;
+    constexpr float inside = 1e-5f;
+    if (t <= inside || t >= 1 - inside || u <= inside || u >= 1 - inside) return std::nullopt;
+    return a + r * t;
+}
+
+// Cuts a ring whose sides cross into loops at the crossings, adding each crossing to
+// `points`. Bounded: a polygon from a level file with thousands of crossings keeps its
+// last loops uncut rather than stalling the frame.
+std::vector<std::vector<int>> SplitAtCrossings(std::vector<glm::vec2>& points, std::vector<int> ring) {
+    std::vector<std::vector<int>> pending{std::move(ring)}, loops;
+    int cuts = 0;
+    while (!pending.empty()) {
+        std::vector<int> r = std::move(pending.back());
+        pending.pop_back();
+        const int m = int(r.size());
+        std::optional<glm::vec2> cross;
+        int i = 0, j = 0;
+        for (i = 0; i < m && !cross && cuts < 256; ++i)
+            for (j = i + 2; j < m && !cross; ++j) {
+                if (i == 0 && j == m - 1) continue;  // neighbours through the first corner
+                cross = Crossing(points[size_t(r[size_t(i)])], points[size_t(r[size_t(i + 1)])],
+                                 points[size_t(r[size_t(j)])], points[size_t(r[size_t((j + 1) % m)])]);
+            }
+        if (!cross) {
+            loops.push_back(std::move(r));
+            continue;
+        }
+        --i, --j;  // the loops advanced past the crossing pair
+        ++cuts;
+        const int x = int(points.size());
+        points.push_back(*cross);
+        std::vector<int> outer(r.begin(), r.begin() + i + 1);
+        outer.push_back(x);
+        outer.insert(outer.end(), r.begin() + j + 1, r.end());
+        std::vector<int> inner{x};
+        inner.insert(inner.end(), r.begin() + i + 1, r.begin() + j + 1);
+        pending.push_back(std::move(outer));
+        pending.push_back(std::move(inner));
+    }
+    return loops;
+}
+
 }  // namespace
 
 std::vector<int> TriangulatePolygon(const std::vector<glm::vec2>& points) {
     std::vector<int> out;
-    int n = static_cast<int>(points.size());
-    if (n < 3) return out;
-    float area = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto& a = points[i];
-        const auto& b = points[(i + 1) % n];
-        area += a.x * b.y - b.x * a.y;
-    }
-    if (std::abs(area) < 1e-9f) return out;
-    std::vector<int> ring(n);
-    for (int i = 0; i < n; ++i) ring[i] = area > 0 ? i : n - 1 - i;  // counter-clockwise
-    int guard = 0;
-    while (ring.size() > 3 && guard++ < n * n) {
-        bool clipped = false;
-        int m = static_cast<int>(ring.size());
-        for (int i = 0; i < m; ++i) {
-            int ia = ring[(i + m - 1) % m], ib = ring[i], ic = ring[(i + 1) % m];
-            glm::vec2 a = points[ia], b = points[ib], c = points[ic];
-            if (Cross(a, b, c) <= 0) continue;  // reflex corner
-            bool empty = true;
-            for (int k : ring)
-                if (k != ia && k != ib && k != ic && InTriangle(points[k], a, b, c)) {
-                    empty = false;
-                    break;
-                }
-            if (!empty) continue;
-            out.insert(out.end(), {ia, ib, ic});
-            ring.erase(ring.begin() + i);
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // self-intersecting: draw what was clipped
-    }
-    if (ring.size() == 3) out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    if (points.size() < 3) return out;
+    std::vector<int> ring(points.size());
+    std::iota(ring.begin(), ring.end(), 0);
+    const float flat = FlatArea(points);
+    if (std::abs(RingArea(points, ring)) <= flat) return out;
+    ClipEars(points, ring, flat, out);  // when stuck: draw what was clipped
     return out;
+}
+
+PolygonFill FillPolygon(const std::vector<glm::vec2>& outline) {
+    PolygonFill fill{outline, {}};
+    if (outline.size() < 3) return fill;
+    std::vector<int> ring(outline.size());
+    std::iota(ring.begin(), ring.end(), 0);
+    const float flat = FlatArea(outline);
+    for (const std::vector<int>& loop : SplitAtCrossings(fill.points, std::move(ring))) {
+        if (loop.size() < 3 || std::abs(RingArea(fill.points, loop)) <= flat) continue;
+        ClipEars(fill.points, loop, flat, fill.indices);
+    }
+    return fill;
 }
 
 std::vector<glm::vec2> ShapeRenderer::LocalOutline() const {
@@ -99,8 +204,15 @@ void ShapeRenderer::Draw(const DrawContext& context) {
         screen.push_back(s);
     }
     if (Kind == ShapeKind::Polygon) {
-        std::vector<int> indices = TriangulatePolygon(local);
-        context.renderer.DrawGeometry(nullptr, vertices, indices);
+        // Points where the sides cross join the fill; with no triangles there is no
+        // fill (an empty index list would draw the corners themselves as triangles).
+        PolygonFill fillShape = FillPolygon(local);
+        for (size_t i = local.size(); i < fillShape.points.size(); ++i) {
+            const glm::vec2 p = fillShape.points[i];
+            const float t = span > 0 ? (top - p.y) / span : 0.0f;
+            vertices.push_back({context.ToScreen(glm::vec3(m * glm::vec4(p, 0, 1))), ToColor32(Color::Lerp(fill, shade, t))});
+        }
+        if (!fillShape.indices.empty()) context.renderer.DrawGeometry(nullptr, vertices, fillShape.indices);
     } else {
         context.renderer.FillConvexPolygon(vertices);
     }

@@ -36,7 +36,19 @@ public:
 };
 
 /// Triangle indices of a simple polygon (ear clipping); empty when it has fewer than
-/// three points or is degenerate.
+/// three points or no area. Corners that make no turn are left out.
 std::vector<int> TriangulatePolygon(const std::vector<glm::vec2>& points);
+
+/// The filled area of a polygon whose sides may cross (a zigzag drawn as one outline):
+/// `points` is the outline followed by the points where its sides cross, `indices`
+/// three per triangle into `points`; each loop the crossings cut off is filled.
+struct PolygonFill {
+    std::vector<glm::vec2> points;
+    std::vector<int> indices;
+};
+
+/// The fill of `outline`, cut into simple loops where its sides cross; no triangles
+/// when it has no area.
+PolygonFill FillPolygon(const std::vector<glm::vec2>& outline);
 
 }  // namespace engine

@@ -165,8 +165,10 @@ Host::Host(const HostOptions& options) : _options(options) {
                         "': give it with --assets DIR (or $FLING_ASSETS), or start from the folder that holds 'assets'");
     }
     if (options.headless) {
-        // No sound without a display either: the dummy driver, whatever the environment says.
+        // No sound without a display either: the dummy driver, whatever the environment
+        // says, for as long as this host lives.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        _silentAudio = true;
     }
 
     WindowDef def;
@@ -201,6 +203,7 @@ Host::~Host() {
     World::Get().Reset();
     RenderSystem::ReleaseWindowResources();
     Preferences::SaveIfChanged();
+    if (_silentAudio) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     g_current = nullptr;
 }
 

@@ -110,6 +110,7 @@ private:
     Input _input;
     std::vector<int> _hooks;
     bool _quit = false;
+    bool _silentAudio = false;  // headless: the dummy audio driver was forced
 };
 
 }  // namespace engine

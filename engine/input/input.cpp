@@ -78,16 +78,31 @@ void Input::ReleaseEverything() {
     for (Touch& touch : _touches) touch.phase = TouchPhase::Ended;
 }
 
+namespace {
+
+// A phone's Back and Menu keys arrive as keys of their own; the game knows them as
+// Escape and Menu (F1 on the desktop).
+int32_t Canonical(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_AC_BACK: return int32_t(Key::Escape);
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return int32_t(Key::Menu);
+        default: return int32_t(key);
+    }
+}
+
+}  // namespace
+
 void Input::Apply(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN: {
             if (event.key.repeat) break;
-            int32_t key = event.key.keysym.sym;
+            int32_t key = Canonical(event.key.keysym.sym);
             if (_keysHeld.insert(key).second) _keysPressed.insert(key);
             break;
         }
         case SDL_KEYUP: {
-            int32_t key = event.key.keysym.sym;
+            int32_t key = Canonical(event.key.keysym.sym);
             if (_keysHeld.erase(key)) _keysReleased.insert(key);
             break;
         }

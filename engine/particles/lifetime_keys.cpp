@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/field_numbers.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/color.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/field_numbers.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 

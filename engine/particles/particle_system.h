@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/color.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 #include "engine/graphics/drawable.h"
 #include "engine/particles/lifetime_keys.h"
 #include "engine/particles/particle.h"

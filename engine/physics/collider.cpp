@@ -198,6 +198,7 @@ void Collider::Sync() {
 void Collider::SetTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
+    Physics().collidersChanged = true;
     if (!_body) return;
     Physics().ForgetTriggerPairs(this);
     Rebuild();

@@ -122,7 +122,8 @@ struct PhysicsState : b2ContactListener, b2ContactFilter, b2DestructionListener 
     // The step.
     void Step();
     void PreStep();
-    int SubStepCount(float dt) const;
+    /// The sub-steps the fastest awake body needs; lists the awake dynamic bodies.
+    int SubStepCount(float dt);
     void PostStep(float dt);
     void FindTriggerOverlaps();
     void QueueStays();
@@ -137,6 +138,13 @@ struct PhysicsState : b2ContactListener, b2ContactFilter, b2DestructionListener 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     std::vector<Joint*> joints;
+    // Kept between steps so the step's own passes stay short.
+    uint64_t depthVersion = UINT64_MAX;  // hierarchy version the depth order was made at
+    bool bodiesChanged = true;           // a body came or went since
+    bool collidersChanged = true;        // a collider came, went or changed its trigger switch
+    std::vector<Collider*> triggerColliders;  // the colliders switched to triggers
+    std::vector<Rigidbody*> moving;      // awake dynamic bodies at the start of the step
+    std::vector<Rigidbody*> locked;      // those of them with axis locks
 
     std::array<uint32_t, 32> masks{};
     glm::vec2 boundsMin{-1e5f}, boundsMax{1e5f};

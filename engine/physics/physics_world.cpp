@@ -252,10 +252,24 @@ void PhysicsState::RefilterAll() {
     }
 }
 
-void PhysicsState::AddBody(Rigidbody* body) { bodies.push_back(body); }
-void PhysicsState::RemoveBody(Rigidbody* body) { std::erase(bodies, body); }
-void PhysicsState::AddCollider(Collider* collider) { colliders.push_back(collider); }
-void PhysicsState::RemoveCollider(Collider* collider) { std::erase(colliders, collider); }
+void PhysicsState::AddBody(Rigidbody* body) {
+    bodies.push_back(body);
+    bodiesChanged = true;
+}
+void PhysicsState::RemoveBody(Rigidbody* body) {
+    std::erase(bodies, body);
+    std::erase(moving, body);
+    std::erase(locked, body);
+    bodiesChanged = true;
+}
+void PhysicsState::AddCollider(Collider* collider) {
+    colliders.push_back(collider);
+    collidersChanged = true;
+}
+void PhysicsState::RemoveCollider(Collider* collider) {
+    std::erase(colliders, collider);
+    collidersChanged = true;
+}
 void PhysicsState::AddJoint(Joint* joint) { joints.push_back(joint); }
 void PhysicsState::RemoveJoint(Joint* joint) { std::erase(joints, joint); }
 
@@ -311,12 +325,19 @@ void PhysicsState::Step() {
         j->_angularImpulseSum = 0.0f;
         if (j->_joint) joined.push_back(j);
     }
+    // Sleeping bodies do not move: only the bodies awake at the start need the locks and
+    // the spin cap between sub-steps. One pass over all after the last catches bodies
+    // woken on the way.
     for (int i = 0; i < subSteps; ++i) {
         for (Joint* j : joined)
             if (j->_joint) j->BeforeSubStep();
-        for (Rigidbody* b : bodies) b->BeforeSubStep();
+        for (Rigidbody* b : locked) b->BeforeSubStep();
         world.Step(h, VelocityIterations, PositionIterations);
-        for (Rigidbody* b : bodies) b->AfterSubStep();
+        if (i + 1 < subSteps) {
+            for (Rigidbody* b : moving) b->AfterSubStep();
+        } else {
+            for (Rigidbody* b : bodies) b->AfterSubStep();
+        }
         for (Joint* j : joined)
             if (j->_joint) j->AddSubStepImpulse(j->_impulseSum, j->_angularImpulseSum);
     }
@@ -343,13 +364,18 @@ void PhysicsState::PreStep() {
     for (Rigidbody* b : bodies) b->PrepareKinematicMove(static_cast<float>(Time::FixedDeltaTime));
 }
 
-int PhysicsState::SubStepCount(float dt) const {
+int PhysicsState::SubStepCount(float dt) {
     float rate = 0.0f, speed = 0.0f;
-    for (const Rigidbody* b : bodies) {
+    moving.clear();
+    locked.clear();
+    for (Rigidbody* b : bodies) {
         const b2Body* body = b->_body;
         if (!body || !body->IsAwake() || !body->IsEnabled()) continue;
         rate = std::max(rate, std::fabs(body->GetAngularVelocity()));
         speed = std::max(speed, body->GetLinearVelocity().Length());
+        if (body->GetType() != b2_dynamicBody) continue;
+        moving.push_back(b);
+        if (b->_constraints & (Rigidbody::FreezePositionX | Rigidbody::FreezePositionY)) locked.push_back(b);
     }
     for (const Joint* j : joints)
         if (j->_joint) rate = std::max(rate, j->TargetSpin());
@@ -391,17 +417,30 @@ void PhysicsState::PostStep(float dt) {
     for (Rigidbody* b : bodies) b->CheckBounds(boundsMin, boundsMax);
 
     // Parents first, so a child's world placement is not moved again by its parent's.
-    for (Rigidbody* b : bodies) b->_depth = b->HierarchyDepth();
-    auto byDepth = [](const Rigidbody* a, const Rigidbody* b) { return a->_depth < b->_depth; };
-    if (!std::is_sorted(bodies.begin(), bodies.end(), byDepth)) std::stable_sort(bodies.begin(), bodies.end(), byDepth);
+    // The order changes only with the hierarchy or the list of bodies.
+    if (bodiesChanged || depthVersion != GameObject::HierarchyVersion()) {
+        for (Rigidbody* b : bodies) b->_depth = b->HierarchyDepth();
+        auto byDepth = [](const Rigidbody* a, const Rigidbody* b) { return a->_depth < b->_depth; };
+        if (!std::is_sorted(bodies.begin(), bodies.end(), byDepth))
+            std::stable_sort(bodies.begin(), bodies.end(), byDepth);
+        depthVersion = GameObject::HierarchyVersion();
+        bodiesChanged = false;
+    }
     for (Rigidbody* b : bodies) b->WriteToTransform();
 }
 
 void PhysicsState::FindTriggerOverlaps() {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    if (collidersChanged) {
+        triggerColliders.clear();
+        for (Collider* c : colliders)
+            if (c->_isTrigger) triggerColliders.push_back(c);
+        collidersChanged = false;
+    }
+    if (triggerColliders.empty() && triggerPairs.empty()) return;
     std::vector<Collider*> triggers;
-    for (Collider* c : colliders)
-        if (c->_isTrigger && !c->_fixtures.empty() && c->_body && c->_body->IsEnabled()) triggers.push_back(c);
+    for (Collider* c : triggerColliders)
+        if (!c->_fixtures.empty() && c->_body && c->_body->IsEnabled()) triggers.push_back(c);
 
     for (Collider* t : triggers) {
         int layerT = t->Owner().Layer();

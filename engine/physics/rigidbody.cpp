@@ -505,8 +505,7 @@ void Rigidbody::WriteToTransform() {
     if (pose == _currentPose) return;
     _currentPose = pose;
     Transform& t = GetTransform();
-    t.SetPosition({p.x, p.y, _syncedPosition.z});
-    t.SetRotation(RotationZ(pose.z) * _baseRotation);
+    t.SetPositionAndRotation({p.x, p.y, _syncedPosition.z}, RotationZ(pose.z) * _baseRotation);
     _syncedPosition = t.Position();
     _syncedRotation = t.Rotation();
 }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/reflection.h"
+
 namespace engine {
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/field_numbers.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/flingout/flingout_data.h"
 #include "foundation/player/statistics_name.h"
 
-class CustomLevel;
+struct CustomLevel;
 class Replay;
 
 /// A snapshot record. Nothing in the game makes, stores or reads one yet.

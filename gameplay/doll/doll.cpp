@@ -155,6 +155,17 @@ bool Doll::CheckHolders() const {
     });
 }
 
+void Doll::ReleaseBrokenOffHolders() {
+    // A piece that has broken off the vehicle no longer carries the rider: held to two
+    // pieces drifting apart, the doll would be torn between them and shake for ever.
+    for (auto& handle : _holdersJoints) {
+        engine::FixedJoint* joint = handle.Get();
+        if (joint == nullptr || joint->IsDestroying() || joint->ConnectedBody() == nullptr) continue;
+        const VehiclePart* piece = joint->ConnectedBody()->Owner().GetComponent<VehiclePart>();
+        if (piece != nullptr && piece->IsBroken()) engine::World::Destroy(joint);
+    }
+}
+
 void Doll::OnFrame() {
     if (auto* scream = ScreamSound.Get()) {
         const float pitch = TimeScale() * _screamPitch;
@@ -285,6 +296,7 @@ void Doll::OnPhysicsStep() {
     _totalMeters += speed / 250.0f;
 
     // 7. Vehicle.
+    ReleaseBrokenOffHolders();
     bool near = false;
     if (!_leftVehicle) {
         near = IsNearVehicle();

@@ -202,6 +202,7 @@ protected:
 private:
     void AddArrowForce(float amount);
     void DestroyHolders();
+    void ReleaseBrokenOffHolders();
     bool IsNearVehicle() const;
     DollBehaviourType ChooseBehaviour(bool nearVehicle) const;
 

@@ -110,7 +110,13 @@ void StaticBatchCollection::AppendShape(engine::MeshRenderer& out, const glm::ma
     }
     const int n = int(local.size());
     if (s.Kind == engine::ShapeKind::Polygon) {
-        for (int i : engine::TriangulatePolygon(local)) out.Triangles.push_back(base + i);
+        const engine::PolygonFill fillShape = engine::FillPolygon(local);
+        for (size_t i = local.size(); i < fillShape.points.size(); ++i) {
+            const glm::vec2 p = fillShape.points[i];
+            out.Vertices.push_back(glm::vec2(world * glm::vec4(p, 0, 1)));
+            out.Colors.push_back(engine::Color::Lerp(fill, shade, span > 0 ? (top - p.y) / span : 0.0f));
+        }
+        for (int i : fillShape.indices) out.Triangles.push_back(base + i);
     } else {
         for (int i = 1; i + 1 < n; ++i) out.Triangles.insert(out.Triangles.end(), {base, base + i, base + i + 1});
     }

@@ -166,6 +166,9 @@ engine::Routine Bomb::Blast() {
             if (!body || body == own) continue;
             body->AddExplosionForce(MigrationCoefficients::ToNewtons(_force), glm::vec2(_pos), _radius,
                                     BlastLift / MigrationCoefficients::SPEED, engine::ForceMode::Impulse);
+            glm::vec2 velocity = body->Velocity();
+            if (float speed = glm::length(velocity); speed > MaxBlastSpeed)
+                body->SetVelocity(velocity * (MaxBlastSpeed / speed));
             engine::GameObject& other = body->Owner();
             Bomb* bomb = other.GetComponent<Bomb>();
             if (bomb && !bomb->IsBlowed() && bomb->_triggerForce <= _force * ChainShare) {

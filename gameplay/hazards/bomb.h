@@ -45,6 +45,11 @@ public:
 
     /// Blast force that sets off a bomb of this trigger force in a chain.
     static constexpr float ChainShare = 0.4f;
+    /// Fastest a blast leaves a body (m/s). Blasts push once per collider and step, so
+    /// a few bombs side by side could throw a half-kilo foot at hundreds of metres a
+    /// second, out through the floor and the world; a body a blast pushes past this
+    /// keeps its direction at this speed.
+    static constexpr float MaxBlastSpeed = 40.0f;
 
     // Scene data.
     /// "_blowParticles", "_sound": optional explosion effects.

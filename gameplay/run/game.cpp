@@ -46,6 +46,7 @@
 #include "gameplay/run/goal_panel.h"
 #include "gameplay/run/power_bar.h"
 #include "gameplay/run/score_panel.h"
+#include "gameplay/run/static_scenery.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "replay/replay_manager.h"
 #include "ui/dialogs/message_box.h"
@@ -369,6 +370,8 @@ engine::Routine Game::SetUp() {
 
     CameraFollow* camera = _cameraFollow.Get();
     App::SetLevelColors(camera ? camera->GetCamera() : nullptr, level ? &level->Owner() : nullptr);
+    // Coloured now and never again during the run: the still scenery can be merged.
+    if (level) BatchStaticScenery(level->Owner(), &Owner());
     if (engine::Colorable* white = WhiteOverlay()) {
         const auto& colors = App::BackGroundColors();
         const DeviceData* device = App::GetDeviceData();

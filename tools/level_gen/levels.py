@@ -23,7 +23,6 @@ def simple_stairs():
     parts += stairs("step", 2.5, -0.8, 12, 1.6, 0.8, UNDER)
     parts.append(floor(21.7, 62.0))
     parts.append(end_wall(62.0, 0.0))
-    parts.append(sign("sign", (44.0, FLOOR), "STAIRS!"))
     spots = [(2.5 + 1.6 * 2 + 0.8, -0.8 * 3), (2.5 + 1.6 * 7 + 0.8, -0.8 * 8), (32.0, FLOOR)]
     return parts, spots
 
@@ -52,7 +51,7 @@ def straight_line():
     parts.append(ground_poly("kicker 1", (30.0, 0.0), [(-1.6, 0.0), (1.2, 0.0), (1.2, 0.7)]))
     parts.append(ground_poly("kicker 2", (50.0, 0.0), [(-2.2, 0.0), (1.6, 0.0), (1.6, 1.1)]))
     parts.append(end_wall(96.0, 8.0))
-    parts.append(sign("finish", (92.0, 0.0), "FINISH"))
+    parts.append(finish_flag("finish", (92.0, 0.0)))
     spots = [(14.0, 0.0), (34.0, 0.0), (56.0, 0.0), (74.0, 0.0)]
     return parts, spots
 
@@ -62,13 +61,16 @@ def rabbits_hole():
     # The meadow dips into the hole; the far bank is a high earth wall.
     parts.append(slab("meadow", (2.5, 0.0), (9.0, -1.5), thick=2.0))
     parts.append(block("near bank", 7.0, 9.0, -1.5, UNDER))
-    parts.append(floor(9.0, 48.0, "hole floor"))
-    parts.append(bouncer("hole spring", (11.5, FLOOR), width=3.2, kick=5.0, rot=-25))
+    # The bottom of the hole slopes down into the burrow.
+    parts.append(slab("hole bottom", (9.0, -7.5), (17.0, FLOOR), thick=1.0, friction=0.3))
+    parts.append(block("under hole", 9.0, 16.0, -8.6, UNDER))
+    parts.append(floor(16.5, 48.0, "burrow floor"))
     parts.append(block("far bank", 14.0, 17.0, 7.0, -5.5))
     parts.append(block("far meadow", 17.0, 30.0, 7.0, 4.0))
-    # Down the hole a burrow runs right under a low roof to the den.
+    # Down the hole a burrow runs right under a low roof to the den; a root stamps down
+    # from the roof, never low enough to pin a doll lying on the floor.
     parts.append(block("burrow roof", 17.0, 40.0, -5.5, -6.3))
-    parts += piston("burrow piston", (27.0, -7.0), (2.4, 0.8), (0, -2.2), time=0.5)
+    parts += piston("burrow piston", (27.0, -6.7), (2.4, 0.8), (0, -1.4), time=0.5)
     parts.append(block("den roof", 40.0, 48.0, -4.0, -6.3))
     parts.append(end_wall(48.0, 7.0))
     for i, x in enumerate([42.0, 45.0]):
@@ -117,7 +119,6 @@ def fun_fans():
     parts.append(block("ground 3", 27.0, 50.0, 0.0, UNDER))
     parts.append(block("fan tower", 48.0, 50.0, 8.0, 0.0))
     parts.append(fan("fan 3", (48.0, 2.0), (4.0, 12.0), 360, rot=90))
-    parts.append(fan("fan 4", (36.0, 0.0), (3.0, 6.0), 300))
     parts.append(end_wall(50.0))
     spots = [(4.5, 0.0), (17.5, 0.0), (31.0, 0.0), (42.0, 0.0)]
     return parts, spots
@@ -132,20 +133,21 @@ def lets_dance():
     for i in range(8):
         x = 9.5 + i * 3.0
         # The tiles kick up and forward, so a dancer is passed along to the bar.
-        parts += piston("dance tile %d" % (i + 1), (x, -5.4), (2.9, 1.2), (0.9, 1.8), time=0.32 + 0.04 * (i % 3),
-                        delay=0.1 * i)
+        # The tiles lean toward the bar and kick up: a dancer is passed along to it.
+        parts += piston("dance tile %d" % (i + 1), (x, -5.4 - 0.12 * i), (2.9, 1.2), (0, 1.6),
+                        time=0.32 + 0.04 * (i % 3), delay=0.1 * i, rot=-12)
         parts.append(obj("light %d" % (i + 1), pos=(x, -6.0 + 0.09),
                          comps=[rect((2.6, 0.18), colours[i % 4], outline=OUTLINE, width=0.02,
                                      order=ORDER_HAZARD - 2)]))
     parts.append(block("stage left", 7.0, 8.0, -3.0, UNDER))
-    parts.append(block("stage right", 34.0, 35.0, -4.8, UNDER))
-    parts.append(block("bar floor", 35.0, 62.0, -4.8, UNDER))
+    parts.append(block("stage right", 34.0, 35.0, -6.2, UNDER))
+    parts.append(block("bar floor", 35.0, 62.0, -6.2, UNDER))
     parts.append(obj("ceiling", pos=(21.0, 11.0), comps=[rect((30.0, 0.6), DARK, order=ORDER_HAZARD - 3)]))
     for i, x in enumerate([14.0, 27.0]):
         parts.append(pendulum("disco ball %d" % (i + 1), (x, 11.0), 8.5, angle=35, time=1.6, ball=0.8,
                               color="#C8D4E4"))
     parts.append(end_wall(62.0, 8.0))
-    spots = [(40.0, -4.8), (48.0, -4.8), (56.0, -4.8)]
+    spots = [(40.0, -6.2), (48.0, -6.2), (56.0, -6.2)]
     return parts, spots
 
 
@@ -285,14 +287,14 @@ def choose_your_path():
     # A gap right after the start: a weak launch drops to the low road, a strong one
     # carries over to the high road.
     parts.append(block("high road", 9.0, 44.0, 0.0, -1.2))
-    parts.append(sign("high sign", (10.5, 0.0), "HIGH ROAD", 2.8))
+    parts.append(sign("high sign", (10.5, 0.0), "up"))
     parts += saw_on_pole("high saw 1", (20.0, 0.0), 1.4, 0.9)
     parts.append(pendulum("high axe", (30.0, 9.0), 7.5, angle=45, time=1.6, axe=True))
     parts.append(obj("high beam", pos=(30.0, 9.25), comps=[rect((3.0, 0.5), DARK, order=ORDER_HAZARD - 3)]))
     parts += saw_on_pole("high saw 2", (38.0, 0.0), 1.4, 0.9, speed=1200)
     parts.append(block("low road", 1.5, 44.0, -7.0, -8.0))
     parts.append(block("gap wall", 1.5, 2.5, -2.0, -7.0))
-    parts.append(sign("low sign", (5.5, -7.0), "LOW ROAD", 2.6))
+    parts.append(sign("low sign", (5.5, -7.0), "down"))
     parts.append(tnt("low tnt 1", (16.0, -6.55)))
     parts.append(tnt("low tnt 2", (16.0, -5.6)))
     parts.append(tnt("low tnt 3", (17.0, -6.55)))
@@ -308,20 +310,25 @@ def choose_your_path():
 
 def three_holes():
     parts = start_platform(bottom=UNDER)
-    edges = [2.5, 8.0, 12.0, 20.0, 24.0, 32.0, 36.0, 52.0]
+    edges = [2.5, 8.0, 14.0, 20.0, 24.0, 32.0, 36.0, 52.0]
     for i in range(0, len(edges), 2):
         parts.append(block("ground %d" % (i // 2 + 1), edges[i], edges[i + 1], 0.0, UNDER))
-    for i, (a, b) in enumerate([(8.0, 12.0), (20.0, 24.0), (32.0, 36.0)]):
+    for i, (a, b) in enumerate([(8.0, 14.0), (20.0, 24.0), (32.0, 36.0)]):
         parts.append(block("hole %d floor" % (i + 1), a, b, -6.0, UNDER))
-    parts.append(saw("hole 1 saw", (10.0, -6.0), 1.5, speed=-1400))
+    # The saw turns its top toward the far side of the hole, throwing what falls on it there.
+    parts.append(saw("hole 1 saw", (9.3, -6.0), 1.3, speed=-1400))
     parts.append(tnt("hole 2 tnt 1", (21.5, -5.55)))
     parts.append(tnt("hole 2 tnt 2", (22.5, -5.55)))
     parts.append(tnt("hole 2 tnt 3", (22.0, -4.6)))
-    parts.append(bouncer("hole 3 spring", (34.0, -6.0), width=3.8, kick=6.0, rot=-20))
-    for i, x in enumerate([10.0, 22.0, 34.0]):
-        parts.append(sign("hole %d sign" % (i + 1), (x + 3.3, 0.0), str(i + 1), 0.8))
+    parts.append(bomb("hole 3 bomb 1", (33.2, -5.62)))
+    parts.append(bomb("hole 3 bomb 2", (34.0, -5.62)))
+    parts.append(bomb("hole 3 bomb 3", (34.8, -5.62)))
+    parts.append(bomb("hole 3 bomb 4", (33.6, -4.86)))
+    parts.append(bomb("hole 3 bomb 5", (34.4, -4.86)))
+    for i, x in enumerate([11.0, 22.0, 34.0]):
+        parts.append(sign("hole %d sign" % (i + 1), (x + 3.5 + (1.0 if i == 0 else 0.0), 0.0), str(i + 1), 0.8))
     parts.append(end_wall(52.0, 8.0))
-    spots = [(5.0, 0.0), (16.0, 0.0), (28.0, 0.0), (44.0, 0.0)]
+    spots = [(5.0, 0.0), (17.0, 0.0), (28.0, 0.0), (44.0, 0.0)]
     return parts, spots
 
 

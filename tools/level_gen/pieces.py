@@ -177,7 +177,7 @@ def start_platform(right=2.5, top=0.0, bottom=-4.0, left=-7.0):
     """Where the doll (and its vehicle) stands at the launch, with a back wall."""
     return [
         block("start", left, right, top, bottom),
-        block("back wall", left - 1.0, left, top + 6.0, bottom),
+        block("back wall", left - 1.0, left, top + 16.0, bottom),
     ]
 
 
@@ -551,10 +551,28 @@ def spawner(name, center, zone, templates, amount, speeds=(2, 8), delays=(0.2, 0
     ], children=templates)
 
 
-def sign(name, pos, label, width=2.2):
-    """A small wooden sign on a post, for flavour."""
-    return obj(name, pos=pos, children=[
-        obj("post", pos=(0, 0.6), comps=[rect((0.14, 1.2), WOOD_SHADE, order=ORDER_BACK + 5)]),
-        obj("board", pos=(0, 1.35), comps=[rect((width, 0.6), WOOD, WOOD_SHADE, order=ORDER_BACK + 6)]),
-        obj("text", pos=(0, 1.35), comps=[text(label, 0.32, "#2A1A0C", order=ORDER_BACK + 7)]),
-    ])
+def sign(name, pos, label, width=1.2):
+    """A small wooden sign on a post. `label` is a number (said the same in every
+    language) or "up", "down", "right": an arrow pointing that way."""
+    board = [obj("post", pos=(0, 0.6), comps=[rect((0.14, 1.2), WOOD_SHADE, order=ORDER_BACK + 5)]),
+             obj("board", pos=(0, 1.35), comps=[rect((width, 0.6), WOOD, WOOD_SHADE, order=ORDER_BACK + 6)])]
+    arrows = {"right": 0, "up": 90, "down": -90}
+    if label in arrows:
+        board.append(obj("arrow", pos=(0, 1.35), rot=arrows[label], comps=[
+            polygon([(-0.35, 0.07), (0.05, 0.07), (0.05, 0.18), (0.3, 0.0), (0.05, -0.18), (0.05, -0.07), (-0.35, -0.07)],
+                    "#2A1A0C", outline="#2A1A0C", width=0.0, order=ORDER_BACK + 7)]))
+    else:
+        board.append(obj("text", pos=(0, 1.35), comps=[text(label, 0.4, "#2A1A0C", order=ORDER_BACK + 7)]))
+    return obj(name, pos=pos, children=board)
+
+
+def finish_flag(name, pos):
+    """A chequered flag on a pole."""
+    squares = []
+    for i in range(4):
+        for j in range(3):
+            squares.append(obj("square %d %d" % (i, j), pos=(0.15 + i * 0.3, 2.15 - j * 0.3), comps=[
+                rect((0.3, 0.3), "#1E1E24" if (i + j) % 2 else WHITE, outline="#1E1E24", width=0.0,
+                     order=ORDER_BACK + 6)]))
+    return obj(name, pos=pos, children=[obj("pole", pos=(0, 1.2), comps=[rect((0.1, 2.4), DARK,
+                                                                           order=ORDER_BACK + 5)])] + squares)

@@ -56,7 +56,9 @@ def steam():
         for i in range(4)]
     vent = [obj("vent", pos=(0, 0.2), comps=[rect((1.3, 0.4), DARK, order=ORDER_HAZARD)]),
             obj("vent lip", pos=(0, 0.45), comps=[rect((1.5, 0.12), "#5B6270", order=ORDER_HAZARD + 1)])]
-    zone = fan("steam", (0, 0.5), (1.4, 6.0), 380, noise=0.4)
+    # Strong enough to toss a falling doll, too weak to hold one up that lies on the vent,
+    # so a run never hangs on a doll floating in the steam.
+    zone = fan("steam", (0, 0.5), (1.2, 6.0), 100, noise=0.4)
     zone["children"] = []  # steam has no rotor: the puffs show the draught
     return vent + puffs + [zone]
 

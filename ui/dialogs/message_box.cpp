@@ -97,7 +97,14 @@ void MessageBox::Present(MessageBoxConfig config) {
         if (auto* placeholder = dynamic_cast<engine::TextLabel*>(_inputField->Placeholder.Get()))
             InputFieldDefaultText = placeholder->Text;
 
-    if (_headerText) _headerText->Text = _config.Header;
+    if (_headerText) {
+        _headerText->Text = _config.Header;
+        // Without a header its bar would stand empty: the bar goes with it.
+        engine::GameObject& header = _headerText->Owner();
+        engine::GameObject* bar = header.Parent();
+        if (!bar || !bar->GetComponent<engine::UiImage>() || (_panel && bar == &_panel->Owner())) bar = &header;
+        bar->SetActive(!_config.Header.empty());
+    }
     if (_contentText) _contentText->Text = _config.Text;
     if (_image) {
         _image->Owner().SetActive(_config.Image != nullptr);

@@ -7,6 +7,7 @@
 
 #include "engine/base/random.h"
 #include "engine/core/field_numbers.h"
+#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "ui/tween/tl.h"
 

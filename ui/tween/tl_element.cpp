@@ -6,6 +6,7 @@
 
 #include "engine/base/random.h"
 #include "engine/core/field_numbers.h"
+#include "engine/core/reflection.h"
 
 namespace {
 

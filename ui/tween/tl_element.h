@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/color.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 #include "engine/tween/ease.h"
 
 /// The property a preset animates. The value divided by 100 is its value kind

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/core/field_numbers.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 
 void TLEvent::Invoke() const {
     // A call may change the list (a component rewired); run a copy.

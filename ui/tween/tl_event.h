@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 /// One wired call: the method `Method` of the object or component `Target`, with an
 /// optional float or text argument.

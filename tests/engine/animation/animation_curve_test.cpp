@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_curve.h"
+#include "engine/core/reflection.h"
 
 using namespace engine;
 

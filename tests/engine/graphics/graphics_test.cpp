@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/render_system.h"
@@ -92,6 +95,74 @@ TEST(TriangulateTest, ConcavePolygonsBecomeTrianglesCoveringTheirArea) {
         }
         EXPECT_NEAR(area, c.area, 1e-3);
     }
+}
+
+// Outlines as levels write them: crossing sides (a spring's zigzag), doubled corners,
+// corners along a side and shapes far below a unit must all fill their whole area.
+TEST(TriangulateTest, FillCoversTheAreaOfAnyOutline) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> outline;
+        float area;
+    };
+    const float tiny = 1e-4f;
+    const Case cases[] = {
+        // Two lobes meeting where the sides cross, at (-1/44, 1/55).
+        {"zigzag coil", {{-0.25f, 0.2f}, {0.25f, 0.1f}, {-0.25f, -0.05f}, {0.25f, -0.2f}}, 3.0f / 44},
+        {"figure of eight", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 2},
+        {"doubled corner", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}, 4},
+        {"corner along a side", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 2}}, 4},
+        {"tiny square", {{0, 0}, {tiny, 0}, {tiny, tiny}, {0, tiny}}, tiny * tiny},
+        {"tiny notch", {{0, 0}, {4 * tiny, 0}, {4 * tiny, 3 * tiny}, {2 * tiny, tiny}, {0, 3 * tiny}}, 8 * tiny * tiny},
+        {"flat", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolygonFill fill = FillPolygon(c.outline);
+        ASSERT_GE(fill.points.size(), c.outline.size());
+        EXPECT_TRUE(std::equal(c.outline.begin(), c.outline.end(), fill.points.begin()));
+        ASSERT_EQ(fill.indices.size() % 3, 0u);
+        float area = 0;
+        for (size_t i = 0; i < fill.indices.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k) ASSERT_LT(size_t(fill.indices[i + k]), fill.points.size());
+            const glm::vec2 a = fill.points[size_t(fill.indices[i])], b = fill.points[size_t(fill.indices[i + 1])],
+                            d = fill.points[size_t(fill.indices[i + 2])];
+            area += std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) / 2;
+        }
+        EXPECT_NEAR(area, c.area, c.area * 1e-3f + 1e-12f);
+    }
+}
+
+// A polygon shape whose sides cross is drawn filled and outlined, not dropped with an
+// error; the notch between its lobes stays background.
+TEST_F(GraphicsTest, ACoilShapeDrawsItsLobes) {
+    WindowDef def;
+    def.headless = true;
+    Window window(def);
+    Camera* camera = MakeCamera(5, {0, 0, -10});
+    camera->BackgroundColor = Color::Black();
+    camera->TargetTexture = std::make_shared<Texture>(Texture::CreateTarget(window.GetRenderer(), 160, 100));
+    auto* go = GameObject::Create("coil");
+    go->GetTransform().SetLocalScale({10, 10, 1});
+    auto* shape = go->AddComponent<ShapeRenderer>();
+    shape->Kind = ShapeKind::Polygon;
+    shape->Points = {{-0.25f, 0.2f}, {0.25f, 0.1f}, {-0.25f, -0.05f}, {0.25f, -0.2f}};
+    shape->FillColor = shape->ShadeColor = Color::Red();
+    shape->OutlineColor = Color::Blue();
+    shape->OutlineWidth = 0.03f;
+
+    Renderer& renderer = window.GetRenderer();
+    RenderSystem::DrawCamera(renderer, *camera);
+    renderer.SetTarget(camera->TargetTexture.get());
+    Image pixels = renderer.ReadPixels();
+    renderer.SetTarget(nullptr);
+    // 10 px per unit, centre (80, 50), y up: the lobes lie at the top and the bottom.
+    auto at = [&](float x, float y) { return pixels.GetPixel(int(80 + 10 * x), int(50 - 10 * y)); };
+    EXPECT_EQ(at(-1.2f, 1.4f), (Color32{255, 0, 0, 255}));   // upper lobe
+    EXPECT_EQ(at(1.2f, -1.4f), (Color32{255, 0, 0, 255}));   // lower lobe
+    EXPECT_EQ(at(-2.0f, 0.6f), (Color32{0, 0, 0, 255}));     // the notches either side of the crossing
+    EXPECT_EQ(at(2.0f, 0.2f), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(at(0.0f, 1.5f), (Color32{0, 0, 255, 255}));    // outline along the top side
 }
 
 }  // namespace

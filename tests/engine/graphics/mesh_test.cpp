@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_combiner.h"
 #include "engine/graphics/mesh_renderer.h"

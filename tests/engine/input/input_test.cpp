@@ -44,6 +44,22 @@ TEST(Input, KeyDownAndUpInOneFrameKeepsBothEdges) {
     EXPECT_EQ(StateOf(input, Key::A), (KeyState{false, false, false}));
 }
 
+TEST(Input, PhoneBackAndMenuKeysAreEscapeAndMenu) {
+    struct Case {
+        SDL_Keycode phone;
+        Key game;
+    };
+    for (const Case& c : {Case{SDLK_AC_BACK, Key::Escape}, Case{SDLK_MENU, Key::Menu}, Case{SDLK_APPLICATION, Key::Menu}}) {
+        Input input;
+        input.InjectKeyDown(static_cast<Key>(c.phone));  // any SDL keycode casts to Key
+        input.Update(nullptr);
+        EXPECT_EQ(StateOf(input, c.game), (KeyState{true, true, false})) << c.phone;
+        input.InjectKeyUp(static_cast<Key>(c.phone));
+        input.Update(nullptr);
+        EXPECT_EQ(StateOf(input, c.game), (KeyState{false, false, true})) << c.phone;
+    }
+}
+
 TEST(Input, PointerDownAndUpInOneFrame) {
     Input input;
     input.InjectPointerDown({100, 200});

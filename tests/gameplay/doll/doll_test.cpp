@@ -333,6 +333,27 @@ TEST_F(DollTestCase, HeadBreakLetsGoButLeavesOnlyAwayFromTheVehicle) {
     EXPECT_EQ(log->breakHolders, 1);
 }
 
+TEST_F(DollTestCase, APieceBrokenOffTheVehicleLetsGoOfTheRider) {
+    Doll* doll = MakeDoll();
+    const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
+    engine::GameObject* seat = Seat({seatAt.x, seatAt.y});
+    seat->GetComponent<engine::Rigidbody>()->SetKinematic(false);
+    // The seat hangs from a frame by a weak joint; the frame is part of the vehicle too.
+    engine::GameObject* frame = Seat({seatAt.x + 3.0f, seatAt.y});
+    auto* mount = seat->AddComponent<engine::FixedJoint>();
+    mount->SetConnectedBody(frame->GetComponent<engine::Rigidbody>());
+    LaunchInPlace(*doll);
+    ASSERT_EQ(doll->HoldersJoints().size(), 1u);
+    Physics(3);
+    EXPECT_TRUE(doll->CheckHolders()) << "held while the seat is on the vehicle";
+    mount->SetBreakForce(1.0f);
+    Physics(3);
+    ASSERT_TRUE(seat->GetComponent<VehiclePart>()->IsBroken());
+    Step(1);
+    EXPECT_FALSE(doll->CheckHolders()) << "the broken-off seat lets go";
+    EXPECT_FALSE(doll->IsHoldVehicle());
+}
+
 TEST_F(DollTestCase, HolderOnStaticGeometryMakesNoJoint) {
     Floor({0, -5}, {60, 10});
     Doll* doll = MakeDoll();

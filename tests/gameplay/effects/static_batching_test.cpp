@@ -162,11 +162,15 @@ TEST_F(StaticBatchingTest, ABatchedLevelDrawsTheSamePicture) {
         float angle;
         glm::vec2 scale;
         engine::Color tint;
+        std::vector<glm::vec2> points = {{-1, -1}, {1, -1}, {1.2f, 0.4f}, {0, 0}, {-0.8f, 1}};  // not convex
     } shapes[] = {
         {engine::ShapeKind::Rectangle, {-3.5f, -3.5f, 0}, 0, {4, 1}, engine::Color::White()},
         {engine::ShapeKind::Rectangle, {2.5f, -2.5f, 0}, -20, {3, 0.8f}, engine::Color(0.9f, 0.8f, 0.7f, 1)},
         {engine::ShapeKind::Circle, {4.5f, 1.5f, 0}, 0, {1.5f, 1.5f}, engine::Color(1, 1, 1, 0.7f)},
         {engine::ShapeKind::Polygon, {-1.0f, -1.0f, 0}, 35, {1.2f, 1.2f}, engine::Color::White()},
+        // A spring coil: one zigzag outline whose sides cross.
+        {engine::ShapeKind::Polygon, {-1.5f, 2.5f, 0}, 0, {2, 2}, engine::Color::White(),
+         {{-0.25f, 0.2f}, {0.25f, 0.1f}, {-0.25f, -0.05f}, {0.25f, -0.2f}}},
     };
     for (const auto& c : shapes) {
         GameObject* object = GameObject::Create("ground shape");
@@ -176,7 +180,7 @@ TEST_F(StaticBatchingTest, ABatchedLevelDrawsTheSamePicture) {
         object->AddComponent<StaticObject>();
         auto* shape = object->AddComponent<engine::ShapeRenderer>();
         shape->Kind = c.kind;
-        shape->Points = {{-1, -1}, {1, -1}, {1.2f, 0.4f}, {0, 0}, {-0.8f, 1}};  // not convex
+        shape->Points = c.points;
         shape->FillColor = engine::Color::FromBytes(120, 160, 90);
         shape->ShadeColor = engine::Color::FromBytes(70, 100, 50);
         shape->OutlineWidth = 0.06f;

@@ -3,6 +3,9 @@
 
 #include "gameplay/hazards/bomb.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
@@ -101,6 +104,26 @@ TEST_F(BombTest, BlastPushesAwayChainsNeighboursAndHurtsTheDoll) {
     EXPECT_GT(doll->Part("spine1")->Body()->Velocity().x, 0.5f);  // thrown away from the blast
     EXPECT_GE(counter.hits, 1);
     EXPECT_EQ(Recorded(*_game, "Blow"), 2);
+}
+
+TEST_F(BombTest, StackedBlastsNeverThrowALightBodyOutOfTheLevel) {
+    engine::Rigidbody* foot = Box({0, 0}, {0.2f, 0.1f}, 0.5f, "foot");
+    foot->SetUseGravity(false);
+    std::vector<Bomb*> bombs;
+    for (int i = 0; i < 6; ++i) {
+        Bomb* bomb = MakeBomb({-0.8f - 0.1f * i, 0.0f}, "bomb " + std::to_string(i));
+        bomb->_blowForce = 150.0f;
+        bombs.push_back(bomb);
+    }
+    Step(1);
+    float fastest = 0.0f;
+    for (Bomb* bomb : bombs) bomb->Blow(0.0f);
+    for (int i = 0; i < 10; ++i) {
+        Physics(1);
+        fastest = std::max(fastest, glm::length(foot->Velocity()));
+    }
+    EXPECT_GT(fastest, 20.0f);
+    EXPECT_LE(fastest, Bomb::MaxBlastSpeed + 0.5f);
 }
 
 TEST_F(BombTest, ReplayedBlowTakesItsTimeAndRefusesAText) {

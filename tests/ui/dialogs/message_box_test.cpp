@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_image.h"
 #include "tests/ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/message_box.h"
 
@@ -200,6 +202,49 @@ TEST_F(MessageBoxTest, ASecondBoxDestroysItselfAndNoBoxMeansAWarning) {
     MessageBox::Show("nobody", false, nullptr);
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "MessageBox is not existing!"));
     EXPECT_FLOAT_EQ(MessageBox::ShowTime(), 0.0f);
+}
+
+// A box without a header shows no empty bar; the next box with one brings it back.
+TEST_F(MessageBoxTest, TheHeaderBarShowsOnlyWithAHeader) {
+    GameObject& bar = box->GetTransform().Find("Root/Panel/Header Bar")->Object();
+    MessageBox::Show("Only text", false, {});
+    EXPECT_FALSE(bar.ActiveSelf());
+    EXPECT_TRUE(box->GetTransform().Find("Root/Panel")->Object().ActiveInHierarchy());
+    Click(ok);
+    Run(0.4);
+    MessageBox::Show("Saved", "Your level is saved", false, {});
+    EXPECT_TRUE(bar.ActiveSelf());
+    EXPECT_EQ(bar.GetTransform().Find("Header")->Object().GetComponent<engine::TextLabel>()->Text, "Saved");
+}
+
+/// The contrast ratio of two opaque colours as readability guidelines define it (1 to 21).
+double ContrastRatio(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every label drawn straight on an opaque image of the dialogs (buttons, header bars)
+// reads at 4.5:1 or better.
+TEST_F(MessageBoxTest, DialogLabelsReadAgainstTheirBackgrounds) {
+    for (const char* dialog : {"UI/MessageBox", "UI/PopupBox", "UI/PickerWindow"}) {
+        // The message box is one of a kind: the fixture's own is the one to read.
+        GameObject* root = std::string(dialog) == "UI/MessageBox" ? box : Make(dialog);
+        ASSERT_NE(root, nullptr) << dialog;
+        int checked = 0;
+        for (auto* label : root->GetComponentsInChildren<engine::TextLabel>(true)) {
+            GameObject* parent = label->Owner().Parent();
+            auto* back = parent ? parent->GetComponent<engine::UiImage>() : nullptr;
+            if (!back || back->GetColor().a < 1) continue;
+            ++checked;
+            EXPECT_GE(ContrastRatio(label->GetColor(), back->GetColor()), 4.5)
+                << dialog << ": " << parent->Name() << "/" << label->Owner().Name();
+        }
+        EXPECT_GT(checked, 0) << dialog;
+    }
 }
 
 }  // namespace

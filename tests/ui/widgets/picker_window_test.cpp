@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
