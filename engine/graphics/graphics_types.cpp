@@ -1,5 +1,6 @@
 #include "engine/graphics/graphics_types.h"
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -13,7 +14,7 @@ template <>
 struct FieldCodec<RectF> {
     static void Read(const Json& j, RectF& v, const RefResolver&) {
         if (!j.is_array() || j.size() != 4) throw std::runtime_error("a rect is [x, y, width, height]");
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        v = {ReadFloatField(j[0]), ReadFloatField(j[1]), ReadFloatField(j[2]), ReadFloatField(j[3])};
     }
     static Json Write(const RectF& v, RefWriter&) { return Json::array({v.x, v.y, v.width, v.height}); }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
+#include "engine/core/field_numbers.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -54,7 +55,7 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& j, std::shared_ptr<Sp
     } else if (j.is_string()) {
         v = Sprite::Load(j.get<std::string>());
     } else if (j.is_object() && j.contains("path") && j["path"].is_string()) {
-        float ppu = j.contains("ppu") ? j["ppu"].get<float>() : 100.0f;
+        float ppu = j.contains("ppu") ? ReadFloatField(j["ppu"]) : 100.0f;
         v = Sprite::Load(j["path"].get<std::string>(), ppu);
     } else {
         throw std::runtime_error("a sprite is a resource path or {\"path\": ..., \"ppu\": ...}");

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ float EvaluateScaleKeys(std::span<const glm::vec2> keys, float t) {
 void FieldCodec<ColorKey>::Read(const Json& j, ColorKey& v, const RefResolver& refs) {
     if (!j.is_object() || !j.contains("time") || !j.contains("color"))
         throw std::runtime_error("a colour key is { \"time\": t, \"color\": colour }");
-    v.Time = j.at("time").get<float>();
+    v.Time = ReadFloatField(j.at("time"));
     FieldCodec<Color>::Read(j.at("color"), v.Value, refs);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -36,10 +37,10 @@ uint32_t NextSeed() {
 void FieldCodec<ParticleBurst>::Read(const Json& j, ParticleBurst& v, const RefResolver&) {
     if (!j.is_object() || !j.contains("count")) throw std::runtime_error("a burst is { \"time\": t, \"count\": n }");
     v = ParticleBurst{};
-    v.Count = j.at("count").get<int>();
-    if (j.contains("time")) v.Time = j.at("time").get<float>();
-    if (j.contains("cycles")) v.Cycles = j.at("cycles").get<int>();
-    if (j.contains("interval")) v.Interval = j.at("interval").get<float>();
+    v.Count = ReadIntegerField<int>(j.at("count"));
+    if (j.contains("time")) v.Time = ReadFloatField(j.at("time"));
+    if (j.contains("cycles")) v.Cycles = ReadIntegerField<int>(j.at("cycles"));
+    if (j.contains("interval")) v.Interval = ReadFloatField(j.at("interval"));
 }
 
 Json FieldCodec<ParticleBurst>::Write(const ParticleBurst& v, RefWriter&) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -34,7 +35,7 @@ public:
         if (!_j.contains(key)) return;
         const Json& v = _j[key];
         if (!v.is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
-        out = v.get<float>();
+        out = ReadFloatField(v);
         if (!std::isfinite(out)) throw std::runtime_error(std::string("'") + key + "' must be finite");
     }
     void Flag(const char* key, bool& out) const {
@@ -93,7 +94,7 @@ struct FieldCodec<JointBreakLimit> {
             return;
         }
         if (!j.is_number()) throw std::runtime_error("a break limit is a number or \"Infinity\"");
-        float value = j.get<float>();
+        float value = ReadFloatField(j);
         if (std::isnan(value) || value < 0) throw std::runtime_error("a break limit must not be negative");
         v.value = value;
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
@@ -208,7 +209,7 @@ constexpr const char* LoopTypeNames[] = {"Restart", "Yoyo", "Incremental"};
 
 void FieldCodec<LoopType>::Read(const Json& j, LoopType& v, const RefResolver&) {
     if (j.is_number_integer()) {
-        int value = j.get<int>();
+        int value = ReadIntegerField<int>(j);
         if (value < 0 || value > 2) throw std::runtime_error("loop type " + std::to_string(value) + " is out of range");
         v = static_cast<LoopType>(value);
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "ui/tween/tl.h"
@@ -121,7 +122,7 @@ void TLComponent::Validate() {
 
 void engine::FieldCodec<TLComponentTriggerType>::Read(const Json& j, TLComponentTriggerType& v, const RefResolver&) {
     if (j.is_number_integer()) {
-        v = static_cast<TLComponentTriggerType>(j.get<int>());
+        v = static_cast<TLComponentTriggerType>(engine::ReadIntegerField<int>(j));
         return;
     }
     if (!j.is_string()) throw std::runtime_error("expected a trigger type name");

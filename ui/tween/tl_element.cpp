@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/random.h"
+#include "engine/core/field_numbers.h"
 #include "engine/core/reflection.h"
 
 namespace {
@@ -242,7 +243,7 @@ engine::Json TLElement::ToJson() const {
 
 void engine::FieldCodec<TLElementActionType>::Read(const Json& j, TLElementActionType& v, const RefResolver&) {
     if (j.is_number_integer()) {
-        v = static_cast<TLElementActionType>(j.get<int>());
+        v = static_cast<TLElementActionType>(engine::ReadIntegerField<int>(j));
         return;
     }
     if (!j.is_string()) throw std::runtime_error("expected an action type name");
@@ -257,7 +258,7 @@ engine::Json engine::FieldCodec<TLElementActionType>::Write(const TLElementActio
 
 void engine::FieldCodec<TLElementTweenType>::Read(const Json& j, TLElementTweenType& v, const RefResolver&) {
     if (j.is_number_integer()) {
-        v = static_cast<TLElementTweenType>(j.get<int>());
+        v = static_cast<TLElementTweenType>(engine::ReadIntegerField<int>(j));
         return;
     }
     if (!j.is_string()) throw std::runtime_error("expected a direction name");

@@ -1,6 +1,7 @@
 #include "ui/tween/tl_event.h"
 
 #include "engine/base/log.h"
+#include "engine/core/field_numbers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 
@@ -32,7 +33,7 @@ void engine::FieldCodec<TLEvent>::Read(const Json& j, TLEvent& v, const RefResol
         call.Method = entry["method"].get<std::string>();
         if (entry.contains("argument")) {
             const Json& a = entry["argument"];
-            if (a.is_number()) call.Argument = MethodArg(a.get<float>());
+            if (a.is_number()) call.Argument = MethodArg(engine::ReadFloatField(a));
             else if (a.is_string()) call.Argument = MethodArg(a.get<std::string>());
             else if (!a.is_null()) throw std::runtime_error("a call's argument is a number or a text");
         }

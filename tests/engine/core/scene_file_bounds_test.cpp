@@ -11,6 +11,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
+#include "engine/particles/particle_types.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -168,6 +169,20 @@ TEST_F(SceneFileBoundsTest, NumbersAFieldCannotHoldAreErrors) {
             EXPECT_NE(error.find("probe.template.json"), std::string::npos) << error;
             EXPECT_NE(error.find("object/components[0]"), std::string::npos) << error;
         }
+    }
+}
+
+TEST_F(SceneFileBoundsTest, NumbersInsideTheEnginesOwnFieldKindsAreRangeChecked) {
+    RegisterParticleTypes();
+    // Found by the scene loader fuzzer: a burst count of 9.9e49 was cast to int.
+    for (const char* bursts : {R"([{"time": 0, "count": 9.88889e+49}])", R"([{"time": 1e39, "count": 1}])",
+                               R"([{"time": 0, "count": 1, "cycles": 4294967296}])"}) {
+        SCOPED_TRACE(bursts);
+        const std::string text = R"({"object": {"name": "p", "components": [{"type": "ParticleSystem", "fields": {"Bursts": )" +
+                                 std::string(bursts) + "}}]}}";
+        const std::string error = ErrorOf(text);
+        EXPECT_NE(error.find("field 'Bursts'"), std::string::npos) << error;
+        EXPECT_NE(error.find("is outside"), std::string::npos) << error;
     }
 }
 
