@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/game_types.h"
-#include "engine/base/random.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -24,6 +23,7 @@
 #include "gameplay/vehicle/vehicle.h"
 #include "gameplay/vehicle/vehicle_part.h"
 #include "gameplay/vehicle/vehicle_wheel.h"
+#include "tests/gameplay/run/idle_game.h"
 #include "tests/support/engine_fixture.h"
 
 namespace vehicletest {
@@ -115,15 +115,8 @@ protected:
     /// A live run controller with a score panel, so parts score. The controller is
     /// switched off at once: its set-up (which builds a level and a doll) never starts.
     ScorePanel* Run() {
-        auto* go = engine::GameObject::Create("Game");
-        go->SetActive(false);
-        auto* panel = go->AddComponent<ScorePanel>();
-        game = go->AddComponent<Game>();
-        game->_scorePanel = panel;
-        go->SetActive(true);
-        game->SetEnabled(false);
-        engine::Random::InitState(15);  // the controller seeds from the clock
-        return panel;
+        game = runtest::MakeIdleGame(15);
+        return game->_scorePanel.Get();
     }
 
     Game* game = nullptr;
