@@ -25,6 +25,24 @@ protected:
         camera->Size = size;
         return camera;
     }
+
+    /// A camera at the origin drawing into a black 160 x 100 target: 10 px per unit,
+    /// the origin at pixel (80, 50).
+    Camera* TargetCamera(Window& window) {
+        Camera* camera = MakeCamera(5, {0, 0, -10});
+        camera->BackgroundColor = Color::Black();
+        camera->TargetTexture = std::make_shared<Texture>(Texture::CreateTarget(window.GetRenderer(), 160, 100));
+        return camera;
+    }
+
+    /// The scene drawn through `camera` into its target, read back.
+    static Image DrawIntoTarget(Renderer& renderer, const Camera& camera) {
+        RenderSystem::DrawCamera(renderer, camera);
+        renderer.SetTarget(camera.TargetTexture.get());
+        Image pixels = renderer.ReadPixels();
+        renderer.SetTarget(nullptr);
+        return pixels;
+    }
 };
 
 TEST_F(GraphicsTest, CameraMapsWorldToPixelsAndBack) {
@@ -42,12 +60,8 @@ TEST_F(GraphicsTest, CameraMapsWorldToPixelsAndBack) {
 }
 
 TEST_F(GraphicsTest, ShapesDrawIntoATargetTextureInSortingOrder) {
-    WindowDef def;
-    def.headless = true;
-    Window window(def);
-    Camera* camera = MakeCamera(5, {0, 0, -10});
-    camera->BackgroundColor = Color::Black();
-    camera->TargetTexture = std::make_shared<Texture>(Texture::CreateTarget(window.GetRenderer(), 160, 100));
+    Window window(WindowDef{.headless = true});
+    Camera* camera = TargetCamera(window);
 
     auto square = [](const char* name, glm::vec3 at, Color color, int order) {
         auto* go = GameObject::Create(name);
@@ -61,11 +75,7 @@ TEST_F(GraphicsTest, ShapesDrawIntoATargetTextureInSortingOrder) {
     square("red on top", {0, 0, 0}, Color::Red(), 2);
     square("blue below", {1, 0, 0}, Color::Blue(), 1);
 
-    window.GetRenderer().SetTarget(camera->TargetTexture.get());
-    RenderSystem::DrawCamera(window.GetRenderer(), *camera);
-    window.GetRenderer().SetTarget(camera->TargetTexture.get());
-    Image pixels = window.GetRenderer().ReadPixels();
-    window.GetRenderer().SetTarget(nullptr);
+    const Image pixels = DrawIntoTarget(window.GetRenderer(), *camera);
     // 10 px per unit; the centre is (80, 50).
     auto at = [&](int x, int y) { return pixels.GetPixel(x, y); };
     EXPECT_EQ(at(80, 50), (Color32{255, 0, 0, 255}));   // red drawn over blue
@@ -137,12 +147,8 @@ TEST(TriangulateTest, FillCoversTheAreaOfAnyOutline) {
 // A polygon shape whose sides cross is drawn filled and outlined, not dropped with an
 // error; the notch between its lobes stays background.
 TEST_F(GraphicsTest, ACoilShapeDrawsItsLobes) {
-    WindowDef def;
-    def.headless = true;
-    Window window(def);
-    Camera* camera = MakeCamera(5, {0, 0, -10});
-    camera->BackgroundColor = Color::Black();
-    camera->TargetTexture = std::make_shared<Texture>(Texture::CreateTarget(window.GetRenderer(), 160, 100));
+    Window window(WindowDef{.headless = true});
+    Camera* camera = TargetCamera(window);
     auto* go = GameObject::Create("coil");
     go->GetTransform().SetLocalScale({10, 10, 1});
     auto* shape = go->AddComponent<ShapeRenderer>();
@@ -152,12 +158,8 @@ TEST_F(GraphicsTest, ACoilShapeDrawsItsLobes) {
     shape->OutlineColor = Color::Blue();
     shape->OutlineWidth = 0.03f;
 
-    Renderer& renderer = window.GetRenderer();
-    RenderSystem::DrawCamera(renderer, *camera);
-    renderer.SetTarget(camera->TargetTexture.get());
-    Image pixels = renderer.ReadPixels();
-    renderer.SetTarget(nullptr);
-    // 10 px per unit, centre (80, 50), y up: the lobes lie at the top and the bottom.
+    const Image pixels = DrawIntoTarget(window.GetRenderer(), *camera);
+    // y up: the lobes lie at the top and the bottom.
     auto at = [&](float x, float y) { return pixels.GetPixel(int(80 + 10 * x), int(50 - 10 * y)); };
     EXPECT_EQ(at(-1.2f, 1.4f), (Color32{255, 0, 0, 255}));   // upper lobe
     EXPECT_EQ(at(1.2f, -1.4f), (Color32{255, 0, 0, 255}));   // lower lobe
