@@ -94,14 +94,16 @@ std::optional<glm::vec2> Crossing(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::ve
     const float t = (ac.x * s.y - ac.y * s.x) / denom;
     const float u = (ac.x * r.y - ac.y * r.x) / denom;
     constexpr float inside = 1e-5f;
-    if (t <= inside || t >= 1 - inside || u <= inside || u >= 1 - inside) return std::nullopt;
+    // Written so that points that are not numbers never cross.
+    if (!(t > inside && t < 1 - inside && u > inside && u < 1 - inside)) return std::nullopt;
     return a + r * t;
 }
 
 // Cuts a ring whose sides cross into loops at the crossings, adding each crossing to
-// `points`. Bounded: a polygon from a level file with thousands of crossings keeps its
+// `points`. Bounded: a polygon from a level file with hundreds of crossings keeps its
 // last loops uncut rather than stalling the frame.
 std::vector<std::vector<int>> SplitAtCrossings(std::vector<glm::vec2>& points, std::vector<int> ring) {
+    constexpr int MaxCuts = 64;
     std::vector<std::vector<int>> pending{std::move(ring)}, loops;
     int cuts = 0;
     while (!pending.empty()) {
@@ -110,7 +112,7 @@ std::vector<std::vector<int>> SplitAtCrossings(std::vector<glm::vec2>& points, s
         const int m = int(r.size());
         std::optional<glm::vec2> cross;
         int i = 0, j = 0;
-        for (i = 0; i < m && !cross && cuts < 256; ++i)
+        for (i = 0; i < m && !cross && cuts < MaxCuts; ++i)
             for (j = i + 2; j < m && !cross; ++j) {
                 if (i == 0 && j == m - 1) continue;  // neighbours through the first corner
                 cross = Crossing(points[size_t(r[size_t(i)])], points[size_t(r[size_t(i + 1)])],

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -141,6 +142,28 @@ TEST(TriangulateTest, FillCoversTheAreaOfAnyOutline) {
             area += std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) / 2;
         }
         EXPECT_NEAR(area, c.area, c.area * 1e-3f + 1e-12f);
+    }
+}
+
+// Outlines from a damaged or hostile level file: not numbers, a star of 401 points
+// whose sides cross tens of thousands of times. The fill ends with valid triangles.
+TEST(TriangulateTest, DamagedOutlinesStillGiveValidTriangles) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<glm::vec2> star;
+    for (int i = 0; i < 401; ++i) {
+        const float a = 6.2831853f * float(i * 200 % 401) / 401;
+        star.push_back({std::cos(a), std::sin(a)});
+    }
+    const std::vector<glm::vec2> outlines[] = {
+        {{0, 0}, {nan, 1}, {1, 1}, {1, 0}},
+        {{nan, nan}, {nan, nan}, {nan, nan}},
+        {{0, 0}, {std::numeric_limits<float>::infinity(), 0}, {1, 1}},
+        star,
+    };
+    for (const auto& outline : outlines) {
+        const PolygonFill fill = FillPolygon(outline);
+        ASSERT_EQ(fill.indices.size() % 3, 0u);
+        for (int i : fill.indices) ASSERT_TRUE(i >= 0 && size_t(i) < fill.points.size());
     }
 }
 
