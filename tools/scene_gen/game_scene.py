@@ -5,9 +5,10 @@ import sys
 
 DARK = "#2A2A33"
 PAPER = "#F6F2E9"
-GREEN = "#4CC38A"
-BLUE = "#4DA3FF"
-RED = "#F0625D"
+# Dark enough for white labels to read at 4.5:1 or better.
+GREEN = "#2B8156"
+BLUE = "#1F6FD1"
+RED = "#CC3A33"
 YELLOW = "#F5C542"
 ORANGE = "#F59B42"
 GREY = "#9A968E"
