@@ -168,8 +168,9 @@ def main(out_path):
     ], oid=ids["coins_text"])
     # The counter's own object is the Value child; the slides move the whole box.
     ui.append(coins_box)
+    # Dark on the bright orange: white would read at barely 2:1.
     ui.append(button("FreeCoins", (0, 1), (40, -170), (540, 96), ORANGE, caption="GET FREE COINS!",
-                     key="GET FREE COINS!", font_size=26, oid=ids["free_coins"]))
+                     key="GET FREE COINS!", font_size=26, oid=ids["free_coins"], caption_color=DARK))
 
     # Top right: the score panel.
     ui.append(obj("ScorePanel", [rect((1, 1), (-40, -40), (470, 150)),
@@ -309,7 +310,7 @@ def main(out_path):
                                           "_coinsText": {"ref": ids["fc_coins"]},
                                           "_black": {"ref": ids["fc_black"]}}}], [
         obj("Header", [rect((0.5, 1), (0, 0), (760, 120), pivot=(0.5, 1)), image(ORANGE, radius=30, outline=4)], [
-            label("Title", "GET FREE COINS!", 48, stretch=((0, 0), (1, 1)), color="#FFFFFF", key="GET FREE COINS!")]),
+            label("Title", "GET FREE COINS!", 48, stretch=((0, 0), (1, 1)), color=DARK, key="GET FREE COINS!")]),
         coin((0.5, 0.5), (-120, 20), 110),
         obj("Coins", [rect((0.5, 0.5), (90, 20), (260, 110)), text_comp("0", 80, DARK, 3),
                       {"type": "DynamicText", "fields": {"_text": {"ref": ids["fc_coins"]}, "IsScaleChange": False}}],
