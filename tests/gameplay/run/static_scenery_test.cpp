@@ -163,12 +163,19 @@ TEST_F(StaticSceneryTest, EveryLevelDrawsTheSamePictureInFewerCalls) {
         std::printf("%-22s %3d draws, %3d after merging %3d still pieces into %d\n", name.c_str(), drawsBefore,
                     drawsAfter, still, merged);
 
-        std::vector<std::pair<GameObject*, glm::vec3>> places;
+        struct Place {
+            GameObject* object;
+            glm::vec3 at;
+            glm::quat turn;
+        };
+        std::vector<Place> places;
         for (auto* mark : level->GetComponentsInChildren<StaticObject>())
-            places.emplace_back(&mark->Owner(), mark->GetTransform().Position());
+            places.push_back({&mark->Owner(), mark->GetTransform().Position(), mark->GetTransform().Rotation()});
         Step(120);
-        for (const auto& [object, at] : places)
-            EXPECT_EQ(object->GetTransform().Position(), at) << object->Name() << " moved";
+        for (const auto& place : places) {
+            EXPECT_EQ(place.object->GetTransform().Position(), place.at) << place.object->Name() << " moved";
+            EXPECT_EQ(place.object->GetTransform().Rotation(), place.turn) << place.object->Name() << " turned";
+        }
     }
 }
 
