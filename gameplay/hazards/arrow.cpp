@@ -12,7 +12,7 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/saw.h"
-#include "gameplay/hazards/smooth_damp_angle.h"
+#include "engine/core/smooth_damp.h"
 #include "gameplay/level/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/vehicle/vehicle_wheel.h"
@@ -60,7 +60,7 @@ void Arrow::OnFrame() {
             glm::vec2 p(GetTransform().Position());
             float target = glm::degrees(std::atan2(p.y - doll->y, p.x - doll->x));
             float speed = 0.0f;
-            float angle = SmoothDampAngle(GetTransform().EulerAngles().z, target, speed,
+            float angle = engine::SmoothDampAngle(GetTransform().EulerAngles().z, target, speed,
                                             1.0f / std::max(_autoAimSpeed, 0.0001f), dt);
             GetTransform().SetEulerAngles({0.0f, 0.0f, angle});
         }

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "foundation/random/ks_random.h"
-#include "gameplay/hazards/smooth_damp_angle.h"
+#include "engine/core/smooth_damp.h"
 #include "gameplay/hazards/way_point.h"
 #include "gameplay/motion/smooth_damp.h"
 
@@ -125,9 +125,9 @@ engine::Routine WayPointAgent::UpdateAgent() {
             GetTransform().SetPosition(
                 SmoothDamp(GetTransform().Position(), _targetPosition, velocity, smoothing, dt));
             glm::vec3 euler = GetTransform().EulerAngles();
-            if (point->SetRotationX()) euler.x = SmoothDampAngle(euler.x, point->RotationX(), spin.x, smoothing, dt);
-            if (point->SetRotationY()) euler.y = SmoothDampAngle(euler.y, point->RotationY(), spin.y, smoothing, dt);
-            if (point->SetRotationZ()) euler.z = SmoothDampAngle(euler.z, point->RotationZ(), spin.z, smoothing, dt);
+            if (point->SetRotationX()) euler.x = engine::SmoothDampAngle(euler.x, point->RotationX(), spin.x, smoothing, dt);
+            if (point->SetRotationY()) euler.y = engine::SmoothDampAngle(euler.y, point->RotationY(), spin.y, smoothing, dt);
+            if (point->SetRotationZ()) euler.z = engine::SmoothDampAngle(euler.z, point->RotationZ(), spin.z, smoothing, dt);
             GetTransform().SetEulerAngles(euler);
             co_await engine::WaitEndOfFrame();
         }
