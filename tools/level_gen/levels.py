@@ -1,6 +1,8 @@
 """The eighteen levels. Each function returns (children, placeholder spots); the writer
 adds the level root, its price and its props camera."""
 
+import math
+
 from pieces import *  # noqa: F401,F403 - the building blocks are this file's vocabulary
 
 
@@ -128,7 +130,9 @@ def lets_dance():
     parts = start_platform(bottom=UNDER)
     parts.append(slab("entry", (2.5, 0.0), (8.0, -3.0), thick=1.2))
     parts.append(block("under entry", 2.5, 7.0, -3.5, UNDER))
-    parts.append(block("dance pit", 8.0, 34.0, -6.0, UNDER))
+    # The tiles sit sunk in the dance floor at rest: no wedge under a tile's raised end for
+    # a dancer to lie in and be tapped for good.
+    parts.append(block("dance pit", 8.0, 31.0, -5.6, UNDER))
     colours = ["#FF5CA8", "#5CC4FF", "#FFE45C", "#7CFF8A"]
     for i in range(8):
         x = 9.5 + i * 3.0
@@ -136,26 +140,40 @@ def lets_dance():
         # The tiles lean toward the bar and kick up: a dancer is passed along to it.
         parts += piston("dance tile %d" % (i + 1), (x, -5.4 - 0.12 * i), (2.9, 1.2), (0, 1.6),
                         time=0.32 + 0.04 * (i % 3), delay=0.1 * i, rot=-12)
-        parts.append(obj("light %d" % (i + 1), pos=(x, -6.0 + 0.09),
+        parts.append(obj("light %d" % (i + 1), pos=(x, -5.6 + 0.09),
                          comps=[rect((2.6, 0.18), colours[i % 4], outline=OUTLINE, width=0.02,
                                      order=ORDER_HAZARD - 2)]))
     parts.append(block("stage left", 7.0, 8.0, -3.0, UNDER))
-    parts.append(block("stage right", 34.0, 35.0, -6.2, UNDER))
-    parts.append(block("bar floor", 35.0, 62.0, -6.2, UNDER))
+    # Past the last tile the floor runs down to the bar, so a wreck half on that tile
+    # rolls off it instead of being kicked in place.
+    parts.append(slab("stage right", (31.0, -5.6), (36.0, -7.0), thick=1.0, friction=0.4))
+    parts.append(block("under stage right", 31.0, 36.0, -7.5, UNDER))
+    parts.append(block("bar floor", 36.0, 62.0, -7.0, UNDER))
     parts.append(obj("ceiling", pos=(21.0, 11.0), comps=[rect((30.0, 0.6), DARK, order=ORDER_HAZARD - 3)]))
     for i, x in enumerate([14.0, 27.0]):
         parts.append(pendulum("disco ball %d" % (i + 1), (x, 11.0), 8.5, angle=35, time=1.6, ball=0.8,
                               color="#C8D4E4"))
     parts.append(end_wall(62.0, 8.0))
-    spots = [(40.0, -6.2), (48.0, -6.2), (56.0, -6.2)]
+    spots = [(40.0, -7.0), (48.0, -7.0), (56.0, -7.0)]
     return parts, spots
+
+
+THROAT_ANGLE = math.degrees(math.atan2(FLOOR + 6.0, 19.0))
+
+
+def throat(x):
+    """The top of the Monster's lower jaw at `x`."""
+    return -6.0 + (FLOOR + 6.0) * (x - 17.0) / 19.0
 
 
 def monsters_jaws():
     parts = start_platform(bottom=UNDER)
     parts.append(slab("tongue", (2.5, 0.0), (18.0, -6.0), thick=1.5, friction=0.4))
     parts.append(block("under tongue", 2.5, 17.0, -6.5, UNDER))
-    parts.append(block("lower jaw", 17.0, 36.0, -6.0, UNDER))
+    # The lower jaw is a throat sloping down into the belly, and the upper jaw bites along
+    # it: whatever the monster bites is worked down its throat instead of chewed for good.
+    parts.append(slab("lower jaw", (17.0, -6.0), (36.0, FLOOR), thick=3.0, friction=0.15))
+    parts.append(block("under lower jaw", 17.0, 36.0, FLOOR - 0.5, UNDER))
     # The head: a purple dome behind, the upper jaw a heavy piston that bites down.
     head = [(-3, -1), (-1, 8), (6, 12), (14, 12), (19, 8), (21, -1)]
     parts.append(obj("head", pos=(19.0, -6.0), comps=[polygon(head, "#8A4FB8", "#6A3490", order=ORDER_BACK)]))
@@ -166,14 +184,19 @@ def monsters_jaws():
         eyes.append(obj("eye %d" % i, pos=(x, 3.6), comps=[circle(1.1, WHITE, "#EDEDED", order=ORDER_HAZARD + 1)],
                         children=[obj("pupil", pos=(-0.35, -0.2), comps=[circle(0.45, "#1A1A1A",
                                                                                  order=ORDER_HAZARD + 2)])]))
-    jaw = piston("upper jaw", (27.0, 0.5), (12.0, 2.6), (0, -4.2), time=0.42, delay=0.3)
+    # Shut, the jaws still leave room for a doll lying in the throat: a bite catches a doll
+    # flying through, not one at rest, which would be bitten for as long as the level runs.
+    jaw = piston("upper jaw", (27.0, 0.5 + throat(27.0) + 6.0), (12.0, 2.6), (0, -3.4), time=0.42, delay=0.3,
+                 rot=THROAT_ANGLE)
     jaw[0]["components"][2] = rect((12.0, 2.6), "#9A5CC8", "#7A3FA6", order=ORDER_HAZARD)
     jaw[0]["children"] = teeth_up + eyes
     parts += jaw
     for i in range(9):
-        parts.append(obj("lower tooth %d" % i, pos=(22.0 + i * 1.25, -5.6), comps=[
+        parts.append(obj("lower tooth %d" % i, pos=(22.0 + i * 1.25, throat(22.0 + i * 1.25) + 0.4),
+                         rot=THROAT_ANGLE, comps=[
             polygon([(-0.5, -0.4), (0.5, -0.4), (0.0, 0.6)], WHITE, "#E4E4E4", order=ORDER_HAZARD + 2)]))
-    parts += saw_on_pole("molar", (34.8, -6.0), 1.2, 0.9)
+    # The molar hangs high enough over the throat for a wreck to slide on under it.
+    parts += saw_on_pole("molar", (35.0, throat(35.0)), 2.5, 0.9)
     parts.append(floor(36.0, 58.0, "belly"))
     parts.append(bomb("belly bomb 1", (44.0, FLOOR + 0.38)))
     parts.append(bomb("belly bomb 2", (46.0, FLOOR + 0.38)))
@@ -184,7 +207,8 @@ def monsters_jaws():
 
 def pinball():
     parts = start_platform(bottom=UNDER)
-    parts.append(slab("table", (2.5, 0.0), (30.0, -5.4), thick=1.2, friction=0.25))
+    # Rough enough that a doll lying on the table stops rather than creeps down it for good.
+    parts.append(slab("table", (2.5, 0.0), (30.0, -5.4), thick=1.2, friction=0.4))
     parts.append(block("under table", 2.5, 29.0, -6.0, UNDER))
     parts.append(block("roof", 6.0, 46.0, 13.0, 12.0))
     for i, (x, y, rad) in enumerate([(10, 2.0, 0.8), (15, 5.5, 0.9), (20, 1.6, 0.8), (24, 6.5, 0.7),
@@ -192,7 +216,9 @@ def pinball():
         parts.append(bumper("bumper %d" % (i + 1), (x, y), rad))
     parts.append(flipper("flipper left", (31.0, -5.9), length=3.0, angle=28, time=0.4, facing=1))
     parts.append(flipper("flipper right", (39.5, -5.9), length=3.0, angle=28, time=0.4, delay=0.45, facing=-1))
-    parts.append(block("outlane", 40.0, 41.0, -5.0, UNDER))
+    # A low outlane: a wreck caught on the right flipper by its pivot falls over it to the
+    # bonus floor instead of being flicked against a wall for good.
+    parts.append(block("outlane", 40.0, 41.0, -8.5, UNDER))
     parts.append(floor(29.0, 40.0, "drain"))
     parts.append(bouncer("kicker", (34.5, FLOOR), width=3.0, kick=5.0, rot=-30))
     parts.append(floor(41.0, 70.0, "bonus floor"))
