@@ -28,6 +28,7 @@
 #include "gameplay/level/ground.h"
 #include "gameplay/run/game.h"
 #include "gameplay/run/score_panel.h"
+#include "tests/gameplay/run/idle_game.h"
 #include "replay/replay.h"
 #include "replay/replay_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -117,17 +118,8 @@ protected:
     /// A live run controller with a score panel, so that the doll scores. The controller
     /// is switched off at once: its set-up (which builds a level) never starts.
     ScorePanel* MakeGame() {
-        auto* go = engine::GameObject::Create("Game");
-        go->SetActive(false);
-        auto* panel = go->AddComponent<ScorePanel>();
-        game = go->AddComponent<Game>();
-        game->_scorePanel = panel;
-        go->SetActive(true);
-        game->SetEnabled(false);
-        // The controller seeds the shared generator from the clock; a fixed seed keeps
-        // the launches (their random factor) the same from run to run.
-        engine::Random::InitState(1227);
-        return panel;
+        game = runtest::MakeIdleGame(1227);
+        return game->_scorePanel.Get();
     }
 
     /// The run controller's recorder, recording from now on.
