@@ -16,6 +16,7 @@
 #include "app/loading.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
+#include "engine/base/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -24,6 +25,7 @@
 #include "foundation/game_data/base_game_data.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
+#include "foundation/random/ks_random.h"
 #include "gameplay/run/game.h"
 #include "tests/app/app_fixture.h"
 #include "ui/dialogs/message_box.h"
@@ -75,14 +77,30 @@ protected:
         App::Init();
     }
 
-    /// Loads the run scene on `level` and runs its set-up.
+    /// Loads the run scene on `level` and runs its set-up, with the random generator
+    /// reseeded (see SeedRandom) once the run controller has seeded it from the clock.
     Game* LoadRun(const std::string& level) {
         App::CurrentLevelName = level;
         if (!engine::SceneManager::LoadSceneNow("Game")) return nullptr;
+        runSeed = SeedRandom(runSeed);
         Step(3);
         return Game::Instanse();
     }
 
+    /// Reseeds the shared random generator, which the run seeds from the clock, so a run
+    /// plays the same every time. LEVEL_RUN_SEED in the environment replaces `seed`, for
+    /// sweeps over many seeds (tools/level_gen/settle_sweep.sh).
+    static std::int32_t SeedRandom(std::int32_t seed) {
+        if (const char* text = std::getenv("LEVEL_RUN_SEED")) seed = static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+        // The hazards' generator seeds the shared one from the clock at its first use in
+        // the process; a first use here keeps it from doing so in the middle of the run.
+        KSRandom::Value();
+        engine::Random::InitState(seed);
+        return seed;
+    }
+
+    /// The seed LoadRun gives the random generator (the one used, after LoadRun).
+    std::int32_t runSeed = 1;
     /// Every write of the player's record since StartGame, in order.
     std::vector<PlayerData> writes;
 };
