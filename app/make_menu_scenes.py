@@ -134,7 +134,8 @@ def coins_plate(name, r, value_id, value=0):
     """A coin counter: a yellow plate with a coin and a counting number."""
     return obj(name, [r, image(YELLOW, 28, 0.2, 4)], [
         obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(64, 64)), image("#FFE07A", 32, 0.25, 4,
-                                                                                        raycast=False)]),
+                                                                                        raycast=False)],
+            [plain_label("Mark", "$", 36, DARK, "#FFE07A")]),
         obj("Value", [rect((0, 0), (1, 1), pos=(40, 0), size=(-110, 0)),
                       text(str(value), 48, DARK, YELLOW),
                       {"type": "DynamicText", "fields": {"_value": value, "_text": {"ref": value_id},
