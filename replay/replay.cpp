@@ -1,6 +1,6 @@
 #include "replay/replay.h"
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 
 Replay::Replay(const std::shared_ptr<const CustomLevel>& customLevel) {
     if (!customLevel) return;

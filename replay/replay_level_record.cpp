@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"

@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "app/free_coins_window.h"
 #include "app/loading.h"
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"

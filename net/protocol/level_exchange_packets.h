@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/custom_level.h"
-#include "editor/model/level_info.h"
+#include "foundation/custom_level/custom_level.h"
+#include "foundation/custom_level/level_info.h"
 #include "engine/base/record_fields.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/packet_class.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "net/protocol/serializer.h"
 #include "tests/net/hex_bytes.h"
 

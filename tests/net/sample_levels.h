@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/model/custom_level.h"
-#include "editor/model/level_item_info.h"
+#include "foundation/custom_level/custom_level.h"
+#include "foundation/custom_level/level_item_info.h"
 
 /// A level named `name` with `itemCount` items and an image of `imageSize`
 /// bytes (PNG signature first), every field set to something other than its default.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/custom_level.h"
-#include "editor/model/custom_vector3.h"
-#include "editor/model/date_time.h"
+#include "foundation/custom_level/custom_level.h"
+#include "foundation/custom_level/custom_vector3.h"
+#include "foundation/custom_level/date_time.h"
 #include "net/protocol/packet_type.h"
 #include "tests/net/hex_bytes.h"
 

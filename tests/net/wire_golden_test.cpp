@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/custom_level.h"
-#include "editor/model/level_info.h"
-#include "editor/model/level_item_info.h"
+#include "foundation/custom_level/custom_level.h"
+#include "foundation/custom_level/level_info.h"
+#include "foundation/custom_level/level_item_info.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "net/protocol/serializer.h"
 #include "tests/net/hex_bytes.h"

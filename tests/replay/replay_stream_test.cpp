@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/nrbf/read_error.h"
 #include "engine/nrbf/serializer.h"
 #include "foundation/game_data/game_library.h"

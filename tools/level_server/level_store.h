@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/model/custom_level.h"
-#include "editor/model/level_info.h"
+#include "foundation/custom_level/custom_level.h"
+#include "foundation/custom_level/level_info.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/packet_info.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "foundation/goals/goal.h"

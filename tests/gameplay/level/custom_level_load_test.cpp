@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_types.h"
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"

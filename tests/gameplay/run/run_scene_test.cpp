@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/model/custom_level.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/core/game_object.h"
 #include "engine/host/host.h"
 #include "engine/ui/text_label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "editor/model/date_time.h"
+#include "foundation/custom_level/date_time.h"
 #include "engine/base/record_fields.h"
 
 /// A published level's author, counts and rating, in wire order.

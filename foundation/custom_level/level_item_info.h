@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/model/custom_vector3.h"
+#include "foundation/custom_level/custom_vector3.h"
 #include "engine/base/record_fields.h"
 
 /// An item as the level stores it; the vectors are shared records and may be absent.

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "editor/model/custom_vector3.h"
-#include "editor/model/date_time.h"
-#include "editor/model/level_item_info.h"
+#include "foundation/custom_level/custom_vector3.h"
+#include "foundation/custom_level/date_time.h"
+#include "foundation/custom_level/level_item_info.h"
 #include "engine/base/record_fields.h"
 
 /// A custom level. The fields are in wire and file order; changing the order
