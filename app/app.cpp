@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/goal_ladder.h"
+#include "foundation/goals/goal_ladder.h"
 #include "app/gpgs.h"
 #include "app/loading.h"
 #include "engine/base/files.h"
@@ -18,23 +18,16 @@
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
 #include "engine/nrbf/serializer.h"
-#include "engine/graphics/shape_renderer.h"
-#include "engine/graphics/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
-#include "gameplay/effects/particle_element.h"
-#include "gameplay/effects/particles_manager.h"
-#include "gameplay/hazards/bouncy.h"
-#include "gameplay/hazards/piston.h"
-#include "gameplay/level/ground.h"
 #include "app/game_types.h"
+#include "gameplay/level/level_colors.h"
+#include "gameplay/shop/shop_items.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/tween/panel_slide.h"
 #include "ui/tween/tl.h"
 
-std::string App::CurrentLevelName;
-std::shared_ptr<::CustomLevel> App::CustomLevel;
-bool App::IsOnlineLevel = false;
 std::shared_ptr<Replay> App::Replay;
 std::shared_ptr<FlingoutData> App::ReplayData;
 bool App::ReplayFromMenu = false;
@@ -43,8 +36,6 @@ namespace {
 
 struct State {
     bool isInited = false;
-    std::unique_ptr<DeviceData> deviceData;
-    std::vector<Goal> goals;
     std::vector<App::ReplayEntry> replaysData;
     std::vector<std::shared_ptr<CustomLevel>> customLevels;
     App::StartupHooks hooks;
@@ -53,19 +44,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-std::array<engine::Color, App::COLORS_COUNT> MakeColors(int less) {
-    static constexpr std::uint8_t Table[App::COLORS_COUNT][3] = {
-        {200, 200, 200}, {175, 200, 200}, {150, 175, 200}, {175, 175, 200}, {200, 175, 200},
-        {200, 175, 175}, {200, 175, 150}, {200, 200, 175}, {175, 200, 175},
-    };
-    std::array<engine::Color, App::COLORS_COUNT> colors;
-    for (int i = 0; i < App::COLORS_COUNT; ++i)
-        colors[i] = engine::Color::FromBytes(static_cast<std::uint8_t>(Table[i][0] - less),
-                                             static_cast<std::uint8_t>(Table[i][1] - less),
-                                             static_cast<std::uint8_t>(Table[i][2] - less));
-    return colors;
 }
 
 // One step of start-up: a failure is logged with the step's name and start-up goes on.
@@ -80,85 +58,13 @@ void Step(const char* name, F&& step) {
     }
 }
 
-std::int32_t AvailableCount(const ShopCatalogue& catalogue) {
-    const auto data = BaseGameData<PlayerData>::Cached();
-    if (!data) return 0;
-    std::int32_t count = 0;
-    for (const auto& [name, price] : catalogue)
-        if (!data->GetItemBuyStatus(name) && data->Coins() >= price) ++count;
-    return count;
-}
-
-int ColorIndex(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, App::COLORS_COUNT - 1); }
-
-void CollectGrounds(engine::GameObject& level, std::vector<engine::GameObject*>& out) {
-    for (Ground* ground : level.GetComponentsInChildren<Ground>()) {
-        if (!ground->IsActiveAndEnabled()) continue;
-        engine::GameObject& object = ground->Owner();
-        if (object.GetComponent<Bouncy>() || object.GetComponent<Piston>()) continue;
-        out.push_back(&object);
-    }
-}
-
-// Ground is drawn by a sprite or by a flat shape, whose lower edge is shaded a little
-// darker than its face.
-void Paint(engine::GameObject* object, const engine::Color& color) {
-    if (!object) return;
-    if (auto* sprite = object->GetComponent<engine::SpriteRenderer>()) sprite->Tint = color;
-    if (auto* shape = object->GetComponent<engine::ShapeRenderer>()) {
-        shape->FillColor = color;
-        shape->ShadeColor = engine::Color{color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a};
-    }
-}
-
-float SlideTime() { return engine::Random::Range(0.35f, 0.7f); }
-
-enum class Axis { X, Y };
-
-void SlideFrom(engine::GameObject* panel, Axis axis, float offset, bool withDelay) {
-    if (!panel) return;
-    panel->SetActive(true);
-    engine::Transform& t = panel->GetTransform();
-    const glm::vec3 place = t.Position();
-    glm::vec3 start = place;
-    (axis == Axis::X ? start.x : start.y) += offset;
-    t.SetPosition(start);
-    const float end = axis == Axis::X ? place.x : place.y;
-    engine::Tween tween = axis == Axis::X ? engine::Tweens::MoveX(panel, end, SlideTime())
-                                          : engine::Tweens::MoveY(panel, end, SlideTime());
-    tween.SetEase(engine::Ease::OutBack)
-        .SetUpdate(engine::TweenUpdate::RealTime)
-        .SetDelay(withDelay ? Loading::FadeTime() : 0.0f);
-}
-
-void SlideTo(engine::GameObject* panel, Axis axis, float offset) {
-    if (!panel) return;
-    engine::Transform& t = panel->GetTransform();
-    const glm::vec3 place = t.Position();
-    const float end = (axis == Axis::X ? place.x : place.y) + offset;
-    engine::Tween tween = axis == Axis::X ? engine::Tweens::MoveX(panel, end, SlideTime())
-                                          : engine::Tweens::MoveY(panel, end, SlideTime());
-    tween.SetEase(engine::Ease::OutBack).SetUpdate(engine::TweenUpdate::RealTime);
-    engine::Handle<engine::GameObject> handle(panel);
-    TL::OnComplete(tween, [handle, place] {
-        engine::GameObject* object = handle.Get();
-        if (!object) return;
-        object->SetActive(false);
-        object->GetTransform().SetPosition(place);
-    });
-}
+float SlideDelay(bool withDelay) { return withDelay ? Loading::FadeTime() : 0.0f; }
 
 }  // namespace
 
-const std::array<engine::Color, App::COLORS_COUNT>& App::BackGroundColors() {
-    static const auto colors = MakeColors(0);
-    return colors;
-}
+const std::array<engine::Color, App::COLORS_COUNT>& App::BackGroundColors() { return LevelColors::BackGroundColors(); }
 
-const std::array<engine::Color, App::COLORS_COUNT>& App::GroundColors() {
-    static const auto colors = MakeColors(100);
-    return colors;
-}
+const std::array<engine::Color, App::COLORS_COUNT>& App::GroundColors() { return LevelColors::GroundColors(); }
 
 void App::BuildCatalogue(const std::string& folder, ShopCatalogue& catalogue) {
     catalogue = ShopCatalogue{};
@@ -225,7 +131,7 @@ void App::Init() {
         BuildCatalogue("Vehicles/", ShopCatalogues::Vehicles());
         BuildCatalogue("Dolls/", ShopCatalogues::Dolls());
     });
-    Step("reading the device settings", [&s] { s.deviceData = std::make_unique<DeviceData>(); });
+    Step("reading the device settings", [] { DeviceData::Install(std::make_unique<DeviceData>()); });
     s.replaysData.clear();
     s.customLevels.clear();
     // Each loader reads its files one by one and skips (with a log line) what it cannot
@@ -259,16 +165,16 @@ void App::Init() {
         MessageBox::OkDefaultText = Sl::GetValue("Yes");
         MessageBox::CancelDefaultText = Sl::GetValue("No");
     });
-    if (!s.deviceData) s.deviceData = std::make_unique<DeviceData>();
+    if (!DeviceData::Current()) DeviceData::Install(std::make_unique<DeviceData>());
 }
 
 bool App::IsInited() { return S().isInited; }
 
-DeviceData* App::GetDeviceData() { return S().deviceData.get(); }
+DeviceData* App::GetDeviceData() { return DeviceData::Current(); }
 
-const std::vector<Goal>& App::Goals() { return S().goals; }
+const std::vector<Goal>& App::Goals() { return GoalLadder::Goals(); }
 
-void App::GenerateGoals() { S().goals = GoalLadder::Generate(); }
+void App::GenerateGoals() { GoalLadder::Install(GoalLadder::Generate()); }
 
 std::int32_t App::GetTotalGoalsMoney(std::int32_t count) {
     if (count <= 0) return 0;
@@ -292,43 +198,26 @@ void App::SortReplaysData() {
     });
 }
 
-std::int32_t App::GetAvailableLevelsCount() { return AvailableCount(Levels()); }
-std::int32_t App::GetAvailableVehiclesCount() { return AvailableCount(Vehicles()); }
-std::int32_t App::GetAvailablePropsCount() { return AvailableCount(Properties()); }
-std::int32_t App::GetAvailableDollsCount() { return AvailableCount(Dolls()); }
+std::int32_t App::GetAvailableLevelsCount() { return ShopItems::AvailableCount(Levels()); }
+std::int32_t App::GetAvailableVehiclesCount() { return ShopItems::AvailableCount(Vehicles()); }
+std::int32_t App::GetAvailablePropsCount() { return ShopItems::AvailableCount(Properties()); }
+std::int32_t App::GetAvailableDollsCount() { return ShopItems::AvailableCount(Dolls()); }
 
-void App::SetLevelColors(engine::Camera* camera, engine::GameObject* level) {
-    DeviceData* device = GetDeviceData();
-    const int back = device ? ColorIndex(device->BackGroundColor.Value()) : 0;
-    const int ground = device ? ColorIndex(device->GroundColor.Value()) : 0;
-    if (camera) camera->BackgroundColor = BackGroundColors()[back];
-    if (!level) return;
-    const engine::Color g = GroundColors()[ground];
-    std::vector<engine::GameObject*> grounds;
-    CollectGrounds(*level, grounds);
-    for (engine::GameObject* object : grounds) Paint(object, g);
-    Paint(engine::GameObject::Find("floor"), g);
-    const engine::Color dust{std::min(g.r * 2, 1.0f), std::min(g.g * 2, 1.0f), std::min(g.b * 2, 1.0f), 1.0f};
-    for (const char* name : {"Dust", "WheelDust"}) {
-        ParticleElement* element = ParticlesManager::Get(name);
-        engine::ParticleSystem* system = element ? element->System() : nullptr;
-        if (!system) continue;
-        system->StartColor = engine::Color{dust.r, dust.g, dust.b, system->StartColor.a};
-    }
-}
+void App::SetLevelColors(engine::Camera* camera, engine::GameObject* level) { LevelColors::Apply(camera, level); }
 
 bool App::IsNullOrDisabled(const engine::Component* component) {
     return !component || component->IsDestroying() || !component->Owner().ActiveSelf();
 }
 
-void App::TweenFromTop(engine::GameObject* panel, bool withDelay) { SlideFrom(panel, Axis::Y, 300, withDelay); }
-void App::TweenFromBottom(engine::GameObject* panel, bool withDelay) { SlideFrom(panel, Axis::Y, -300, withDelay); }
-void App::TweenFromRight(engine::GameObject* panel, bool withDelay) { SlideFrom(panel, Axis::X, 350, withDelay); }
-void App::TweenFromLeft(engine::GameObject* panel, bool withDelay) { SlideFrom(panel, Axis::X, -350, withDelay); }
-void App::TweenToTop(engine::GameObject* panel) { SlideTo(panel, Axis::Y, 300); }
-void App::TweenToBottom(engine::GameObject* panel) { SlideTo(panel, Axis::Y, -300); }
-void App::TweenToRight(engine::GameObject* panel) { SlideTo(panel, Axis::X, 350); }
-void App::TweenToLeft(engine::GameObject* panel) { SlideTo(panel, Axis::X, -350); }
+// The panel slides live in ui/; here they wait for the loading overlay when asked.
+void App::TweenFromTop(engine::GameObject* panel, bool withDelay) { PanelSlide::FromTop(panel, SlideDelay(withDelay)); }
+void App::TweenFromBottom(engine::GameObject* panel, bool withDelay) { PanelSlide::FromBottom(panel, SlideDelay(withDelay)); }
+void App::TweenFromRight(engine::GameObject* panel, bool withDelay) { PanelSlide::FromRight(panel, SlideDelay(withDelay)); }
+void App::TweenFromLeft(engine::GameObject* panel, bool withDelay) { PanelSlide::FromLeft(panel, SlideDelay(withDelay)); }
+void App::TweenToTop(engine::GameObject* panel) { PanelSlide::ToTop(panel); }
+void App::TweenToBottom(engine::GameObject* panel) { PanelSlide::ToBottom(panel); }
+void App::TweenToRight(engine::GameObject* panel) { PanelSlide::ToRight(panel); }
+void App::TweenToLeft(engine::GameObject* panel) { PanelSlide::ToLeft(panel); }
 
 std::vector<App::ReplayEntry> App::LoadReplaysData() {
     constexpr std::size_t MaxRecordBytes = 1 << 20;  // a run record is a few hundred bytes
@@ -367,6 +256,8 @@ void App::Reset() {
     StartupHooks hooks = std::move(S().hooks);
     S() = State{};
     S().hooks = std::move(hooks);
+    DeviceData::Install(nullptr);
+    GoalLadder::Install({});
     ShopCatalogues::Reset();
     ResetCloud();
     GPGS::Reset();

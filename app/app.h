@@ -16,6 +16,9 @@
 #include "foundation/goals/goal.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/device_data.h"
+#include "gameplay/level/level_colors.h"
+#include "gameplay/run/run_request.h"
+#include "gameplay/shop/shop_items.h"
 
 namespace engine {
 class Camera;
@@ -34,11 +37,11 @@ public:
     /// Coins for the item "Level Editor".
     static constexpr std::int32_t EDITOR_PRICE = 100000;
     /// Coins for the item "Manual Mode", bought in the run scene.
-    static constexpr std::int32_t MANUAL_MODE_PRICE = 10000;
+    static constexpr std::int32_t MANUAL_MODE_PRICE = ShopItems::MANUAL_MODE_PRICE;
     /// Entries per page of the online level browser.
     static constexpr std::int32_t LEVELS_PER_PAGE = 8;
     /// Number of entries of each colour table.
-    static constexpr int COLORS_COUNT = 9;
+    static constexpr int COLORS_COUNT = LevelColors::COLORS_COUNT;
 
     /// One saved replay: its name and its run record (none when the ".add" file is missing).
     using ReplayEntry = std::pair<std::string, std::shared_ptr<FlingoutData>>;
@@ -78,12 +81,14 @@ public:
     static std::int32_t GetTotalGoalsMoney(std::int32_t count);
 
     // Values handed from one scene to the next. Nothing clears them but the next writer.
+    // The three of the run are the fields of the run request handed to the next run
+    // scene (RunRequest::Pending); these names reach them.
     /// The level the run scene builds: a built-in level's name, or "Custom".
-    static std::string CurrentLevelName;
+    static inline std::string& CurrentLevelName = RunRequest::Pending().LevelName;
     /// The custom level handed to the run scene or the editor; none for a built-in level.
-    static std::shared_ptr<::CustomLevel> CustomLevel;
+    static inline std::shared_ptr<::CustomLevel>& CustomLevel = RunRequest::Pending().CustomLevel;
     /// The custom level being played came from the online browser.
-    static bool IsOnlineLevel;
+    static inline bool& IsOnlineLevel = RunRequest::Pending().IsOnlineLevel;
     /// The recording handed to the replay viewer.
     static std::shared_ptr<::Replay> Replay;
     /// The run record that belongs to Replay.

@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "app/app_run_host.h"
 #include "app/app_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
@@ -23,6 +24,8 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The run reaches the application only through the host installed here.
+    InstallAppRunHost();
     // Each layer registers its own types here, lowest first.
     engine::RegisterGraphicsTypes();
     engine::RegisterPhysicsTypes();
@@ -33,9 +36,9 @@ void RegisterGameTypes() {
     RegisterFoundationTypes();
     RegisterUiToolkitTypes();
     RegisterTLTypes();
+    RegisterReplayTypes();
     RegisterShopTypes();
     RegisterRunTypes();
-    RegisterReplayTypes();
     RegisterEffectsTypes();
     RegisterGameAudioTypes();
     RegisterDollTypes();

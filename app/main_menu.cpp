@@ -23,6 +23,7 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/level/level.h"
+#include "gameplay/run/run_request.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "ui/console/console.h"
 #include "ui/tween/tl.h"
@@ -140,9 +141,7 @@ void MainMenu::LoadLevel(const std::string& levelName) {
     engine::Tweens::Kill(this);  // a slow-down still running would fight the ease back
     EaseTimeScale(1.0f, Loading::FadeTime());
     MusicManager::SetMusicVolume(0.25f);
-    App::CurrentLevelName = levelName;
-    App::CustomLevel = nullptr;
-    App::IsOnlineLevel = false;
+    RunRequest::Hand(RunRequest::BuiltIn(levelName));
     Loading::Load("Game");
 }
 
@@ -150,9 +149,7 @@ void MainMenu::LoadCustomLevel(std::shared_ptr<CustomLevel> level, bool isOnline
     engine::Tweens::Kill(this);  // a slow-down still running would fight the ease back
     EaseTimeScale(1.0f, Loading::FadeTime());
     MusicManager::SetMusicVolume(0.25f);
-    App::CurrentLevelName = "Custom";
-    App::CustomLevel = std::move(level);
-    App::IsOnlineLevel = isOnline;
+    RunRequest::Hand(RunRequest::Custom(std::move(level), isOnline));
     Loading::Load("Game");
 }
 

@@ -2,12 +2,9 @@
 
 #include "engine/core/reflection.h"
 #include "engine/ui/text_label.h"
-#include "gameplay/run/score_panel.h"
 #include "replay/camera_replay_element.h"
 #include "replay/replay_element.h"
 #include "replay/replay_manager.h"
-#include "replay/score_replay_element.h"
-#include "replay/vehicle_replay_element.h"
 
 void RegisterReplayTypes() {
     static bool done = false;
@@ -22,10 +19,4 @@ void RegisterReplayTypes() {
         .Field("_recordSpriteColor", &ReplayElement::_recordSpriteColor);
     Types::Register<ReplayElement2D>("ReplayElement2D").Base<ReplayElement>();
     Types::Register<CameraReplayElement>("CameraReplayElement");
-    Types::Register<ScoreReplayElement>("ScoreReplayElement")
-        .Field("_scorePanel", &ScoreReplayElement::_scorePanel)
-        .Field("_scoreReplayText", &ScoreReplayElement::_scoreReplayText)
-        .Field("_score", &ScoreReplayElement::_score);
-    Types::Register<VehicleReplayElement>("VehicleReplayElement");
-    Types::Register<VehicleWheelReplayElement>("VehicleWheelReplayElement").Base<ReplayElement2D>();
 }

@@ -1,6 +1,7 @@
 #include "foundation/goals/goal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
@@ -11,10 +12,13 @@ namespace {
 std::string T(const std::string& key) { return Sl::GetValue(key); }
 std::string P(const std::string& key, std::int32_t n) { return Sl::GetValue(key, n); }
 
-std::int32_t RoundedProgress() {
+std::int32_t Rounded(float progress) {
+    return KSUtilites::RoundToInt(std::isfinite(progress) ? progress : 0.0f, MidpointRounding::ToEven);
+}
+
+float SavedProgress() {
     auto cached = BaseGameData<PlayerData>::Cached();
-    if (!cached) return 0;
-    return KSUtilites::RoundToInt(cached->GoalValue(), MidpointRounding::ToEven);
+    return cached ? cached->GoalValue() : 0.0f;
 }
 
 }  // namespace
@@ -83,10 +87,14 @@ std::optional<std::string> Goal::Describe(GoalType type, std::int32_t amount, bo
     return text;
 }
 
-bool Goal::CheckForComplete() const { return RoundedProgress() >= _amount; }
+bool Goal::CheckForComplete() const { return IsCompletedBy(SavedProgress()); }
 
-std::string Goal::GetAmountDescription() const {
-    const std::int32_t progress = std::max<std::int32_t>(0, std::min(RoundedProgress(), _amount));
+bool Goal::IsCompletedBy(float progress) const { return Rounded(progress) >= _amount; }
+
+std::string Goal::GetAmountDescription() const { return GetAmountDescription(SavedProgress()); }
+
+std::string Goal::GetAmountDescription(float progressValue) const {
+    const std::int32_t progress = std::max<std::int32_t>(0, std::min(Rounded(progressValue), _amount));
     std::string text = "(";
     text += std::to_string(progress);
     text += " / ";

@@ -37,6 +37,10 @@ public:
     bool CheckForComplete() const;
     /// "(progress / amount)" with the progress rounded as above and limited to 0..Amount.
     std::string GetAmountDescription() const;
+    /// Whether `progress` (a run's, before it is saved) rounded the same way reaches Amount.
+    bool IsCompletedBy(float progress) const;
+    /// "(progress / amount)" for a given progress, rounded and limited as above.
+    std::string GetAmountDescription(float progress) const;
 
     /// The description of such a goal in the current language.
     static std::optional<std::string> Describe(GoalType type, std::int32_t amount, bool inOneFlingout,

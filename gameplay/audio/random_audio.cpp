@@ -2,7 +2,7 @@
 
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 
 void RandomAudio::OnStart() {
     TimeScaleDependedAudio::OnStart();

@@ -1,6 +1,7 @@
 #include "gameplay/audio/time_scale_depended_audio.h"
 
-#include "app/app.h"
+#include "foundation/preferences/device_data.h"
+#include "gameplay/run/run_host.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
@@ -13,10 +14,10 @@ engine::AudioSource* TimeScaleDependedAudio::Source() {
 }
 
 void TimeScaleDependedAudio::OnCreate() {
-    App::Init();
+    RunHost::Get().EnsureStarted();
     engine::AudioSource* source = Source();
     if (!source) return;
-    const DeviceData* device = App::GetDeviceData();
+    const DeviceData* device = DeviceData::Current();
     source->SetMuted(device && !device->Sound.Value());
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -16,55 +15,32 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
 #include "foundation/goals/goal.h"
-#include "foundation/preferences/device_data.h"
 #include "gameplay/audio/random_audio.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/level/ground.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
-#include "gameplay/run/score_panel.h"
+#include "gameplay/run/run_context.h"
+#include "gameplay/run/run_tally.h"
 #include "gameplay/vehicle/vehicle_part.h"
-#include "replay/replay_manager.h"
 
 namespace {
+
+/// The figures of the run around the doll; null outside a run.
+RunTally* Tally() {
+    RunContext* run = RunContext::Current();
+    return run != nullptr ? &run->Tally() : nullptr;
+}
+
+const Goal* RunGoal() {
+    RunContext* run = RunContext::Current();
+    return run != nullptr ? run->CurrentGoal() : nullptr;
+}
 
 constexpr float HolderRadius = 0.15f;
 constexpr float ArrowRadius = 0.1f;
 constexpr float VehicleRadius = 2.4f;
 constexpr float GroundProbeRadius = 0.5f * 3.2f;
-
-ScorePanel* Panel() {
-    Game* game = Game::Instanse();
-    return game != nullptr ? game->GetScorePanel() : nullptr;
-}
-
-const Goal* RunGoal() {
-    Game* game = Game::Instanse();
-    return game != nullptr ? game->GetGoal() : nullptr;
-}
-
-bool GoalIs(GoalType type) {
-    const Goal* goal = RunGoal();
-    return goal != nullptr && goal->Type() == type;
-}
-
-ReplayManager* Recorder() {
-    Game* game = Game::Instanse();
-    if (game == nullptr) return nullptr;
-    ReplayManager* manager = game->GetReplayManager();
-    return manager != nullptr && manager->IsRecording() ? manager : nullptr;
-}
-
-bool SoundOn() {
-    DeviceData* device = App::GetDeviceData();
-    return device == nullptr || device->Sound.Value();
-}
-
-bool SlowMoOn() {
-    DeviceData* device = App::GetDeviceData();
-    return device == nullptr || device->SlowMo.Value();
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -119,7 +95,7 @@ void Doll::FindParts(engine::GameObject& object) {
     }
 }
 
-void Doll::OnStart() { _path = ReplayManager::GetGameObjectPath(Owner()); }
+void Doll::OnStart() { _path = RunContext::PathOf(Owner()); }
 
 void Doll::OnDestroy() {
     engine::Tweens::Kill(this);
@@ -269,8 +245,7 @@ void Doll::OnPhysicsStep() {
     // 3. Air score.
     if (!_isGrounded && now - _startAirTime > 0.5f) {
         _startAirTime = now;
-        if (ScorePanel* panel = Panel())
-            panel->AddScore(AirScore * (_airCount + 1), ScoreType::Air, AirDescription(_airCount), true);
+        RunContext::AddScore(ScoreType::Air, AirScore * (_airCount + 1));
         _airCount += 1;
         if (_airCount == engine::Random::Range(2, 4) && _behaviour == DollBehaviourType::Fly)
             Scream(engine::Random::Range(ScreamSoundMinPitch, ScreamSoundMaxPitch));
@@ -279,17 +254,18 @@ void Doll::OnPhysicsStep() {
     // 4. Air time.
     if (!_isGrounded) {
         _totalAirTime += step;
-        if (GoalIs(GoalType::Air)) Game::Instanse()->AddGoalValue(step);
+        if (RunTally* tally = Tally()) tally->AirTime += step;
+        RunContext::CountGoal(GoalType::Air, step);
     }
 
     // 5. Flips.
     _rotation += body->AngularVelocity();
     if (std::abs(_rotation) > 360.0f && !Contains(_tearedParts, Spine3) && !Contains(_tearedParts, Spine2)) {
         _rotation = 0.0f;
-        if (ScorePanel* panel = Panel())
-            panel->AddScore(FlipScore * (_totalFlipCount + 1), ScoreType::Flip, FlipDescription(_totalFlipCount), true);
+        RunContext::AddScore(ScoreType::Flip, FlipScore * (_totalFlipCount + 1));
         _totalFlipCount += 1;
-        if (GoalIs(GoalType::Flips)) Game::Instanse()->AddGoalValue(1.0f);
+        if (RunTally* tally = Tally()) tally->Flips += 1;
+        RunContext::CountGoal(GoalType::Flips);
     }
 
     // 6. Distance.
@@ -310,13 +286,10 @@ void Doll::OnPhysicsStep() {
     SetBehaviour(ChooseBehaviour(near));
 
     // 9. Top speed.
-    if (Game::Instanse() != nullptr && App::CustomLevel == nullptr) {
+    if (RunContext* run = RunContext::Current(); run != nullptr && !run->IsCustomLevel()) {
         const std::int32_t top = static_cast<std::int32_t>(std::nearbyint(2.0 * static_cast<double>(speed)));
         _maxSpeed = std::max(_maxSpeed, top);
-        if (GoalIs(GoalType::Velocity)) {
-            Game* game = Game::Instanse();
-            game->SetGoalValue(std::max(game->GoalValue(), static_cast<float>(top)));
-        }
+        if (RunContext::GoalIs(GoalType::Velocity)) run->SetGoalProgress(std::max(run->GoalProgress(), static_cast<float>(top)));
     }
 }
 
@@ -358,27 +331,26 @@ DollBehaviourType Doll::ChooseBehaviour(bool nearVehicle) const {
 
 void Doll::PartOnHit(DollPart* part, std::int32_t damageScore) {
     if (!_isSimulating || part == nullptr) return;
-    if (ScorePanel* panel = Panel()) panel->AddScore(damageScore, ScoreType::Regular, {}, true);
+    RunContext::AddScore(ScoreType::Regular, damageScore);
     const float multiplier = part->DamageMultiplier() != 0.0f ? part->DamageMultiplier() : 1.0f;
     const float m = static_cast<float>(damageScore) / multiplier;
     const std::string& name = part->Owner().Name();
     if (m > static_cast<float>(DamageToBrake) && !Contains(_tearedParts, name)) {
         _totalBoneBreaksCount += 1;
+        if (RunTally* tally = Tally()) tally->Bones += 1;
         if (!Contains(_tearedParts, Head) && !Contains(_tearedParts, Spine3) && !Contains(_tearedParts, Spine2) &&
             Contains(BonesToSlowmo, part->Desc()))
             SlowMo();
         if (const Goal* goal = RunGoal(); goal != nullptr && goal->Type() == GoalType::Bones)
             if (!goal->Additional() || goal->Additional()->empty() || *goal->Additional() == part->Desc())
-                Game::Instanse()->AddGoalValue(1.0f);
+                RunContext::CountGoal(GoalType::Bones);
         if (_brokenBones.find(name) == _brokenBones.end()) {
             _brokenBones[name] = 0;
             if (name == Head) DestroyHolders();
         }
         _brokenBones[name] += 1;
-        if (ScorePanel* panel = Panel()) {
-            const std::int64_t points = static_cast<std::int64_t>(damageScore) * (_brokenBones[name] + 1);
-            panel->AddScore(static_cast<std::int32_t>(std::min<std::int64_t>(points, INT32_MAX)), ScoreType::BoneBreak, {}, true);
-        }
+        const std::int64_t points = static_cast<std::int64_t>(damageScore) * (_brokenBones[name] + 1);
+        RunContext::AddScore(ScoreType::BoneBreak, static_cast<std::int32_t>(std::min<std::int64_t>(points, INT32_MAX)));
     }
     engine::AudioSource* scream = ScreamSound.Get();
     const bool screaming = scream != nullptr && scream->IsPlaying();
@@ -393,9 +365,9 @@ void Doll::PartOnTear(DollPart* part) {
     if (part == nullptr) return;
     _tearedParts.push_back(part->Owner().Name());
     const auto count = static_cast<float>(_tearedParts.size());
-    if (ScorePanel* panel = Panel())
-        panel->AddScore(static_cast<std::int32_t>(std::trunc(part->DamageMultiplier() * 75.0f * (count + 4.0f))),
-                        ScoreType::Dismembered, {}, true);
+    if (RunTally* tally = Tally()) tally->Tears += 1;
+    RunContext::AddScore(ScoreType::Dismembered,
+                         static_cast<std::int32_t>(std::trunc(part->DamageMultiplier() * 75.0f * (count + 4.0f))));
 }
 
 void Doll::DestroyHolders() {
@@ -418,8 +390,8 @@ void Doll::SetPose(const DollPose& pose) { pose.Set(*this); }
 
 void Doll::SlowMo() {
     if (!IsUseSlowMo) return;
-    if (ReplayManager* recorder = Recorder()) recorder->AddEvent(_path, "SlowMo");
-    if (!SlowMoOn()) return;
+    RunContext::AddEvent(_path, "SlowMo");
+    if (!RunContext::SlowMoOn()) return;
     engine::Tweens::Kill(this);
     SetTimeScale(0.2f);
     engine::Tweens::TimeScaleTo(1.0f, 1.0f).SetDelay(0.2f).SetEase(engine::Ease::OutExpo).SetTarget(this);
@@ -429,11 +401,11 @@ void Doll::Scream(float pitch) {
     engine::AudioSource* scream = ScreamSound.Get();
     if (scream != nullptr && scream->IsPlaying()) return;
     _screamPitch = pitch;
-    if (scream != nullptr && SoundOn()) {
+    if (scream != nullptr && RunContext::SoundOn()) {
         scream->SetPitch(TimeScale() * pitch);
         scream->Play();
     }
-    if (ReplayManager* recorder = Recorder()) recorder->AddEvent(_path, "Scream", pitch);
+    RunContext::AddEvent(_path, "Scream", pitch);
 }
 
 void Doll::StopScream() {

@@ -6,7 +6,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
-#include "gameplay/run/game.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/vehicle/vehicle.h"
 
 namespace {
@@ -56,8 +56,8 @@ const FixedSpring DefenceSprings[] = {
 };
 
 float VehiclePoseStrength() {
-    Game* game = Game::Instanse();
-    Vehicle* vehicle = game != nullptr ? game->GetVehicle() : nullptr;
+    RunContext* run = RunContext::Current();
+    Vehicle* vehicle = run != nullptr ? run->RunVehicle() : nullptr;
     return vehicle != nullptr ? vehicle->DollPoseStrength() : 1.0f;
 }
 

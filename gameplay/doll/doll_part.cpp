@@ -17,8 +17,7 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
-#include "replay/replay_manager.h"
+#include "gameplay/run/run_context.h"
 
 namespace {
 
@@ -41,13 +40,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
         start = end + 1;
     }
     return pieces;
-}
-
-ReplayManager* Recorder() {
-    Game* game = Game::Instanse();
-    if (game == nullptr) return nullptr;
-    ReplayManager* manager = game->GetReplayManager();
-    return manager != nullptr && manager->IsRecording() ? manager : nullptr;
 }
 
 float ZAngle(const engine::GameObject& object) { return object.GetTransform().EulerAngles().z; }
@@ -125,7 +117,7 @@ void DollPart::OnCreate() {
 }
 
 void DollPart::OnStart() {
-    _path = ReplayManager::GetGameObjectPath(Owner());
+    _path = RunContext::PathOf(Owner());
     engine::HingeJoint* joint = Joint();
     Doll* doll = _doll.Get();
     if (joint == nullptr || doll == nullptr || doll->TearBloodTemplate.empty()) return;
@@ -285,12 +277,10 @@ void DollPart::OnDestroy() {
 }
 
 void DollPart::Record(const char* method, const std::string& parameter, bool withParameter) const {
-    ReplayManager* recorder = Recorder();
-    if (recorder == nullptr) return;
     if (withParameter)
-        recorder->AddEvent(_path, method, parameter);
+        RunContext::AddEvent(_path, method, parameter);
     else
-        recorder->AddEvent(_path, method);
+        RunContext::AddEvent(_path, method);
 }
 
 // Springs.

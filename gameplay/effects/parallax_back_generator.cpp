@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/app.h"
+#include "foundation/preferences/device_data.h"
+#include "gameplay/level/level_colors.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/core/assets.h"
@@ -20,8 +21,8 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 
 // The player's chosen background colour (the first one before the settings exist).
 engine::Color BackgroundColor() {
-    const auto& colors = App::BackGroundColors();
-    const DeviceData* device = App::GetDeviceData();
+    const auto& colors = LevelColors::BackGroundColors();
+    const DeviceData* device = DeviceData::Current();
     const int index = device ? device->BackGroundColor.Value() : 0;
     return colors[size_t(std::clamp(index, 0, int(colors.size()) - 1))];
 }
@@ -46,7 +47,7 @@ void ParallaxBackGenerator::OnCreate() {
     }
     const engine::Color background = BackgroundColor();
     std::shared_ptr<engine::Sprite> sprite;
-    if (const DeviceData* device = App::GetDeviceData())
+    if (const DeviceData* device = DeviceData::Current())
         sprite = engine::Sprite::Load("ParallaxElements/" + std::to_string(device->ParallaxElement.Value()));
 
     for (int i = 0; i < _count; ++i) {

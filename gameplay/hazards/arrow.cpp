@@ -13,7 +13,7 @@
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/saw.h"
 #include "engine/core/smooth_damp.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
 #include "gameplay/vehicle/vehicle_wheel.h"
 

@@ -6,7 +6,7 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/arrow.h"
 #include "gameplay/hazards/arrow_copies.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 
 void ArrowsLauncher::OnStart() {
     if (auto* collider = Owner().GetComponent<engine::Collider>()) collider->SetTrigger(true);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -18,9 +17,8 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/level/components_below.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
 #include "replay/replay_manager.h"
 
 namespace {
@@ -41,8 +39,8 @@ ReplayManager* FindReplayManager(const engine::GameObject& object) {
 }
 
 CameraFollow* FindCamera() {
-    if (Game* game = RunContext::Current())
-        if (game->_cameraFollow) return game->_cameraFollow.Get();
+    if (RunContext* run = RunContext::Current())
+        if (CameraFollow* camera = run->Camera()) return camera;
     for (engine::GameObject* root : engine::World::Get().Roots())
         if (auto* camera = root->GetComponentInChildren<CameraFollow>()) return camera;
     return nullptr;
@@ -66,16 +64,16 @@ void Bomb::OnCreate() {
     _replayManager = FindReplayManager(Owner());
     _pitch = KSRandom::Range(0.8f, 1.2f);
     _blowTimeForReplay = std::numeric_limits<float>::max();
-    if (Game* game = RunContext::Current()) {
+    if (RunContext* run = RunContext::Current()) {
         engine::Handle<Bomb> self(this);
-        _startFlingout = game->StartFlingout.Add([self] {
+        _startFlingout = run->Launched().Add([self] {
             if (self) self->OnStartFlingout();
         });
     } else if (auto* body = Owner().GetComponent<engine::Rigidbody>()) {
         body->SetKinematic(true);
     }
     if (auto* sound = _sound.Get())
-        if (DeviceData* device = App::GetDeviceData(); device && !device->Sound.Value()) sound->SetMuted(true);
+        if (!RunContext::SoundOn()) sound->SetMuted(true);
 }
 
 void Bomb::OnDestroy() { _startFlingout.Remove(); }

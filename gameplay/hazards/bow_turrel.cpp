@@ -7,8 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/hazards/arrow.h"
 #include "gameplay/hazards/arrow_copies.h"
-#include "gameplay/level/run_context.h"
-#include "gameplay/run/game.h"
+#include "gameplay/run/run_context.h"
 
 void BowTurrel::OnStart() {
     engine::GameObject* loaded = _arrowTransform ? _arrowTransform.Get() : &Owner();
@@ -19,8 +18,8 @@ void BowTurrel::OnStart() {
             arrow->GetTransform().SetRotation(loaded->GetTransform().Rotation());
         }
     }
-    Game* game = RunContext::Current();
-    if (!game) {
+    RunContext* run = RunContext::Current();
+    if (!run) {
         for (auto& arrow : _arrows) {
             if (auto* collider = arrow->Owner().GetComponent<engine::Collider>()) collider->SetEnabled(false);
             if (auto* body = arrow->Owner().GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
@@ -28,7 +27,7 @@ void BowTurrel::OnStart() {
         return;
     }
     engine::Handle<BowTurrel> self(this);
-    _startFlingout = game->StartFlingout.Add([self] {
+    _startFlingout = run->Launched().Add([self] {
         if (self) self->OnStartFlingout();
     });
 }

@@ -4,7 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
 #include "foundation/random/ks_random.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 
 void Pendulum::OnStart() {
     if (!RunContext::Current()) return;

@@ -7,24 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "foundation/random/ks_random.h"
 
-#if __has_include("replay/replay_scene.h")
-#include "replay/replay_scene.h"
-#define FLING_HAS_REPLAY_SCENE 1
-#endif
-
-namespace {
-
-/// The replay viewer's scene controller comes with the viewer; a game built without it
-/// has no viewer to ask, so a piston always strokes.
-bool InReplayViewer() {
-#ifdef FLING_HAS_REPLAY_SCENE
-    return ReplayScene::Instanse() != nullptr;
-#else
-    return false;
-#endif
-}
-
-}  // namespace
+#include "gameplay/run/run_context.h"
 
 glm::vec2 Piston::TargetPosition() const {
     float a = glm::radians(GetTransform().EulerAngles().z);
@@ -37,7 +20,7 @@ void Piston::OnStart() {
     _rigidbody = Owner().GetComponent<engine::Rigidbody>();
     _startPosition = GetTransform().Position();
     if (_splitMovement) Position -= _movement * 0.5f;
-    if (InReplayViewer()) return;
+    if (RunContext::IsPlayback()) return;
     engine::Handle<Piston> self(this);
     engine::Tweens::To<glm::vec3>([self] { return self ? self->Position : glm::vec3(0.0f); },
                                   [self](glm::vec3 position) {

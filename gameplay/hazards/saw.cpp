@@ -12,7 +12,7 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/hazard_units.h"
 #include "gameplay/level/components_below.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/random/ks_random.h"
-#include "gameplay/level/run_context.h"
-#include "gameplay/run/game.h"
+#include "gameplay/run/run_context.h"
 #include "replay/base_replay_element.h"
 #include "replay/replay_manager.h"
 
@@ -52,9 +51,9 @@ engine::Routine Spawner::Drop() {
                 // collision against moving bodies too, not only against scenery.
                 if (b2Body* native = body->Native()) native->SetBullet(true);
             }
-            Game* game = RunContext::Current();
-            if (auto* element = copy->GetComponent<BaseReplayElement>(); element && game && game->GetReplayManager())
-                game->GetReplayManager()->AddElement(element);
+            RunContext* run = RunContext::Current();
+            if (auto* element = copy->GetComponent<BaseReplayElement>(); element && run && run->Recorder())
+                run->Recorder()->AddElement(element);
         }
         co_await engine::WaitSeconds(KSRandom::Range(_minDelay, _maxDelay));
     }

@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/hazards/bomb.h"
-#include "gameplay/level/run_context.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/physics/migration_coefficients.h"
 
 void Ground::OnStart() { _path = RunContext::PathOf(Owner()); }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "foundation/preferences/device_data.h"
+#include "gameplay/level/level_colors.h"
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -90,7 +91,7 @@ void AddView(const engine::Bounds2D& view, engine::RectF viewport, float aspect,
     auto* camera = go->AddComponent<engine::Camera>();
     camera->Size = size;
     camera->Viewport = viewport;
-    App::SetLevelColors(camera, nullptr);
+    LevelColors::Apply(camera, nullptr);
     if (label.empty()) return;
     auto* tag = engine::GameObject::Create("label " + label);
     tag->GetTransform().SetPosition({centre.x - size * aspect + size * 0.06f, centre.y + size * 0.86f, 0.0f});
@@ -135,7 +136,7 @@ void Slab(glm::vec2 top, glm::vec2 size, int order) {
     shape->Size = size;
     shape->SortingOrder = order;
     go->AddComponent<Ground>();
-    App::SetLevelColors(nullptr, go);
+    LevelColors::Apply(nullptr, go);
 }
 
 /// What a prop stands on: narrower than any prop's view, since a view draws what lies
@@ -162,7 +163,7 @@ void Grid(const std::vector<std::string>& names, const std::string& folder, int 
         if (!copy) continue;
         if (levels) {
             if (auto* level = copy->GetComponent<Level>()) level->SetPropPlaceholdersVisibility(false);
-            App::SetLevelColors(nullptr, copy);
+            LevelColors::Apply(nullptr, copy);
         }
         AddView(levels ? LevelView(*copy) : PropView(*copy), viewport, cellAspect, names[i]);
     }
@@ -179,7 +180,7 @@ void Single(const std::string& path, bool level) {
     engine::Bounds2D view = PropView(*copy);
     if (level) {
         if (auto* l = copy->GetComponent<Level>()) l->SetPropPlaceholdersVisibility(false);
-        App::SetLevelColors(nullptr, copy);
+        LevelColors::Apply(nullptr, copy);
         view = LevelView(*copy);
         // The level's own choice of what its icon shows: an empty object "icon view" whose
         // position is the centre and whose x scale is the half-size.

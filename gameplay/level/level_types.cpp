@@ -27,7 +27,6 @@
 #include "gameplay/level/level_gallery.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
-#include "gameplay/run/game.h"
 #include "gameplay/shop/base_shop_element.h"
 #include "gameplay/shop/shop_types.h"
 
@@ -249,7 +248,4 @@ void RegisterLevelTypes() {
         .Field("_lockYPosition", &WayPointAgent::_lockYPosition)
         .Field("_lockZPosition", &WayPointAgent::_lockZPosition);
     RegisterLevelGalleries();
-    // The run controller builds custom levels through this hook, which keeps the run free
-    // of the editor's items.
-    Game::CustomLevelLoader = LoadCustomLevel;
 }

@@ -2,19 +2,18 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "app/loading.h"
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text_label.h"
 #include "foundation/localization/sl.h"
+#include "foundation/player/shop_catalogue.h"
 #include "foundation/utilities/ks_utilites.h"
-#include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
-#include "gameplay/run/score_panel.h"
-#include "gameplay/vehicle/vehicle.h"
+#include "gameplay/run/run_host.h"
+#include "gameplay/run/run_results.h"
+#include "gameplay/shop/shop_items.h"
 #include "ui/widgets/dynamic_text.h"
 #include "ui/widgets/indicator.h"
 #include "ui/widgets/my_button.h"
@@ -27,11 +26,6 @@ void SetText(const engine::Handle<engine::TextLabel>& label, const std::string& 
 
 void SetShown(const engine::Handle<engine::TextLabel>& label, bool shown) {
     if (auto* l = label.Get()) l->Owner().SetActive(shown);
-}
-
-std::int32_t ScoreOf(const std::map<ScoreType, std::int32_t>& scores, ScoreType type) {
-    auto it = scores.find(type);
-    return it == scores.end() ? 0 : it->second;
 }
 
 /// Moves a button in from `offset` beside its place after `delay`, over a random time.
@@ -47,21 +41,18 @@ void MoveIn(engine::GameObject* object, glm::vec3 offset, float delay) {
 
 }  // namespace
 
-std::int32_t EndScreen::CoinsForScore(std::int32_t score) {
-    const float product = static_cast<float>(score) * 0.03f;
-    return KSUtilites::RoundToInt(product, MidpointRounding::ToEven);
-}
+std::int32_t EndScreen::CoinsForScore(std::int32_t score) { return ::CoinsForScore(score); }
 
 void EndScreen::OnStart() {
     if (auto* restart = _restartButton.Get())
-        _restartListener = restart->AddOnClickListener([] { Loading::Load("Game"); });
+        _restartListener = restart->AddOnClickListener([] { RunHost::Get().Restart(); });
     if (auto* menu = _menuButton.Get())
         _menuListener = menu->AddOnClickListener([] {
             Game::Clear();
-            Loading::Load("Menu");
+            RunHost::Get().ToMenu();
         });
     if (auto* editor = _editorButton.Get())
-        _editorListener = editor->AddOnClickListener([] { Loading::Load("LevelEditor"); });
+        _editorListener = editor->AddOnClickListener([] { RunHost::Get().ToEditor(); });
 }
 
 void EndScreen::OnDestroy() {
@@ -70,46 +61,41 @@ void EndScreen::OnDestroy() {
     if (auto* editor = _editorButton.Get()) editor->RemoveOnClickListeners(_editorListener);
 }
 
-std::int32_t EndScreen::Show(const Doll* doll, const Vehicle* vehicle, const std::map<ScoreType, std::int32_t>& scores,
-                             const Goal* currentGoal, bool currentGoalCompleted, const Goal* newGoal,
-                             bool isCustomLevel) {
+void EndScreen::Show(const RunSummary& summary) {
     Owner().SetActive(true);
-    Game* game = Game::Instanse();
+    const RunTally& tally = summary.Tally;
+    const bool isCustomLevel = summary.IsCustomLevel;
 
-    std::int32_t coins = 0;
     if (isCustomLevel) {
         SetText(_coins, "--");
         if (auto* stats = _statsGroup.Get()) stats->GetTransform().Translate({0, 75, 0}, true);
     } else {
-        coins = CoinsForScore(game && game->GetScorePanel() ? game->GetScorePanel()->Score() : 0);
-        if (game) game->ShowCoins(AddClampedScore(game->Coins(), coins));
-        SetText(_coins, std::to_string(coins));
+        SetText(_coins, std::to_string(summary.Coins));
     }
 
     using std::to_string;
-    SetText(_damage, to_string(ScoreOf(scores, ScoreType::Regular)));
-    const int seconds = doll ? KSUtilites::RoundToInt(doll->TotalAirTime(), MidpointRounding::ToEven) : 0;
-    SetText(_airTime, to_string(ScoreOf(scores, ScoreType::Air)) + " (~ " + to_string(seconds) + " " +
+    SetText(_damage, to_string(tally.PointsOf(ScoreType::Regular)));
+    const int seconds = KSUtilites::RoundToInt(tally.AirTime, MidpointRounding::ToEven);
+    SetText(_airTime, to_string(tally.PointsOf(ScoreType::Air)) + " (~ " + to_string(seconds) + " " +
                           Sl::GetValue("NSeconds", seconds) + ")");
-    const int flips = doll ? doll->TotalFlipCount() : 0;
-    SetText(_flips, to_string(ScoreOf(scores, ScoreType::Flip)) + " (" + to_string(flips) + "  " +
+    const int flips = tally.Flips;
+    SetText(_flips, to_string(tally.PointsOf(ScoreType::Flip)) + " (" + to_string(flips) + "  " +
                         Sl::GetValue("NFlips", flips) + ")");
-    const int bones = doll ? doll->TotalBoneBreaksCount() : 0;
-    SetText(_boneBreaking, to_string(ScoreOf(scores, ScoreType::BoneBreak)) + " (" + to_string(bones) + " " +
+    const int bones = tally.Bones;
+    SetText(_boneBreaking, to_string(tally.PointsOf(ScoreType::BoneBreak)) + " (" + to_string(bones) + " " +
                                Sl::GetValue("NTimes", bones) + ")");
-    const bool hasTears = doll && !doll->TearBloodTemplate.empty();
-    SetShown(_dismembermentText, hasTears);
-    SetShown(_dismemberment, hasTears);
-    if (hasTears) {
-        const int parts = static_cast<int>(doll->TearedParts().size());
-        SetText(_dismemberment, to_string(ScoreOf(scores, ScoreType::Dismembered)) + " (" + to_string(parts) + " " +
+    SetShown(_dismembermentText, summary.HasTears);
+    SetShown(_dismemberment, summary.HasTears);
+    if (summary.HasTears) {
+        const int parts = tally.Tears;
+        SetText(_dismemberment, to_string(tally.PointsOf(ScoreType::Dismembered)) + " (" + to_string(parts) + " " +
                                     Sl::GetValue("NParts", parts) + ")");
     }
-    SetShown(_vehicleBreakingText, vehicle != nullptr);
-    SetShown(_vehicleBreaking, vehicle != nullptr);
-    if (vehicle) {
-        const int broken = vehicle->GetBrokenPartsCount();
-        SetText(_vehicleBreaking, to_string(ScoreOf(scores, ScoreType::VehicleBreak)) + " (" + to_string(broken) + " " +
+    SetShown(_vehicleBreakingText, summary.HasVehicle);
+    SetShown(_vehicleBreaking, summary.HasVehicle);
+    if (summary.HasVehicle) {
+        const int broken = tally.BrokenParts;
+        SetText(_vehicleBreaking, to_string(tally.PointsOf(ScoreType::VehicleBreak)) + " (" + to_string(broken) + " " +
                                       Sl::GetValue("NParts", broken) + ")");
     }
 
@@ -122,8 +108,9 @@ std::int32_t EndScreen::Show(const Doll* doll, const Vehicle* vehicle, const std
             banner->GetTransform().SetLocalPosition(place + glm::vec3(0, 400, 0));
             engine::Tweens::LocalMove(banner, place, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(banner);
             auto* reward = _goalRewardText.Get();
-            if (currentGoal) {
-                SetText(_goalText, currentGoal->Description().value_or("") + "\n" + currentGoal->GetAmountDescription());
+            if (const Goal* currentGoal = summary.RunGoal ? &*summary.RunGoal : nullptr) {
+                SetText(_goalText, currentGoal->Description().value_or("") + "\n" +
+                                       currentGoal->GetAmountDescription(summary.GoalProgress));
                 if (reward) {
                     reward->Owner().SetActive(true);
                     reward->Clear(currentGoal->Reward());
@@ -146,16 +133,15 @@ std::int32_t EndScreen::Show(const Doll* doll, const Vehicle* vehicle, const std
     MoveIn(_restartButton ? &_restartButton->Owner() : nullptr, {0, -200, 0}, 0.65f);
     MoveIn(_menuButton ? &_menuButton->Owner() : nullptr, {0, -200, 0}, 0.65f);
     if (auto* editor = _editorButton.Get()) {
-        const bool shown = App::CustomLevel != nullptr && !App::IsOnlineLevel;
+        const bool shown = summary.OffersEditor;
         editor->Owner().SetActive(shown);
         if (shown) MoveIn(&editor->Owner(), {-200, 0, 0}, 0.65f);
     }
-    if (auto* levels = _levelsIndicator.Get()) levels->SetValue(App::GetAvailableLevelsCount());
-    if (currentGoalCompleted) StartRoutine(ChangeGoal(newGoal ? std::optional<Goal>(*newGoal) : std::nullopt));
-    return coins;
+    if (auto* levels = _levelsIndicator.Get()) levels->SetValue(summary.AvailableLevels);
+    if (summary.GoalCompleted && !isCustomLevel) StartRoutine(ChangeGoal(summary.NextGoal, summary.ShowReward));
 }
 
-engine::Routine EndScreen::ChangeGoal(std::optional<Goal> newGoal) {
+engine::Routine EndScreen::ChangeGoal(std::optional<Goal> newGoal, std::function<void()> showReward) {
     co_await engine::WaitSeconds(0.75);
     engine::GameObject* banner = _goalPanel.Get();
     engine::TextLabel* text = _goalText.Get();
@@ -163,11 +149,10 @@ engine::Routine EndScreen::ChangeGoal(std::optional<Goal> newGoal) {
     if (banner) engine::Tweens::Scale(banner, 1.25f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(banner);
     if (text)
         engine::Tweens::ColorTo(text, {0.5f, 0.8f, 0.5f, 1.0f}, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(&text->Owner());
-    if (auto* reward = _goalRewardText.Get()) {
-        if (Game* game = Game::Instanse()) game->AddCoins(reward->Value());
-        reward->SetValue(0);
-    }
-    if (auto* levels = _levelsIndicator.Get()) levels->SetValue(App::GetAvailableLevelsCount());
+    // The reward is in the record since the results were saved; the counter shows it now.
+    if (showReward) showReward();
+    if (auto* reward = _goalRewardText.Get()) reward->SetValue(0);
+    if (auto* levels = _levelsIndicator.Get()) levels->SetValue(ShopItems::AvailableCount(ShopCatalogues::Levels()));
     co_await engine::WaitSeconds(1.5);
 
     banner = _goalPanel.Get();

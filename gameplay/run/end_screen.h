@@ -2,40 +2,66 @@
 // The results screen of a run.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "foundation/goals/goal.h"
+#include "gameplay/run/run_tally.h"
 #include "gameplay/run/score_type.h"
 
-class Doll;
 class DynamicText;
 class Indicator;
 class MyButton;
-class Vehicle;
 namespace engine {
 class CanvasGroup;
 class GameObject;
 class TextLabel;
 }  // namespace engine
 
+/// What the end screen shows of a finished run, all decided (and saved) by the run
+/// before the screen shows it.
+struct RunSummary {
+    /// The run's figures.
+    RunTally Tally;
+    /// The doll can lose parts: the dismemberment row is shown.
+    bool HasTears = false;
+    /// The run had a vehicle: its row is shown.
+    bool HasVehicle = false;
+    /// A custom level: no coins, no goal.
+    bool IsCustomLevel = false;
+    /// The player's own custom level: the editor button is shown.
+    bool OffersEditor = false;
+    /// Coins of the run's points.
+    std::int32_t Coins = 0;
+    /// The goal of the run, if any.
+    std::optional<Goal> RunGoal;
+    /// This run's progress of it.
+    float GoalProgress = 0;
+    /// The run met it (its reward is already in the record).
+    bool GoalCompleted = false;
+    /// The goal after it, shown once the reward has been counted in.
+    std::optional<Goal> NextGoal;
+    /// Affordable levels not yet bought, for the badge.
+    std::int32_t AvailableLevels = 0;
+    /// Counts the coins counter up by the reward when the banner pays it.
+    std::function<void()> ShowReward;
+};
+
 /// Shown once when the run completes: the coins of the run, one row per kind of
-/// points, the current goal with its reward, and restart, menu and (for the player's
-/// own custom levels) editor buttons. When the run met the goal it pays the reward and
-/// turns the banner over to the next goal.
+/// points, the current goal with this run's progress and its reward, and restart, menu
+/// and (for the player's own custom levels) editor buttons. When the run met the goal
+/// it shows the reward being paid and turns the banner over to the next goal. It only
+/// shows what it is given; the results are the run's.
 class EndScreen : public engine::Component {
 public:
-    /// The coins a run total pays: total x 0.03 (single precision) rounded to the
-    /// nearest, halves to even (0, 17, 50, 100, 150 pay 0, 1, 2, 3, 4).
+    /// The coins a run total pays (see CoinsForScore in run_results.h).
     static std::int32_t CoinsForScore(std::int32_t score);
 
-    /// Fills and shows the screen; returns the coins of the run (0 on a custom level).
-    /// The coins counter counts up to them; the run controller saves them together with
-    /// the run's results, so the two are one write.
-    std::int32_t Show(const Doll* doll, const Vehicle* vehicle, const std::map<ScoreType, std::int32_t>& scores,
-                      const Goal* currentGoal, bool currentGoalCompleted, const Goal* newGoal, bool isCustomLevel);
+    /// Fills and shows the screen.
+    void Show(const RunSummary& summary);
 
     /// Scene data "_goalPanel": the goal banner.
     engine::Handle<engine::GameObject> _goalPanel;
@@ -62,7 +88,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Routine ChangeGoal(std::optional<Goal> newGoal);
+    engine::Routine ChangeGoal(std::optional<Goal> newGoal, std::function<void()> showReward);
 
     std::uint64_t _restartListener = 0;
     std::uint64_t _menuListener = 0;

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/app.h"
-#include "app/free_coins_window.h"
-#include "app/loading.h"
 #include "foundation/custom_level/custom_level.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -32,6 +29,9 @@
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
 #include "foundation/player/statistics_name.h"
+#include "foundation/goals/goal_ladder.h"
+#include "foundation/player/shop_catalogue.h"
+#include "foundation/preferences/device_data.h"
 #include "foundation/utilities/ks_utilites.h"
 #include "gameplay/audio/music_manager.h"
 #include "gameplay/camera/camera_follow.h"
@@ -39,17 +39,22 @@
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/effects/particle_element.h"
 #include "gameplay/effects/particles_manager.h"
+#include "gameplay/level/custom_level_load.h"
 #include "gameplay/level/level.h"
+#include "gameplay/level/level_colors.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
 #include "gameplay/run/end_screen.h"
 #include "gameplay/run/goal_panel.h"
 #include "gameplay/run/power_bar.h"
+#include "gameplay/run/run_host.h"
 #include "gameplay/run/score_panel.h"
+#include "gameplay/shop/shop_items.h"
 #include "gameplay/run/static_scenery.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "replay/replay_manager.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/tween/panel_slide.h"
 #include "ui/widgets/dynamic_text.h"
 #include "ui/widgets/indicator.h"
 #include "ui/widgets/my_button.h"
@@ -71,23 +76,26 @@ void SetActive(GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
+/// Panels that slide in once the scene shows wait for the loading overlay's fade.
+float SlideDelay(bool withDelay) { return withDelay ? RunHost::Get().FadeTime() : 0.0f; }
+
 void SlideFromBottom(GameObject* object, bool withDelay) {
-    if (object) App::TweenFromBottom(object, withDelay);
+    if (object) PanelSlide::FromBottom(object, SlideDelay(withDelay));
 }
 void SlideFromRight(GameObject* object, bool withDelay) {
-    if (object) App::TweenFromRight(object, withDelay);
+    if (object) PanelSlide::FromRight(object, SlideDelay(withDelay));
 }
 void SlideFromLeft(GameObject* object, bool withDelay) {
-    if (object) App::TweenFromLeft(object, withDelay);
+    if (object) PanelSlide::FromLeft(object, SlideDelay(withDelay));
 }
 void SlideToBottom(GameObject* object) {
-    if (object && object->ActiveSelf()) App::TweenToBottom(object);
+    if (object && object->ActiveSelf()) PanelSlide::ToBottom(object);
 }
 void SlideToRight(GameObject* object) {
-    if (object && object->ActiveSelf()) App::TweenToRight(object);
+    if (object && object->ActiveSelf()) PanelSlide::ToRight(object);
 }
 void SlideToLeft(GameObject* object) {
-    if (object && object->ActiveSelf()) App::TweenToLeft(object);
+    if (object && object->ActiveSelf()) PanelSlide::ToLeft(object);
 }
 
 /// A copy of the template at `path` as a child of `parent`; null (logged) when the
@@ -116,27 +124,6 @@ GameObject* MakeFromResource(const std::string& path, GameObject& parent) {
 
 std::int32_t ClampedSum(std::int64_t a, std::int64_t b) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-/// Float counters of the doll (speed, seconds) as whole numbers for the statistics.
-std::int32_t ToCounter(float value) {
-    return KSUtilites::RoundToInt(std::isfinite(value) ? value : 0.0f, MidpointRounding::ToEven);
-}
-
-void SetMax(PlayerData& data, StatisticsName name, std::int32_t value) {
-    if (value > data.GetStatistics(name)) data.SetStatistics(name, value);
-}
-
-StatisticsName* BodyRegionOf(const std::string& part) {
-    static StatisticsName head = StatisticsName::BrokenHead, spine = StatisticsName::BrokenSpine,
-                          arms = StatisticsName::BrokenArms, legs = StatisticsName::BrokenLegs;
-    if (part == Doll::Head) return &head;
-    if (part == Doll::Spine1 || part == Doll::Spine2 || part == Doll::Spine3) return &spine;
-    if (part == Doll::ArmLU || part == Doll::ArmLL || part == Doll::ArmRU || part == Doll::ArmRL) return &arms;
-    if (part == Doll::LegLU || part == Doll::LegLL || part == Doll::LegRU || part == Doll::LegRL ||
-        part == Doll::FootL || part == Doll::FootR)
-        return &legs;
-    return nullptr;
 }
 
 }  // namespace
@@ -178,11 +165,18 @@ void Game::Clear() {
 
 ReplayManager* Game::GetReplayManager() const { return _replayManager.Get(); }
 ScorePanel* Game::GetScorePanel() const { return _scorePanel.Get(); }
+CameraFollow* Game::Camera() const { return _cameraFollow.Get(); }
 Vehicle* Game::GetVehicle() const { return _vehicle.Get(); }
 void Game::SetVehicle(Vehicle* vehicle) { _vehicle = vehicle; }
 void Game::SetGoal(std::optional<::Goal> goal) { _goal = std::move(goal); }
 ::Doll* Game::GetDoll() const { return _doll.Get(); }
 ::Level* Game::GetLevel() const { return _level.Get(); }
+
+void Game::AddPoints(ScoreType type, std::int32_t amount) {
+    if (!_tally.Add(type, amount)) return;
+    if (ScorePanel* panel = _scorePanel.Get()) panel->Refresh();
+    RunContext::CountPointsGoal(amount);
+}
 
 std::int32_t Game::Coins() const {
     if (DynamicText* counter = _coinsText.Get()) return counter->Value();
@@ -213,8 +207,8 @@ void Game::AddCoins(std::int32_t amount) {
 std::string Game::LevelName() const {
     if (::Level* level = _level.Get(); level && !level->Name.empty()) return level->Name;
     // A level template without its Level part still names the run's record.
-    if (!App::CurrentLevelName.empty()) return App::CurrentLevelName;
-    return App::Levels().Count() > 0 ? App::Levels().begin()->first : std::string();
+    if (!_request.LevelName.empty()) return _request.LevelName;
+    return ShopCatalogues::Levels().Count() > 0 ? ShopCatalogues::Levels().begin()->first : std::string();
 }
 
 engine::Colorable* Game::WhiteOverlay() const {
@@ -244,8 +238,12 @@ const std::vector<std::shared_ptr<DollPose>>& Game::CurrentPoses() const {
 
 void Game::OnCreate() {
     _instanse = this;
+    // The run takes its own copy of the request: a later hand-over is for the next run.
+    _request = RunRequest::Pending();
+    RunContext::Install(this);
     _audio = Owner().GetComponent<engine::AudioSource>();
-    App::Init();
+    if (ScorePanel* panel = _scorePanel.Get()) panel->ShowTally(&_tally);
+    RunHost::Get().EnsureStarted();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     engine::Random::InitState(static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     auto cached = BaseGameData<PlayerData>::Cached();
@@ -256,15 +254,15 @@ void Game::OnCreate() {
         engine::Log::Error(std::string("Game: cannot read the poses on foot: ") + error.what(), this);
     }
     _goal.reset();
-    if (!App::CustomLevel && cached) {
-        const auto& goals = App::Goals();
+    if (!_request.IsCustom() && cached) {
+        const auto& goals = GoalLadder::Goals();
         const std::int32_t index = cached->GoalIndex();
         if (index >= 0 && static_cast<size_t>(index) < goals.size()) _goal = goals[static_cast<size_t>(index)];
     }
     engine::Time::SetTimeScale(1);
     MusicManager::Init();
     MusicManager::StopMusic(false);
-    if (_dollName.empty() && !(App::Dolls().Count() == 0)) _dollName = App::Dolls().begin()->first;
+    if (_dollName.empty() && !(ShopCatalogues::Dolls().Count() == 0)) _dollName = ShopCatalogues::Dolls().begin()->first;
     _isManualModeOpened = cached && cached->GetItemBuyStatus("Manual Mode");
     SetActive(_manualModeLock.Get(), !_isManualModeOpened);
 }
@@ -272,6 +270,8 @@ void Game::OnCreate() {
 void Game::OnStart() { StartRoutine(SetUp()); }
 
 void Game::OnDestroy() {
+    RunContext::Uninstall(this);
+    if (ScorePanel* panel = _scorePanel.Get()) panel->ShowTally(nullptr);
     _wiring->RemoveButtons();
     _wiring->dollEvents.clear();
     _wiring->placeholderClick.Remove();
@@ -280,9 +280,9 @@ void Game::OnDestroy() {
 
 engine::GameObject* Game::MakeDoll(const std::string& name) {
     GameObject* object = MakeFromResource("Dolls/" + name, Owner());
-    if (!object && !(App::Dolls().Count() == 0) && App::Dolls().begin()->first != name) {
+    if (!object && !(ShopCatalogues::Dolls().Count() == 0) && ShopCatalogues::Dolls().begin()->first != name) {
         engine::Log::Error("Game: doll '" + name + "' is not in the game; the first doll stands in", this);
-        _dollName = App::Dolls().begin()->first;
+        _dollName = ShopCatalogues::Dolls().begin()->first;
         object = MakeFromResource("Dolls/" + _dollName, Owner());
     }
     return object;
@@ -347,19 +347,19 @@ engine::Routine Game::SetUp() {
     UseDoll(doll);
 
     ::Level* level = nullptr;
-    if (App::CustomLevel) {
+    if (_request.IsCustom()) {
         level = LoadCustomLevel();
         SetActive(_backGenerator.Get(), true);
     } else {
         for (GameObject* root : engine::World::Get().Roots())
             if ((level = root->GetComponentInChildren<::Level>())) break;
         if (!level) {
-            std::string name = App::CurrentLevelName;
-            if (name.empty() && !(App::Levels().Count() == 0)) name = App::Levels().begin()->first;
+            std::string name = _request.LevelName;
+            if (name.empty() && !(ShopCatalogues::Levels().Count() == 0)) name = ShopCatalogues::Levels().begin()->first;
             GameObject* object = MakeFromResource("Levels/" + name, Owner());
-            if (!object && !(App::Levels().Count() == 0) && App::Levels().begin()->first != name) {
+            if (!object && !(ShopCatalogues::Levels().Count() == 0) && ShopCatalogues::Levels().begin()->first != name) {
                 engine::Log::Error("Game: level '" + name + "' is not in the game; the first level stands in", this);
-                object = MakeFromResource("Levels/" + App::Levels().begin()->first, Owner());
+                object = MakeFromResource("Levels/" + ShopCatalogues::Levels().begin()->first, Owner());
             }
             if (object) level = object->GetComponentInChildren<::Level>();
         }
@@ -369,14 +369,13 @@ engine::Routine Game::SetUp() {
     if (level && level->Owner().Parent() != &Owner()) level->GetTransform().SetParent(&GetTransform(), true);
 
     CameraFollow* camera = _cameraFollow.Get();
-    App::SetLevelColors(camera ? camera->GetCamera() : nullptr, level ? &level->Owner() : nullptr);
+    LevelColors::Apply(camera ? camera->GetCamera() : nullptr, level ? &level->Owner() : nullptr);
     // Coloured now and never again during the run: the still scenery can be merged.
     if (level) BatchStaticScenery(level->Owner(), &Owner());
     if (engine::Colorable* white = WhiteOverlay()) {
-        const auto& colors = App::BackGroundColors();
-        const DeviceData* device = App::GetDeviceData();
-        const size_t index =
-            device ? static_cast<size_t>(std::clamp(device->BackGroundColor.Value(), 0, App::COLORS_COUNT - 1)) : 0;
+        const auto& colors = LevelColors::BackGroundColors();
+        const DeviceData* device = DeviceData::Current();
+        const size_t index = device ? static_cast<size_t>(LevelColors::Index(device->BackGroundColor.Value())) : 0;
         white->SetColor({colors[index].r, colors[index].g, colors[index].b, white->GetColor().a});
     }
 
@@ -412,7 +411,7 @@ engine::Routine Game::SetUp() {
 
     if (ScorePanel* score = _scorePanel.Get()) {
         score->ClearScore();
-        if (App::CustomLevel) {
+        if (_request.IsCustom()) {
             score->SetIsBestScoreVisible(false);
         } else {
             auto cached = BaseGameData<PlayerData>::Cached();
@@ -458,8 +457,8 @@ engine::Routine Game::SetUp() {
     auto cached = BaseGameData<PlayerData>::Cached();
     if (DynamicText* counter = _coinsText.Get()) counter->Clear(cached ? cached->Coins() : 0);
     RefreshBadges();
-    if (!App::CustomLevel)
-        if (GoalPanel* banner = _goalPanel.Get()) banner->ShowAndHide(Loading::FadeTime(), 2, GetGoal());
+    if (!_request.IsCustom())
+        if (GoalPanel* banner = _goalPanel.Get()) banner->ShowAndHide(RunHost::Get().FadeTime(), 2, GetGoal());
     if (LaunchWhenReady) {
         const float power = *LaunchWhenReady;
         LaunchWhenReady.reset();
@@ -470,12 +469,8 @@ engine::Routine Game::SetUp() {
 }
 
 ::Level* Game::LoadCustomLevel() {
-    if (!CustomLevelLoader) {
-        engine::Log::Error("Game: custom levels cannot be loaded in this build", this);
-        return nullptr;
-    }
     try {
-        return CustomLevelLoader(*App::CustomLevel, _floor.Get());
+        return ::LoadCustomLevel(*_request.CustomLevel, _floor.Get());
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("Game: cannot build the custom level: ") + error.what(), this);
         return nullptr;
@@ -483,9 +478,9 @@ engine::Routine Game::SetUp() {
 }
 
 void Game::RefreshBadges() {
-    if (Indicator* badge = _newVehiclesIndicator.Get()) badge->SetValue(App::GetAvailableVehiclesCount());
-    if (Indicator* badge = _newPropsIndicator.Get()) badge->SetValue(App::GetAvailablePropsCount());
-    if (Indicator* badge = _newCharsIndicator.Get()) badge->SetValue(App::GetAvailableDollsCount());
+    if (Indicator* badge = _newVehiclesIndicator.Get()) badge->SetValue(ShopItems::AvailableCount(ShopCatalogues::Vehicles()));
+    if (Indicator* badge = _newPropsIndicator.Get()) badge->SetValue(ShopItems::AvailableCount(ShopCatalogues::Properties()));
+    if (Indicator* badge = _newCharsIndicator.Get()) badge->SetValue(ShopItems::AvailableCount(ShopCatalogues::Dolls()));
 }
 
 void Game::WireHandlers() {
@@ -507,7 +502,7 @@ void Game::WireHandlers() {
           [this] { OpenPicker(WindowType::Doll, ObjectOf(_charButton)); });
     w.Add(_freeCoinsButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { FreeCoinsClick(); });
     w.Add(_pauseButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { PauseClick(); });
-    w.Add(_replayButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [] { Loading::Load("Replay"); });
+    w.Add(_replayButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [] { RunHost::Get().ToReplayViewer(); });
     w.Add(_changeModeButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { ModeButtonClick(); });
     w.Add(_accelerateButton, &MyButton::AddOnDownListener, &MyButton::RemoveOnDownListeners, [this] { AccelerateDown(); });
     w.Add(_accelerateButton, &MyButton::AddOnUpListener, &MyButton::RemoveOnUpListeners, [this] { SetThrottle(0); });
@@ -609,7 +604,7 @@ void Game::PlayButtonClick() {
                                    ObjectOf(_vehicleButton), ObjectOf(_propsButton)})
             if (button) engine::Tweens::Kill(button);
         engine::Time::SetTimeScale(1);
-        Loading::Load("Game");
+        RunHost::Get().Restart();
         return;
     }
     StopPowerSwing();
@@ -637,7 +632,7 @@ void Game::StartSimulation(float powerRange) {
     for (GameObject* root : engine::World::Get().Roots())
         for (engine::Rigidbody* body : root->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetMaxAngularVelocity(500);
     if (MyButton* play = _playButton.Get()) play->SetText(Sl::GetValue("RESET"));
-    if (ReplayManager* recorder = _replayManager.Get()) recorder->StartRecord(App::CustomLevel, 15, 0);
+    if (ReplayManager* recorder = _replayManager.Get()) recorder->StartRecord(_request.CustomLevel, 15, 0);
     const bool withVehicle = IsVehicleActive();
     if (withVehicle) doll->HoldersBreakForce += _vehicle->AddDollHoldersBreakForce();
     doll->StartSimulate(powerRange);
@@ -707,11 +702,11 @@ void Game::Complete() {
     _completed = true;
     ScorePanel* score = _scorePanel.Get();
     ::Doll* doll = _doll.Get();
-    if (score) score->SetIsDisabled(true);
+    _tally.Closed = true;
     if (doll) doll->IsUseSlowMo = false;
     if (!_goal) return;
     if (_goal->Type() == GoalType::ScoreAlive && doll && doll->IsAlive() && score)
-        _goalValue += static_cast<float>(score->Score());
+        _goalValue += static_cast<float>(_tally.Total);
     if (_goal->Type() == GoalType::Meters && doll && std::isfinite(doll->TotalMeters())) _goalValue += doll->TotalMeters();
     // Saved with the results of the run on a built-in level; a custom level has no goal.
 }
@@ -720,24 +715,31 @@ void Game::ShowFinalText() {
     ScorePanel* score = _scorePanel.Get();
     ::Doll* doll = _doll.Get();
     ::Level* level = _level.Get();
-    const bool custom = App::CustomLevel != nullptr;
+    const bool custom = _request.IsCustom();
     const std::string levelName = LevelName();
-    const std::int32_t best = score ? score->BestScore() : 0;
-    const std::int32_t runScore = score ? score->Score() : 0;
+    const std::int32_t runScore = _tally.Total;
 
-    bool newRecord = false;
+    // The results are decided and saved before anything shows them, so the end screen
+    // shows this run's progress and a quit at any moment keeps all of them or none.
+    RunResults results;
+    std::int32_t savedCoins = Coins();
+    if (!custom) {
+        const RunOutcome outcome = Outcome(levelName, score ? score->BestScore() : 0);
+        auto before = BaseGameData<PlayerData>::Cached();
+        results = DecideResults(_tally, outcome, before.get());
+        SaveResults(outcome, results);
+        auto cached = BaseGameData<PlayerData>::Cached();
+        savedCoins = cached ? cached->Coins() : savedCoins;
+    }
+    const bool newRecord = results.NewRecord;
+
     if (engine::TextLabel* text = _endCountText.Get()) {
         text->FontSize = KSUtilites::RoundToInt(static_cast<float>(text->FontSize) * 0.45f, MidpointRounding::ToEven);
         GameObject& object = text->Owner();
         object.GetTransform().SetLocalScale(glm::vec3(0.0f));
-        auto cached = BaseGameData<PlayerData>::Cached();
-        newRecord = !custom && cached && cached->GetLevelRecord(levelName) < best;
         text->Text = Sl::GetValue(newRecord ? "LEVEL RECORD" : "FLINGOUT COMPLETED");
         engine::Tweens::LocalMove(&object, {0, 150, 0}, 0.5f).SetRelative().SetEase(engine::Ease::OutBack).SetTarget(&object);
         engine::Tweens::Scale(&object, 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(&object);
-    } else {
-        auto cached = BaseGameData<PlayerData>::Cached();
-        newRecord = !custom && cached && cached->GetLevelRecord(levelName) < best;
     }
     if (newRecord) StartRoutine(FireWorks());
 
@@ -762,89 +764,70 @@ void Game::ShowFinalText() {
             .OnComplete([object] { object->SetActive(false); });
     }
 
-    std::int32_t coins = 0;
+    // The counter counts up to the run's coins now and to the reward when the banner pays it.
+    if (!custom) ShowCoins(results.GoalCompleted ? std::max(savedCoins - results.GoalReward, 0) : savedCoins);
     if (EndScreen* end = _endScreen.Get()) {
-        const std::map<ScoreType, std::int32_t> scores = score ? score->Scores() : std::map<ScoreType, std::int32_t>{};
-        if (custom) {
-            end->Show(doll, _vehicle.Get(), scores, nullptr, false, nullptr, true);
-        } else {
-            const bool completed = _goal && GoalCompletedWith(_goalValue);
-            std::optional<::Goal> next;
+        RunSummary summary;
+        summary.Tally = _tally;
+        summary.HasTears = doll && !doll->TearBloodTemplate.empty();
+        summary.HasVehicle = _vehicle.Get() != nullptr;
+        summary.IsCustomLevel = custom;
+        summary.OffersEditor = _request.IsOwnCustom();
+        summary.Coins = results.Coins;
+        summary.AvailableLevels = ShopItems::AvailableCount(ShopCatalogues::Levels());
+        if (!custom) {
+            if (_goal) summary.RunGoal = *_goal;
+            summary.GoalProgress = _goalValue;
+            summary.GoalCompleted = results.GoalCompleted;
             auto cached = BaseGameData<PlayerData>::Cached();
-            const auto& goals = App::Goals();
-            if (completed && cached && cached->GoalIndex() >= 0 &&
-                static_cast<size_t>(cached->GoalIndex()) + 1 < goals.size())
-                next = goals[static_cast<size_t>(cached->GoalIndex()) + 1];
-            coins = end->Show(doll, _vehicle.Get(), scores, GetGoal(), completed, next ? &*next : nullptr, false);
+            const auto& goals = GoalLadder::Goals();
+            // The record's index already names the next goal once this one was met.
+            if (results.GoalCompleted && cached && cached->GoalIndex() >= 0 &&
+                static_cast<size_t>(cached->GoalIndex()) < goals.size())
+                summary.NextGoal = goals[static_cast<size_t>(cached->GoalIndex())];
+            engine::Handle<Game> self(this);
+            summary.ShowReward = [self, savedCoins] {
+                if (Game* game = self.Get()) game->ShowCoins(savedCoins);
+            };
         }
-    } else if (!custom) {
-        coins = EndScreen::CoinsForScore(runScore);
+        end->Show(summary);
     }
-    if (!custom) SaveResults(coins, newRecord ? std::optional<std::int32_t>(best) : std::nullopt, levelName);
 
     SlideToLeft(ObjectOf(_pauseButton));
     SlideToLeft(ObjectOf(_ejectButton));
-    if (ReplayManager* recorder = _replayManager.Get()) App::Replay = recorder->StopRecord();
-    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName, custom ? "Custom" + App::CustomLevel->Name.value_or("") : levelName,
+    ReplayManager* recorder = _replayManager.Get();
+    std::shared_ptr<Replay> replay = recorder ? recorder->StopRecord() : nullptr;
+    auto data = std::make_shared<FlingoutData>(doll ? doll->Name() : _dollName,
+                                               custom ? "Custom" + _request.CustomLevel->Name.value_or("") : levelName,
                                                _poseIndex, _vehicleName, _propNames, runScore);
     if (level && !level->Spawners.empty()) data->SetSpawnedIds(::Level::SpawnIds);
-    App::ReplayData = data;
+    RunHost::Get().HandOverRecording(std::move(replay), data);
     if (_isManualMode) {
         SlideToBottom(ObjectOf(_accelerateButton));
         SlideToBottom(ObjectOf(_stopButton));
     }
 }
 
-bool Game::GoalCompletedWith(float goalValue) const {
-    if (!_goal) return false;
-    // The goal reads the cached record's progress, so the run's progress is judged the
-    // same way before it is written with the results.
-    const std::int32_t progress = KSUtilites::RoundToInt(std::isfinite(goalValue) ? goalValue : 0.0f, MidpointRounding::ToEven);
-    return progress >= _goal->Amount();
+RunOutcome Game::Outcome(const std::string& levelName, std::int32_t bestScore) const {
+    ::Doll* doll = _doll.Get();
+    RunOutcome outcome;
+    outcome.LevelName = levelName;
+    outcome.RunGoal = GetGoal();
+    outcome.GoalProgress = _goalValue;
+    outcome.BestScore = bestScore;
+    outcome.HasDoll = doll != nullptr;
+    outcome.HasVehicle = _vehicle.Get() != nullptr;
+    if (doll) {
+        outcome.BrokenBones = doll->BrokenBones();
+        outcome.MaxSpeed = doll->MaxSpeed();
+    }
+    return outcome;
 }
 
-void Game::SaveResults(std::int32_t coins, std::optional<std::int32_t> record, const std::string& levelName) {
-    ScorePanel* score = _scorePanel.Get();
-    ::Doll* doll = _doll.Get();
-    Vehicle* vehicle = _vehicle.Get();
-    const bool hasGoal = _goal.has_value();
-    const bool completed = hasGoal && GoalCompletedWith(_goalValue);
-    const bool inOneRun = hasGoal && _goal->InOneFlingout();
-    // Progress is raised by many sources in floats; a broken one must not store NaN.
-    const float goalValue = std::isfinite(_goalValue) ? _goalValue : 0.0f;
-    const std::int32_t runScore = score ? score->Score() : 0;
-
-    // One write: the goal progress, the record, the coins and the statistics of the run,
-    // so a crash can never keep some of them and lose the others.
-    BaseGameData<PlayerData>::Save([&](PlayerData& data) {
-        if (hasGoal) data.SetGoalValue(goalValue);
-        if (record) data.SetAndSaveLevelRecord(levelName, *record);
-        data.SetCoins(ClampedSum(data.Coins(), coins));
-        if (completed) data.SetGoalIndex(ClampedSum(data.GoalIndex(), 1));
-        if (completed || !hasGoal || inOneRun) data.SetGoalValue(0);
-        data.AddStatistics(StatisticsName::StartsCount, 1);
-        SetMax(data, StatisticsName::BestScore, runScore);
-        if (doll) {
-            const std::int32_t bones = doll->TotalBoneBreaksCount();
-            data.AddStatistics(StatisticsName::BrokenBones, bones);
-            SetMax(data, StatisticsName::MaxBrokenBones, bones);
-            for (const auto& [part, count] : doll->BrokenBones())
-                if (StatisticsName* region = BodyRegionOf(part)) data.AddStatistics(*region, count);
-            if (vehicle) data.AddStatistics(StatisticsName::BrokenVehicleParts, vehicle->GetBrokenPartsCount());
-            const std::int32_t flips = doll->TotalFlipCount();
-            data.AddStatistics(StatisticsName::FlipsCount, flips);
-            SetMax(data, StatisticsName::MaxFlipsCount, flips);
-            SetMax(data, StatisticsName::MaxSpeed, doll->MaxSpeed());
-            const std::int32_t air = ToCounter(doll->TotalAirTime());
-            data.AddStatistics(StatisticsName::AirTime, air);
-            SetMax(data, StatisticsName::MaxAirTime, air);
-            data.AddStatistics(StatisticsName::TotalDismemberments, static_cast<std::int32_t>(doll->TearedParts().size()));
-        } else if (vehicle) {
-            data.AddStatistics(StatisticsName::BrokenVehicleParts, vehicle->GetBrokenPartsCount());
-        }
-    });
-    auto cached = BaseGameData<PlayerData>::Cached();
-    if (cached) ShowCoins(cached->Coins());
+void Game::SaveResults(const RunOutcome& outcome, const RunResults& results) {
+    // One write: the goal progress and its reward, the record, the coins and the
+    // statistics of the run, so a crash can never keep some of them and lose the others.
+    BaseGameData<PlayerData>::Save([&](PlayerData& data) { WriteResults(data, _tally, outcome, results); });
 }
 
 engine::Routine Game::FireWorks() {
@@ -865,7 +848,7 @@ engine::Routine Game::FireWorks() {
         const glm::vec3 position = origin + glm::vec3(10 * r, engine::Random::Range(-7.0f, 7.0f), 20);
         const float v = engine::Random::Range(0.5f, 1.0f);
         const int n = engine::Random::Range(1, 4);
-        const DeviceData* device = App::GetDeviceData();
+        const DeviceData* device = DeviceData::Current();
         if (device && device->Sound.Value() && sound)
             if (engine::AudioSource* audio = _audio.Get()) {
                 // The mixer has no stereo pan; the burst's side shows in its position only.
@@ -890,13 +873,13 @@ void Game::PauseClick() {
     config.CancelName = Sl::GetValue("ToMenu");
     config.OnCancelAction = [] {
         Game::Clear();
-        Loading::Load("Menu");
+        RunHost::Get().ToMenu();
     };
     config.OnHideAction = [scale] { engine::Time::SetTimeScale(scale); };
-    if (App::CustomLevel && !App::IsOnlineLevel) {
+    if (_request.IsOwnCustom()) {
         config.HasAdditional = true;
         config.AdditionalName = Sl::GetValue("Editor");
-        config.OnAdditionalAction = [] { Loading::Load("LevelEditor"); };
+        config.OnAdditionalAction = [] { RunHost::Get().ToEditor(); };
     }
     MessageBox::Show(config);
 }
@@ -1115,8 +1098,8 @@ void Game::ModeButtonClick() {
     }
     auto cached = BaseGameData<PlayerData>::Cached();
     const std::int32_t coins = cached ? cached->Coins() : 0;
-    const std::string price = "<color=#CCAA00>" + std::to_string(App::MANUAL_MODE_PRICE) + "</color>";
-    if (coins >= App::MANUAL_MODE_PRICE) {
+    const std::string price = "<color=#CCAA00>" + std::to_string(ShopItems::MANUAL_MODE_PRICE) + "</color>";
+    if (coins >= ShopItems::MANUAL_MODE_PRICE) {
         MessageBoxConfig config;
         config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyManualDialog"), price));
         config.SetCancel();
@@ -1132,8 +1115,8 @@ void Game::ModeButtonClick() {
 
 bool Game::BuyManualMode() {
     BaseGameData<PlayerData>::Save([](PlayerData& data) {
-        if (data.GetItemBuyStatus("Manual Mode") || data.Coins() < App::MANUAL_MODE_PRICE) return;
-        data.SetCoins(data.Coins() - App::MANUAL_MODE_PRICE);
+        if (data.GetItemBuyStatus("Manual Mode") || data.Coins() < ShopItems::MANUAL_MODE_PRICE) return;
+        data.SetCoins(data.Coins() - ShopItems::MANUAL_MODE_PRICE);
         data.BuyItem("Manual Mode");
     });
     auto cached = BaseGameData<PlayerData>::Cached();
@@ -1197,7 +1180,7 @@ void Game::ShowTip() {
         graphic->Tint = color;
         engine::Tweens::Fade(graphic, alpha, 0.5f)
             .SetEase(engine::Ease::Linear)
-            .SetDelay(Loading::FadeTime())
+            .SetDelay(RunHost::Get().FadeTime())
             .SetUpdate(engine::TweenUpdate::RealTime)
             .SetTarget(object);
     }
@@ -1225,10 +1208,8 @@ void Game::HideTip() {
 
 void Game::FreeCoinsClick() {
     if (IsDollSimulating()) return;
-    FreeCoinsWindow* window = _freeCoinsWindow.Get();
-    if (!window) return;
     engine::Handle<Game> self(this);
-    window->Show([self] {
+    RunHost::Get().OfferFreeCoins(_freeCoinsWindow.Get(), [self] {
         Game* game = self.Get();
         if (!game) return;
         SlideToLeft(ObjectOf(game->_freeCoinsButton));

@@ -14,6 +14,10 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/goals/goal.h"
+#include "gameplay/run/run_context.h"
+#include "gameplay/run/run_request.h"
+#include "gameplay/run/run_results.h"
+#include "gameplay/run/run_tally.h"
 
 class CameraFollow;
 struct CustomLevel;
@@ -21,7 +25,6 @@ class Doll;
 class DollPose;
 class DynamicText;
 class EndScreen;
-class FreeCoinsWindow;
 class GoalPanel;
 class Indicator;
 class Level;
@@ -45,10 +48,11 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
-/// The run controller, one per run scene, reached as Game::Instanse(). Level parts,
-/// hazards and sounds test Instanse() for null first: outside the run scene (editor,
-/// replay viewer) no live controller stands behind it and they stay inert.
-class Game : public engine::Component {
+/// The run controller, one per run scene. It installs itself as the run context its
+/// pieces ask (RunContext::Current(); Game::Instanse() names the same controller):
+/// outside the run scene (editor, replay viewer) none stands behind it and the pieces
+/// stay inert. What it needs of the application it asks of the RunHost.
+class Game : public engine::Component, public RunContext {
 public:
     /// A controller with no listeners attached yet.
     Game();
@@ -97,6 +101,21 @@ public:
 
     /// Raised when the run is launched; bombs and turrets start their timers on it.
     engine::Event<> StartFlingout;
+
+    // The run as its pieces see it.
+    void AddPoints(ScoreType type, std::int32_t amount) override;
+    RunTally& Tally() override { return _tally; }
+    const ::Goal* CurrentGoal() const override { return GetGoal(); }
+    float GoalProgress() const override { return _goalValue; }
+    void SetGoalProgress(float value) override { _goalValue = value; }
+    ReplayManager* Recorder() const override { return GetReplayManager(); }
+    ::Doll* RunDoll() const override { return GetDoll(); }
+    Vehicle* RunVehicle() const override { return GetVehicle(); }
+    CameraFollow* Camera() const override;
+    bool IsCustomLevel() const override { return _request.IsCustom(); }
+    engine::Event<>& Launched() override { return StartFlingout; }
+    /// The level this run was asked to build.
+    const RunRequest& Request() const { return _request; }
 
     /// Steps the start pose back (wrapping); nothing while the doll simulates.
     void PrevPose();
@@ -149,9 +168,6 @@ public:
     /// Whether the countdown is running.
     bool IsCountingDown() const { return static_cast<bool>(_countdown); }
 
-    /// Builds a custom level into the run (the level code installs it); null when it
-    /// cannot. Without it a custom level is refused with a log line.
-    static inline std::function<::Level*(const CustomLevel& level, engine::GameObject* floor)> CustomLevelLoader;
     /// A launch power for a scripted run: the next set-up launches with it once done
     /// (and clears it, so a restart waits for the player).
     static inline std::optional<float> LaunchWhenReady;
@@ -220,8 +236,8 @@ public:
     engine::Handle<MyButton> _vehicleButton;
     /// Opens the free-coins window.
     engine::Handle<MyButton> _freeCoinsButton;
-    /// Rewarded-video coins window (found in the scene when not set).
-    engine::Handle<FreeCoinsWindow> _freeCoinsWindow;
+    /// The object of the rewarded-video coins window, which the application drives.
+    engine::Handle<engine::GameObject> _freeCoinsWindow;
     /// The item picker.
     engine::Handle<Window> _window;
     /// Countdown and final text.
@@ -278,8 +294,8 @@ private:
     engine::Routine EndCountDown(int amount);
     void Complete();
     void ShowFinalText();
-    bool GoalCompletedWith(float goalValue) const;
-    void SaveResults(std::int32_t coins, std::optional<std::int32_t> record, const std::string& levelName);
+    RunOutcome Outcome(const std::string& levelName, std::int32_t bestScore) const;
+    void SaveResults(const RunOutcome& outcome, const RunResults& results);
     engine::Routine FireWorks();
     void PauseClick();
     void OpenPicker(WindowType type, engine::GameObject* at);
@@ -305,5 +321,7 @@ private:
     engine::Handle<::Doll> _doll;
     engine::Handle<::Level> _level;
     float _goalValue = 0;
+    RunTally _tally;
+    RunRequest _request;
     std::unique_ptr<Wiring> _wiring;
 };

@@ -9,7 +9,6 @@
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/motion/look_at.h"
 #include "gameplay/motion/rotator.h"
-#include "app/free_coins_window.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/canvas_group.h"
 #include "gameplay/doll/doll.h"
@@ -27,6 +26,8 @@
 #include "ui/widgets/picker_window.h"
 #include "gameplay/run/power_bar.h"
 #include "gameplay/run/score_panel.h"
+#include "gameplay/run/score_replay_element.h"
+#include "replay/replay_types.h"
 
 void RegisterRunTypes() {
     static bool done = false;
@@ -120,4 +121,10 @@ void RegisterRunTypes() {
         .Field("_floor", &Game::_floor)
         .Field("_backGenerator", &Game::_backGenerator)
         .Field("_fireworksSound", &Game::_fireworksSound);
+    // The score's replay element sits beside the panel it records.
+    RegisterReplayTypes();
+    Types::Register<ScoreReplayElement>("ScoreReplayElement")
+        .Field("_scorePanel", &ScoreReplayElement::_scorePanel)
+        .Field("_scoreReplayText", &ScoreReplayElement::_scoreReplayText)
+        .Field("_score", &ScoreReplayElement::_score);
 }

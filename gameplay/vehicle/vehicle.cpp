@@ -13,7 +13,7 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/vehicle/vehicle_part.h"
 #include "gameplay/vehicle/vehicle_wheel.h"
 
@@ -122,7 +122,7 @@ void Vehicle::AddForce(glm::vec2 force) {
 }
 
 void Vehicle::OnPhysicsStep() {
-    if (!Game::Instanse()) return;
+    if (!RunContext::Current()) return;
 
     if (engine::Rigidbody* move = _moveBody.Get()) move->AddRelativeForce(_moveBodyForce * _flingoutPower);
 

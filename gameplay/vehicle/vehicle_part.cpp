@@ -12,10 +12,9 @@
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/level/ground.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
-#include "gameplay/run/score_panel.h"
+#include "gameplay/run/run_context.h"
+#include "gameplay/run/run_tally.h"
 #include "gameplay/vehicle/vehicle.h"
-#include "replay/replay_manager.h"
 
 VehiclePart::VehiclePart() = default;
 VehiclePart::~VehiclePart() = default;
@@ -36,11 +35,13 @@ void VehiclePart::OnCreate() {
 
 void VehiclePart::OnStart() {
     GroundDedector::OnStart();
-    _path = ReplayManager::GetGameObjectPath(Owner());
+    _path = RunContext::PathOf(Owner());
 }
 
 void VehiclePart::OnJointBreak(engine::Joint& joint, float breakForce) {
     GroundDedector::OnJointBreak(joint, breakForce);
+    if (RunContext* run = RunContext::Current(); run && !_isBroken && run->RunVehicle() == GetVehicle())
+        run->Tally().BrokenParts += 1;
     _isBroken = true;
     auto* body = Owner().GetComponent<engine::Rigidbody>();
     // A joint never holds more than its limit: what the step reports beyond it is the
@@ -52,20 +53,12 @@ void VehiclePart::OnJointBreak(engine::Joint& joint, float breakForce) {
 
     Crash(s, point);
 
-    Game* game = Game::Instanse();
-    if (game) {
-        if (ScorePanel* score = game->GetScorePanel()) {
-            const double points = std::nearbyint(static_cast<double>(s) * 100.0);
-            score->AddScore(static_cast<std::int32_t>(std::clamp(points, 0.0, 2147483647.0)), ScoreType::VehicleBreak,
-                            {}, true);
-        }
-        if (const Goal* goal = game->GetGoal(); goal && goal->Type() == GoalType::VehicleParts) game->AddGoalValue(1.0f);
-    }
+    const double points = std::nearbyint(static_cast<double>(s) * 100.0);
+    RunContext::AddScore(ScoreType::VehicleBreak, static_cast<std::int32_t>(std::clamp(points, 0.0, 2147483647.0)));
+    RunContext::CountGoal(GoalType::VehicleParts);
     if (RandomAudio* audio = _crashAudio.Get()) audio->Play(s * 0.125f);
 
-    if (game)
-        if (ReplayManager* replay = game->GetReplayManager(); replay && replay->IsRecording())
-            replay->AddEvent(_path, "ShowCrash", DustText{s, {point}}.Format());
+    if (RunContext::IsRecording()) RunContext::AddEvent(_path, "ShowCrash", DustText{s, {point}}.Format());
 }
 
 void VehiclePart::Crash(float strength, glm::vec3 point) const {

@@ -9,7 +9,9 @@
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "gameplay/vehicle/vehicle_part.h"
+#include "gameplay/vehicle/vehicle_replay_element.h"
 #include "gameplay/vehicle/vehicle_wheel.h"
+#include "replay/replay_types.h"
 
 void RegisterVehicleTypes() {
     static bool done = false;
@@ -43,4 +45,8 @@ void RegisterVehicleTypes() {
         .Field("_particleName", &VehicleWheel::_particleName)
         .Field("_angularSpeed", &VehicleWheel::_angularSpeed)
         .Method("ShowDust", &VehicleWheel::ShowDust);
+    // The vehicle's replay elements sit beside what they record; their base comes first.
+    RegisterReplayTypes();
+    engine::Types::Register<VehicleReplayElement>("VehicleReplayElement");
+    engine::Types::Register<VehicleWheelReplayElement>("VehicleWheelReplayElement").Base<ReplayElement2D>();
 }

@@ -12,8 +12,7 @@
 #include "gameplay/effects/particles_manager.h"
 #include "gameplay/level/ground.h"
 #include "gameplay/physics/migration_coefficients.h"
-#include "gameplay/run/game.h"
-#include "replay/replay_manager.h"
+#include "gameplay/run/run_context.h"
 
 namespace {
 
@@ -114,9 +113,7 @@ void VehicleWheel::OnContactStay(const engine::Collision& collision) {
     const glm::vec3 point{collision.Contacts.front().Point, 0.0f};
     effect->Emit(point, 0.0f, s);
 
-    if (Game* game = Game::Instanse())
-        if (ReplayManager* replay = game->GetReplayManager(); replay && replay->IsRecording())
-            replay->AddEvent(Path(), "ShowDust", DustText{s, {point}}.Format());
+    if (RunContext::IsRecording()) RunContext::AddEvent(Path(), "ShowDust", DustText{s, {point}}.Format());
 }
 
 void VehicleWheel::ShowDust(const std::string& parameters) {

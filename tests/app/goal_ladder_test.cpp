@@ -1,4 +1,4 @@
-#include "app/goal_ladder.h"
+#include "foundation/goals/goal_ladder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "app/app.h"
-#include "app/introspective_sort.h"
+#include "foundation/goals/introspective_sort.h"
 #include "engine/base/random.h"
 #include "tests/app/app_fixture.h"
 

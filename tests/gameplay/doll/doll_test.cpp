@@ -370,9 +370,10 @@ TEST_F(DollTestCase, TopSpeedCountsOnBuiltInLevelsOnly) {
     for (const Case& c : cases) {
         ResetEngine();
         engine::PhysicsWorld::Get().Reset();
+        // The run takes the level it is asked for when it is made.
+        if (c.custom) App::CustomLevel = std::make_shared<CustomLevel>("Mine");
         MakeGame();
         game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
-        if (c.custom) App::CustomLevel = std::make_shared<CustomLevel>("Mine");
         Doll* doll = MakeDoll("Simple", "1 Standing", {0, 100});
         LaunchInPlace(*doll);
         Physics(30);

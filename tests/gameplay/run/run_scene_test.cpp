@@ -112,7 +112,9 @@ TEST_F(RunSceneTest, ScriptedRunEndsWithCountdownResultsAndOneSave) {
         EXPECT_EQ(it->Coins(), 40) << "nothing of the run is written before its results";
         EXPECT_EQ(it->GetLevelRecord("Simple Stairs"), 0);
     }
-    EXPECT_EQ(results->Coins(), 40 + coins);
+    // The run met the first goal ("Score 2000 points at once"): its reward is in the same write.
+    ASSERT_EQ(results->GoalIndex(), 1) << "the scripted run meets the first goal";
+    EXPECT_EQ(results->Coins(), 40 + coins + App::Goals()[0].Reward());
     EXPECT_EQ(results->GetLevelRecord("Simple Stairs"), score);
     EXPECT_EQ(results->GetStatistics(StatisticsName::BestScore), score);
     EXPECT_EQ(results->GetStatistics(StatisticsName::BrokenBones), game->GetDoll()->TotalBoneBreaksCount());

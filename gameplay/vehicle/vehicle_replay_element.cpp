@@ -1,4 +1,4 @@
-#include "replay/vehicle_replay_element.h"
+#include "gameplay/vehicle/vehicle_replay_element.h"
 
 #include <memory>
 #include <stdexcept>

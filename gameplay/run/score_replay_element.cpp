@@ -1,4 +1,4 @@
-#include "replay/score_replay_element.h"
+#include "gameplay/run/score_replay_element.h"
 
 #include <cmath>
 #include <memory>

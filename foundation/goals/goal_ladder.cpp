@@ -1,9 +1,9 @@
-#include "app/goal_ladder.h"
+#include "foundation/goals/goal_ladder.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "app/introspective_sort.h"
+#include "foundation/goals/introspective_sort.h"
 #include "engine/base/random.h"
 
 std::vector<GoalVariant> GoalLadder::Series() {
@@ -84,3 +84,16 @@ std::vector<Goal> GoalLadder::Generate() {
     }
     return goals;
 }
+
+namespace {
+
+std::vector<Goal>& Installed() {
+    static std::vector<Goal> goals;
+    return goals;
+}
+
+}  // namespace
+
+const std::vector<Goal>& GoalLadder::Goals() { return Installed(); }
+
+void GoalLadder::Install(std::vector<Goal> goals) { Installed() = std::move(goals); }

@@ -22,4 +22,10 @@ public:
     static std::vector<Goal> Generate();
     /// The seed of the shuffle.
     static constexpr std::int32_t SEED = 24;
+
+    /// The ladder of this process in ladder order (empty until Install);
+    /// PlayerData::GoalIndex indexes it.
+    static const std::vector<Goal>& Goals();
+    /// Makes `goals` the ladder of the process (start-up installs Generate()).
+    static void Install(std::vector<Goal> goals);
 };

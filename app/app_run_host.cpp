@@ -1,0 +1,40 @@
+#include "app/app_run_host.h"
+
+#include <memory>
+
+#include "app/app.h"
+#include "app/free_coins_window.h"
+#include "app/loading.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "gameplay/run/run_host.h"
+
+namespace {
+
+class AppRunHost final : public RunHost {
+public:
+    void EnsureStarted() override { App::Init(); }
+    void Restart() override { Loading::Load("Game"); }
+    void ToMenu() override { Loading::Load("Menu"); }
+    void ToEditor() override { Loading::Load("LevelEditor"); }
+    void ToReplayViewer() override { Loading::Load("Replay"); }
+    void HandOverRecording(std::shared_ptr<Replay> replay, std::shared_ptr<FlingoutData> record) override {
+        App::Replay = std::move(replay);
+        App::ReplayData = std::move(record);
+    }
+    void OfferFreeCoins(engine::GameObject* object, std::function<void()> onReward) override {
+        FreeCoinsWindow* window = object ? object->GetComponent<FreeCoinsWindow>() : nullptr;
+        if (!window) return;
+        window->Show(std::move(onReward));
+    }
+    float FadeTime() const override { return Loading::FadeTime(); }
+};
+
+}  // namespace
+
+void InstallAppRunHost() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RunHost::Install(std::make_unique<AppRunHost>());
+}
