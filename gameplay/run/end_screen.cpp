@@ -10,7 +10,7 @@
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/utilities/ks_utilites.h"
-#include "gameplay/run/game.h"
+#include "gameplay/run/run_choices.h"
 #include "gameplay/run/run_host.h"
 #include "gameplay/run/run_results.h"
 #include "gameplay/shop/shop_items.h"
@@ -48,7 +48,7 @@ void EndScreen::OnStart() {
         _restartListener = restart->AddOnClickListener([] { RunHost::Get().Restart(); });
     if (auto* menu = _menuButton.Get())
         _menuListener = menu->AddOnClickListener([] {
-            Game::Clear();
+            RunChoices::Current().Clear();
             RunHost::Get().ToMenu();
         });
     if (auto* editor = _editorButton.Get())

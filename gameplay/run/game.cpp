@@ -39,7 +39,6 @@
 #include "gameplay/doll/doll_pose.h"
 #include "gameplay/effects/particle_element.h"
 #include "gameplay/effects/particles_manager.h"
-#include "gameplay/level/custom_level_load.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_colors.h"
 #include "gameplay/level/prop.h"
@@ -47,6 +46,7 @@
 #include "gameplay/run/end_screen.h"
 #include "gameplay/run/goal_panel.h"
 #include "gameplay/run/power_bar.h"
+#include "gameplay/run/run_assembly.h"
 #include "gameplay/run/run_host.h"
 #include "gameplay/run/score_panel.h"
 #include "gameplay/shop/shop_items.h"
@@ -98,30 +98,6 @@ void SlideToLeft(GameObject* object) {
     if (object && object->ActiveSelf()) PanelSlide::ToLeft(object);
 }
 
-/// A copy of the template at `path` as a child of `parent`; null (logged) when the
-/// resource is missing or cannot be built, so a bad choice never ends the run scene.
-GameObject* MakeFromResource(const std::string& path, GameObject& parent) {
-    std::shared_ptr<const engine::Template> tmpl;
-    try {
-        tmpl = engine::Assets::LoadTemplate(path);
-    } catch (const std::exception& error) {
-        engine::Log::Error("Game: cannot read '" + path + "': " + error.what());
-        return nullptr;
-    }
-    if (!tmpl || tmpl->roots.empty()) {
-        engine::Log::Error("Game: no template '" + path + "'");
-        return nullptr;
-    }
-    try {
-        GameObject* object = engine::Instantiate(*tmpl, &parent);
-        if (!object) engine::Log::Error("Game: template '" + path + "' made nothing");
-        return object;
-    } catch (const std::exception& error) {
-        engine::Log::Error("Game: cannot build '" + path + "': " + error.what());
-        return nullptr;
-    }
-}
-
 std::int32_t ClampedSum(std::int64_t a, std::int64_t b) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, std::numeric_limits<std::int32_t>::max()));
 }
@@ -155,13 +131,7 @@ Game::Game() : _wiring(std::make_unique<Wiring>()) {}
 
 Game::~Game() = default;
 
-void Game::Clear() {
-    _poseIndex = 0;
-    _propNames.clear();
-    _propNamesSet = false;
-    _vehicleName.clear();
-    _isManualMode = false;
-}
+void Game::Clear() { RunChoices::Current().Clear(); }
 
 ReplayManager* Game::GetReplayManager() const { return _replayManager.Get(); }
 ScorePanel* Game::GetScorePanel() const { return _scorePanel.Get(); }
@@ -278,16 +248,6 @@ void Game::OnDestroy() {
     _wiring->elementClick.Remove();
 }
 
-engine::GameObject* Game::MakeDoll(const std::string& name) {
-    GameObject* object = MakeFromResource("Dolls/" + name, Owner());
-    if (!object && !(ShopCatalogues::Dolls().Count() == 0) && ShopCatalogues::Dolls().begin()->first != name) {
-        engine::Log::Error("Game: doll '" + name + "' is not in the game; the first doll stands in", this);
-        _dollName = ShopCatalogues::Dolls().begin()->first;
-        object = MakeFromResource("Dolls/" + _dollName, Owner());
-    }
-    return object;
-}
-
 void Game::UseDoll(::Doll* doll) {
     _doll = doll;
     _wiring->dollEvents.clear();
@@ -302,29 +262,18 @@ void Game::UseDoll(::Doll* doll) {
 
 void Game::PlaceProp(size_t index, const std::string& name) {
     ::Level* level = _level.Get();
-    if (!level || index >= level->PropPlaceholders.size() || index >= _props.size()) return;
-    PropPlaceholder* placeholder = level->PropPlaceholders[index].Get();
-    if (!placeholder) return;
-    GameObject* object = MakeFromResource("Props/" + name, Owner());
-    if (!object) return;
-    object->GetTransform().SetPosition(placeholder->GetTransform().Position());
-    object->SetName("prop" + std::to_string(index));
-    _props[index] = object->GetComponent<Prop>();
+    if (!level || index >= _props.size()) return;
+    _props[index] = RunAssembly::PlaceProp(*level, index, name, Owner());
 }
 
 void Game::FitPropNames(size_t placeholders) {
-    if (!_propNamesSet) {
-        _propNames.assign(placeholders, std::string());
-        _propNamesSet = true;
-        return;
-    }
-    if (_propNames.size() == placeholders) return;
+    const size_t before = _propNames.size();
     // Chosen on another level (the menu reached from the editor skips Clear): keep the
     // choices that still have a placeholder, never index past the list.
-    engine::Log::Warning("Game: " + std::to_string(_propNames.size()) + " prop choices for a level with " +
-                             std::to_string(placeholders) + " places; fitted to the level",
-                         this);
-    _propNames.resize(placeholders);
+    if (!RunChoices::Current().FitProps(placeholders))
+        engine::Log::Warning("Game: " + std::to_string(before) + " prop choices for a level with " +
+                                 std::to_string(placeholders) + " places; fitted to the level",
+                             this);
 }
 
 engine::Routine Game::SetUp() {
@@ -339,7 +288,7 @@ engine::Routine Game::SetUp() {
     for (GameObject* root : engine::World::Get().Roots())
         if ((doll = root->GetComponentInChildren<::Doll>())) break;
     if (!doll) {
-        if (GameObject* object = MakeDoll(_dollName)) doll = object->GetComponentInChildren<::Doll>();
+        doll = RunAssembly::MakeDoll(_dollName, Owner());
     } else {
         doll->GetTransform().SetParent(&GetTransform(), true);
     }
@@ -348,21 +297,12 @@ engine::Routine Game::SetUp() {
 
     ::Level* level = nullptr;
     if (_request.IsCustom()) {
-        level = LoadCustomLevel();
+        level = RunAssembly::MakeLevel(_request, Owner(), _floor.Get());
         SetActive(_backGenerator.Get(), true);
     } else {
         for (GameObject* root : engine::World::Get().Roots())
             if ((level = root->GetComponentInChildren<::Level>())) break;
-        if (!level) {
-            std::string name = _request.LevelName;
-            if (name.empty() && !(ShopCatalogues::Levels().Count() == 0)) name = ShopCatalogues::Levels().begin()->first;
-            GameObject* object = MakeFromResource("Levels/" + name, Owner());
-            if (!object && !(ShopCatalogues::Levels().Count() == 0) && ShopCatalogues::Levels().begin()->first != name) {
-                engine::Log::Error("Game: level '" + name + "' is not in the game; the first level stands in", this);
-                object = MakeFromResource("Levels/" + ShopCatalogues::Levels().begin()->first, Owner());
-            }
-            if (object) level = object->GetComponentInChildren<::Level>();
-        }
+        if (!level) level = RunAssembly::MakeLevel(_request, Owner(), _floor.Get());
         if (level) level->SetPropPlaceholdersVisibility(false);
     }
     _level = level;
@@ -381,9 +321,7 @@ engine::Routine Game::SetUp() {
 
     const size_t placeholders = level ? level->PropPlaceholders.size() : 0;
     FitPropNames(placeholders);
-    _props.assign(placeholders, nullptr);
-    for (size_t i = 0; i < _propNames.size(); ++i)
-        if (!_propNames[i].empty()) PlaceProp(i, _propNames[i]);
+    _props = RunAssembly::PlaceProps(level, _propNames, Owner());
     if (placeholders == 0) {
         if (MyButton* props = _propsButton.Get()) {
             props->SetIsEnabled(false);
@@ -393,10 +331,8 @@ engine::Routine Game::SetUp() {
 
     if (_vehicleName == "None") _vehicleName.clear();
     if (!_vehicleName.empty()) {
-        GameObject* object = MakeFromResource("Vehicles/" + _vehicleName, Owner());
-        _vehicle = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
+        _vehicle = RunAssembly::MakeVehicle(_vehicleName, Owner());
         if (!_vehicle) {
-            engine::Log::Error("Game: vehicle '" + _vehicleName + "' is not in the game; the run goes on foot", this);
             _vehicleName.clear();
             _isManualMode = false;
         }
@@ -468,14 +404,6 @@ engine::Routine Game::SetUp() {
     }
 }
 
-::Level* Game::LoadCustomLevel() {
-    try {
-        return ::LoadCustomLevel(*_request.CustomLevel, _floor.Get());
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Game: cannot build the custom level: ") + error.what(), this);
-        return nullptr;
-    }
-}
 
 void Game::RefreshBadges() {
     if (Indicator* badge = _newVehiclesIndicator.Get()) badge->SetValue(ShopItems::AvailableCount(ShopCatalogues::Vehicles()));
@@ -969,7 +897,7 @@ void Game::SelectWindowElement(WindowType windowType, ScrollElement* element) {
 
 void Game::SelectDoll(const std::string& name) {
     if (name == _dollName && _doll) return;
-    GameObject* object = MakeFromResource("Dolls/" + name, Owner());
+    GameObject* object = RunAssembly::MakeFromResource("Dolls/" + name, Owner());
     ::Doll* doll = object ? object->GetComponentInChildren<::Doll>() : nullptr;
     if (!doll) {
         engine::Log::Error("Game: doll '" + name + "' cannot be made; the present doll stays", this);
@@ -988,7 +916,7 @@ void Game::SelectVehicle(const std::string& name) {
     Vehicle* made = nullptr;
     GameObject* object = nullptr;
     if (!wanted.empty()) {
-        object = MakeFromResource("Vehicles/" + wanted, Owner());
+        object = RunAssembly::MakeFromResource("Vehicles/" + wanted, Owner());
         made = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
         if (!made) {
             engine::Log::Error("Game: vehicle '" + wanted + "' cannot be made; the present choice stays", this);

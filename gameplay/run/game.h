@@ -14,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "foundation/goals/goal.h"
+#include "gameplay/run/run_choices.h"
 #include "gameplay/run/run_context.h"
 #include "gameplay/run/run_request.h"
 #include "gameplay/run/run_results.h"
@@ -187,19 +188,20 @@ public:
     /// The prop chosen for each placeholder, empty where none (class-wide).
     static const std::vector<std::string>& PropNames() { return _propNames; }
 
-    // Class-wide choices, kept across reloads of the run scene for the process.
+    // Class-wide choices, kept across reloads of the run scene for the process: the
+    // fields of RunChoices::Current(), under the names the run has always used.
     /// Index of the chosen start pose.
-    static inline std::int32_t _poseIndex = 0;
+    static inline std::int32_t& _poseIndex = RunChoices::Current().PoseIndex;
     /// Prop per placeholder; empty until the first set-up on a level.
-    static inline std::vector<std::string> _propNames;
+    static inline std::vector<std::string>& _propNames = RunChoices::Current().PropNames;
     /// Whether _propNames has been sized for a level (none until the first set-up).
-    static inline bool _propNamesSet = false;
+    static inline bool& _propNamesSet = RunChoices::Current().PropNamesSet;
     /// Chosen vehicle; empty means on foot.
-    static inline std::string _vehicleName;
+    static inline std::string& _vehicleName = RunChoices::Current().VehicleName;
     /// Chosen doll.
-    static inline std::string _dollName;
+    static inline std::string& _dollName = RunChoices::Current().DollName;
     /// Manual driving chosen.
-    static inline bool _isManualMode = false;
+    static inline bool& _isManualMode = RunChoices::Current().IsManualMode;
 
     // Scene data.
     /// The run camera.
@@ -272,11 +274,9 @@ private:
     struct Wiring;
 
     engine::Routine SetUp();
-    engine::GameObject* MakeDoll(const std::string& name);
     void UseDoll(::Doll* doll);
     void PlaceProp(size_t index, const std::string& name);
     void FitPropNames(size_t placeholders);
-    ::Level* LoadCustomLevel();
     void RefreshBadges();
     void WireHandlers();
     void ApplyPose();

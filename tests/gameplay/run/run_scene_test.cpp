@@ -129,6 +129,10 @@ TEST_F(RunSceneTest, ScriptedRunEndsWithCountdownResultsAndOneSave) {
     ASSERT_NE(coinsRow, nullptr);
     EXPECT_TRUE(IsShown(coinsRow));
     EXPECT_EQ(coinsRow->Text, std::to_string(coins));
+    // The goal line shows this run's progress, not the record's before (or after) it.
+    engine::TextLabel* goalLine = game->_endScreen->_goalText.Get();
+    ASSERT_NE(goalLine, nullptr);
+    EXPECT_NE(goalLine->Text.find("(2000 / 2000)"), std::string::npos) << goalLine->Text;
     ASSERT_NE(App::ReplayData, nullptr);
     EXPECT_EQ(App::ReplayData->Score(), score);
     EXPECT_EQ(App::ReplayData->LevelName(), "Simple Stairs");
@@ -139,6 +143,7 @@ TEST_F(RunSceneTest, ScriptedRunEndsWithCountdownResultsAndOneSave) {
 
     auto onDisk = Store::Load();
     ASSERT_NE(onDisk, nullptr);
+    EXPECT_EQ(onDisk->Coins(), 40 + coins + App::Goals()[0].Reward()) << "the end screen pays nothing itself";
     EXPECT_EQ(onDisk->GetLevelRecord("Simple Stairs"), score);
     EXPECT_EQ(onDisk->GetStatistics(StatisticsName::StartsCount), 1);
 }
