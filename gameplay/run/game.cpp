@@ -48,6 +48,8 @@
 #include "gameplay/run/power_bar.h"
 #include "gameplay/run/run_assembly.h"
 #include "gameplay/run/run_host.h"
+#include "gameplay/run/run_panels.h"
+#include "gameplay/run/run_shop.h"
 #include "gameplay/run/score_panel.h"
 #include "gameplay/shop/shop_items.h"
 #include "gameplay/run/static_scenery.h"
@@ -64,39 +66,7 @@
 namespace {
 
 using engine::GameObject;
-
-GameObject* ObjectOf(engine::Component* component) { return component ? &component->Owner() : nullptr; }
-
-template <class T>
-GameObject* ObjectOf(const engine::Handle<T>& handle) {
-    return ObjectOf(static_cast<engine::Component*>(handle.Get()));
-}
-
-void SetActive(GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-/// Panels that slide in once the scene shows wait for the loading overlay's fade.
-float SlideDelay(bool withDelay) { return withDelay ? RunHost::Get().FadeTime() : 0.0f; }
-
-void SlideFromBottom(GameObject* object, bool withDelay) {
-    if (object) PanelSlide::FromBottom(object, SlideDelay(withDelay));
-}
-void SlideFromRight(GameObject* object, bool withDelay) {
-    if (object) PanelSlide::FromRight(object, SlideDelay(withDelay));
-}
-void SlideFromLeft(GameObject* object, bool withDelay) {
-    if (object) PanelSlide::FromLeft(object, SlideDelay(withDelay));
-}
-void SlideToBottom(GameObject* object) {
-    if (object && object->ActiveSelf()) PanelSlide::ToBottom(object);
-}
-void SlideToRight(GameObject* object) {
-    if (object && object->ActiveSelf()) PanelSlide::ToRight(object);
-}
-void SlideToLeft(GameObject* object) {
-    if (object && object->ActiveSelf()) PanelSlide::ToLeft(object);
-}
+using namespace RunPanels;
 
 std::int32_t ClampedSum(std::int64_t a, std::int64_t b) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, std::numeric_limits<std::int32_t>::max()));
@@ -127,7 +97,7 @@ struct Game::Wiring {
     }
 };
 
-Game::Game() : _wiring(std::make_unique<Wiring>()) {}
+Game::Game() : _wiring(std::make_unique<Wiring>()), _shop(std::make_unique<RunShop>(*this)) {}
 
 Game::~Game() = default;
 
@@ -233,8 +203,7 @@ void Game::OnCreate() {
     MusicManager::Init();
     MusicManager::StopMusic(false);
     if (_dollName.empty() && !(ShopCatalogues::Dolls().Count() == 0)) _dollName = ShopCatalogues::Dolls().begin()->first;
-    _isManualModeOpened = cached && cached->GetItemBuyStatus("Manual Mode");
-    SetActive(_manualModeLock.Get(), !_isManualModeOpened);
+    _shop->Init();
 }
 
 void Game::OnStart() { StartRoutine(SetUp()); }
@@ -423,23 +392,23 @@ void Game::WireHandlers() {
     });
     w.Add(_prevButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { PrevPose(); });
     w.Add(_nextButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { NextPose(); });
-    w.Add(_propsButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { EnterPropsMode(); });
+    w.Add(_propsButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { _shop->EnterPropsMode(); });
     w.Add(_vehicleButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners,
-          [this] { OpenPicker(WindowType::Vehicles, ObjectOf(_vehicleButton)); });
+          [this] { _shop->OpenPicker(WindowType::Vehicles, ObjectOf(_vehicleButton)); });
     w.Add(_charButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners,
-          [this] { OpenPicker(WindowType::Doll, ObjectOf(_charButton)); });
+          [this] { _shop->OpenPicker(WindowType::Doll, ObjectOf(_charButton)); });
     w.Add(_freeCoinsButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { FreeCoinsClick(); });
     w.Add(_pauseButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { PauseClick(); });
     w.Add(_replayButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [] { RunHost::Get().ToReplayViewer(); });
-    w.Add(_changeModeButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { ModeButtonClick(); });
+    w.Add(_changeModeButton, &MyButton::AddOnClickListener, &MyButton::RemoveOnClickListeners, [this] { _shop->ModeButtonClick(); });
     w.Add(_accelerateButton, &MyButton::AddOnDownListener, &MyButton::RemoveOnDownListeners, [this] { AccelerateDown(); });
     w.Add(_accelerateButton, &MyButton::AddOnUpListener, &MyButton::RemoveOnUpListeners, [this] { SetThrottle(0); });
     w.Add(_stopButton, &MyButton::AddOnDownListener, &MyButton::RemoveOnDownListeners, [this] { SetThrottle(-1); });
     w.Add(_stopButton, &MyButton::AddOnUpListener, &MyButton::RemoveOnUpListeners, [this] { SetThrottle(0); });
     if (::Level* level = _level.Get())
-        w.placeholderClick = level->PropPlaceholderClick.Add([this](PropPlaceholder* p) { OnPropPlaceholderClick(p); });
+        w.placeholderClick = level->PropPlaceholderClick.Add([this](PropPlaceholder* p) { _shop->OnPropPlaceholderClick(p); });
     if (Window* window = _window.Get())
-        w.elementClick = window->ElementClick.Add([this](WindowType type, ScrollElement* e) { WindowOnElementClick(type, e); });
+        w.elementClick = window->ElementClick.Add([this](WindowType type, ScrollElement* e) { _shop->WindowOnElementClick(type, e); });
 }
 
 // --- poses ------------------------------------------------------------------------
@@ -505,26 +474,26 @@ bool Game::IsPowerSwinging() const {
 }
 
 void Game::PlayButtonDown() {
-    if (_propsMode || IsDollSimulating()) return;
+    if (_shop->IsPropsMode() || IsDollSimulating()) return;
     HideTip();
     StartPowerSwing();
 }
 
 void Game::PlayButtonEnter() {
-    if (_propsMode || !engine::Host::CurrentInput().PointerHeld() || IsDollSimulating() || IsPowerSwinging()) return;
+    if (_shop->IsPropsMode() || !engine::Host::CurrentInput().PointerHeld() || IsDollSimulating() || IsPowerSwinging()) return;
     StartPowerSwing();
     HideTip();
 }
 
 void Game::PlayButtonExit() {
-    if (_propsMode || IsDollSimulating()) return;
+    if (_shop->IsPropsMode() || IsDollSimulating()) return;
     StopPowerSwing();
     if (PowerBar* bar = _powerBar.Get()) bar->SetValue(0);
 }
 
 void Game::PlayButtonClick() {
-    if (_propsMode) {
-        LeavePropsMode();
+    if (_shop->IsPropsMode()) {
+        _shop->LeavePropsMode();
         return;
     }
     if (IsDollSimulating()) {
@@ -812,287 +781,20 @@ void Game::PauseClick() {
     MessageBox::Show(config);
 }
 
-// --- choices before the launch ---------------------------------------------------------
+// --- the shop ------------------------------------------------------------------------
 
-void Game::OpenPicker(WindowType type, GameObject* at) {
-    if (IsDollSimulating()) return;
-    Window* window = _window.Get();
-    if (!window || !at) return;
-    window->Show(type, glm::vec2(at->GetTransform().Position()));
-}
+void Game::OnPropPlaceholderClick(PropPlaceholder* placeholder) { _shop->OnPropPlaceholderClick(placeholder); }
+void Game::WindowOnElementClick(WindowType type, ScrollElement* element) { _shop->WindowOnElementClick(type, element); }
+void Game::SelectWindowElement(WindowType type, ScrollElement* element) { _shop->SelectWindowElement(type, element); }
+bool Game::BuyWindowElement(WindowType type, ScrollElement* element) { return _shop->BuyWindowElement(type, element); }
+bool Game::BuyManualMode() { return _shop->BuyManualMode(); }
+void Game::ModeButtonClick() { _shop->ModeButtonClick(); }
+void Game::ChangeManualMode() { _shop->ChangeManualMode(); }
+void Game::EnterPropsMode() { _shop->EnterPropsMode(); }
+bool Game::IsManualModeOpened() const { return _shop->IsManualModeOpened(); }
+bool Game::IsPropsMode() const { return _shop->IsPropsMode(); }
 
-void Game::OnPropPlaceholderClick(PropPlaceholder* propPlaceholder) {
-    Window* window = _window.Get();
-    if (!propPlaceholder || !window || window->IsVisible() || IsDollSimulating()) return;
-    _propPlaceholder = propPlaceholder;
-    glm::vec2 at(propPlaceholder->GetTransform().Position());
-    CameraFollow* follow = _cameraFollow.Get();
-    engine::Camera* camera = follow ? follow->GetCamera() : nullptr;
-    if (camera) {
-        // The picker opens at the placeholder's point on the screen, in the canvas's world space.
-        const glm::vec2 pixel = camera->WorldToScreen(propPlaceholder->GetTransform().Position());
-        if (auto* canvas = window->Owner().GetComponentInParent<engine::Canvas>(true))
-            at = glm::vec2(canvas->ScreenToWorld(pixel));
-    }
-    window->Show(WindowType::Props, at);
-}
-
-void Game::WindowOnElementClick(WindowType windowType, ScrollElement* element) {
-    if (!element) return;
-    if (!element->IsLocked()) {
-        SelectWindowElement(windowType, element);
-        return;
-    }
-    if (element->Price() > Coins()) return;
-    engine::Handle<ScrollElement> handle(element);
-    MessageBoxConfig config;
-    config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyDialog"), element->Text()));
-    config.SetCancel();
-    // The message box outlives the run scene: the answer finds the controller by handle.
-    engine::Handle<Game> self(this);
-    config.SetOk([self, windowType, handle] {
-        Game* game = self.Get();
-        ScrollElement* e = handle.Get();
-        if (game && e) game->BuyWindowElement(windowType, e);
-    });
-    MessageBox::Show(config);
-}
-
-bool Game::BuyWindowElement(WindowType windowType, ScrollElement* element) {
-    if (!element) return false;
-    const std::string name = element->Name();
-    const std::int32_t price = std::max(element->Price(), 0);
-    bool bought = false;
-    // The coins and the item in one write: a crash between two writes could take the
-    // coins without granting the item.
-    BaseGameData<PlayerData>::Save([&](PlayerData& data) {
-        if (data.GetItemBuyStatus(name) || data.Coins() < price) return;
-        data.SetCoins(data.Coins() - price);
-        data.BuyItem(name);
-        bought = true;
-    });
-    auto cached = BaseGameData<PlayerData>::Cached();
-    if (!cached || !cached->GetItemBuyStatus(name)) {
-        engine::Log::Warning("Game: '" + name + "' was not bought", this);
-        return false;
-    }
-    ShowCoins(cached->Coins());
-    element->SetIsLocked(false);
-    RefreshBadges();
-    SelectWindowElement(windowType, element);
-    return bought;
-}
-
-void Game::SelectWindowElement(WindowType windowType, ScrollElement* element) {
-    if (element) {
-        const std::string& name = element->Name();
-        switch (windowType) {
-            case WindowType::Doll: SelectDoll(name); break;
-            case WindowType::Vehicles: SelectVehicle(name); break;
-            case WindowType::Props: SelectProp(name); break;
-        }
-    }
-    if (Window* window = _window.Get()) window->Hide();
-}
-
-void Game::SelectDoll(const std::string& name) {
-    if (name == _dollName && _doll) return;
-    GameObject* object = RunAssembly::MakeFromResource("Dolls/" + name, Owner());
-    ::Doll* doll = object ? object->GetComponentInChildren<::Doll>() : nullptr;
-    if (!doll) {
-        engine::Log::Error("Game: doll '" + name + "' cannot be made; the present doll stays", this);
-        if (object) engine::World::Destroy(object);
-        return;
-    }
-    if (::Doll* old = _doll.Get()) engine::World::Destroy(&old->Owner());
-    _dollName = name;
-    UseDoll(doll);
-    ApplyPoseAgain();
-}
-
-void Game::SelectVehicle(const std::string& name) {
-    const std::string wanted = name == "None" ? std::string() : name;
-    if (wanted == _vehicleName) return;
-    Vehicle* made = nullptr;
-    GameObject* object = nullptr;
-    if (!wanted.empty()) {
-        object = RunAssembly::MakeFromResource("Vehicles/" + wanted, Owner());
-        made = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
-        if (!made) {
-            engine::Log::Error("Game: vehicle '" + wanted + "' cannot be made; the present choice stays", this);
-            if (object) engine::World::Destroy(object);
-            return;
-        }
-    }
-    if (Vehicle* old = _vehicle.Get()) {
-        engine::World::Destroy(&old->Owner());
-        // Destruction waits for the end of the frame; the pose list must not.
-        old->Owner().SetActive(false);
-    }
-    _vehicleName = wanted;
-    _vehicle = made;
-    if (!made && _isManualMode) ChangeManualMode();
-    SetActive(ObjectOf(_changeModeButton), made != nullptr);
-    _poseIndex = -1;
-    NextPose();
-}
-
-void Game::SelectProp(const std::string& name) {
-    PropPlaceholder* placeholder = _propPlaceholder.Get();
-    if (!placeholder) return;
-    const int k = placeholder->Index();
-    if (k < 0 || static_cast<size_t>(k) >= _propNames.size() || static_cast<size_t>(k) >= _props.size()) {
-        engine::Log::Warning("Game: prop place " + std::to_string(k) + " is not on this level", this);
-        return;
-    }
-    const size_t index = static_cast<size_t>(k);
-    if (name == _propNames[index]) return;
-    if (Prop* old = _props[index].Get()) engine::World::Destroy(&old->Owner());
-    _props[index] = nullptr;
-    _propNames[index] = name;
-    PlaceProp(index, name);
-}
-
-void Game::EnterPropsMode() {
-    if (_propsMode || IsDollSimulating()) return;
-    ::Level* level = _level.Get();
-    _propsMode = true;
-    if (MyButton* play = _playButton.Get()) play->SetIsEnabled(false);
-    if (level) level->SetPropPlaceholdersVisibility(true);
-    if (CameraFollow* follow = _cameraFollow.Get()) {
-        follow->SetIsFollowTarget(false);
-        GameObject* camera = &follow->Owner();
-        const glm::vec2 place = level ? level->CameraPropsPosition() : glm::vec2(camera->GetTransform().Position());
-        engine::Handle<MyButton> play = _playButton;
-        engine::Tweens::Move(camera, {place.x, place.y, camera->GetTransform().Position().z}, 0.75f)
-            .SetEase(engine::Ease::OutExpo)
-            .SetTarget(camera)
-            .OnComplete([play] {
-                if (play) play->SetIsEnabled(true);
-            });
-        engine::Handle<CameraFollow> handle(follow);
-        engine::Tweens::To<float>([handle] { return handle ? handle->OrthoSize() : 0.0f; },
-                                  [handle](float v) {
-                                      if (handle) handle->SetOrthoSize(v);
-                                  },
-                                  level ? level->CameraPropsOrtho() : follow->OrthoSize(), 0.75f)
-            .SetEase(engine::Ease::OutExpo)
-            .SetTarget(camera);
-    } else if (MyButton* play = _playButton.Get()) {
-        play->SetIsEnabled(true);
-    }
-    for (GameObject* button : {ObjectOf(_prevButton), ObjectOf(_nextButton), ObjectOf(_charButton), ObjectOf(_propsButton),
-                               ObjectOf(_vehicleButton)})
-        SlideToBottom(button);
-    SlideFromBottom(_propsTitle.Get(), false);
-    if (MyButton* play = _playButton.Get()) play->SetText(Sl::GetValue("DONE"));
-    if (_vehicle) {
-        SlideToBottom(ObjectOf(_changeModeButton));
-        if (_isManualMode) {
-            SlideFromRight(ObjectOf(_playButton), true);
-            SlideToBottom(ObjectOf(_accelerateButton));
-            SlideToBottom(ObjectOf(_stopButton));
-        } else {
-            HideTip();
-        }
-    } else {
-        HideTip();
-    }
-}
-
-void Game::LeavePropsMode() {
-    _propsMode = false;
-    if (::Level* level = _level.Get()) level->SetPropPlaceholdersVisibility(false);
-    if (CameraFollow* follow = _cameraFollow.Get()) follow->SetIsFollowTarget(true);
-    for (GameObject* button : {ObjectOf(_prevButton), ObjectOf(_nextButton), ObjectOf(_charButton), ObjectOf(_propsButton),
-                               ObjectOf(_vehicleButton)})
-        SlideFromBottom(button, false);
-    SlideToBottom(_propsTitle.Get());
-    if (MyButton* play = _playButton.Get()) play->SetText(Sl::GetValue("START"));
-    if (_vehicle) {
-        SlideFromBottom(ObjectOf(_changeModeButton), true);
-        if (_isManualMode) {
-            SlideToRight(ObjectOf(_playButton));
-            SlideFromBottom(ObjectOf(_accelerateButton), true);
-            SlideFromBottom(ObjectOf(_stopButton), true);
-        }
-    }
-}
-
-void Game::ModeButtonClick() {
-    if (_isManualModeOpened) {
-        ChangeManualMode();
-        return;
-    }
-    auto cached = BaseGameData<PlayerData>::Cached();
-    const std::int32_t coins = cached ? cached->Coins() : 0;
-    const std::string price = "<color=#CCAA00>" + std::to_string(ShopItems::MANUAL_MODE_PRICE) + "</color>";
-    if (coins >= ShopItems::MANUAL_MODE_PRICE) {
-        MessageBoxConfig config;
-        config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyManualDialog"), price));
-        config.SetCancel();
-        engine::Handle<Game> self(this);
-        config.SetOk([self] {
-            if (Game* game = self.Get()) game->BuyManualMode();
-        });
-        MessageBox::Show(config);
-    } else {
-        MessageBox::Show(KSUtilites::ToFormat(Sl::GetValue("NotEnoughMoneyForManual"), price), false, nullptr);
-    }
-}
-
-bool Game::BuyManualMode() {
-    BaseGameData<PlayerData>::Save([](PlayerData& data) {
-        if (data.GetItemBuyStatus("Manual Mode") || data.Coins() < ShopItems::MANUAL_MODE_PRICE) return;
-        data.SetCoins(data.Coins() - ShopItems::MANUAL_MODE_PRICE);
-        data.BuyItem("Manual Mode");
-    });
-    auto cached = BaseGameData<PlayerData>::Cached();
-    if (!cached || !cached->GetItemBuyStatus("Manual Mode")) return false;
-    ShowCoins(cached->Coins());
-    _isManualModeOpened = true;
-    SetActive(_manualModeLock.Get(), false);
-    return true;
-}
-
-void Game::ChangeManualMode() {
-    _isManualMode = !_isManualMode;
-    if (MyButton* mode = _changeModeButton.Get()) {
-        GameObject* object = &mode->Owner();
-        mode->SetIsEnabled(false);
-        engine::Handle<MyButton> handle(mode);
-        engine::Tweens::Scale(object, 0.0f, 0.25f)
-            .SetUpdate(engine::TweenUpdate::RealTime)
-            .SetTarget(object)
-            .OnComplete([self = engine::Handle<Game>(this), handle, object] {
-                if (Game* game = self.Get()) {
-                    SetActive(game->_autoModeImage.Get(), _isManualMode);
-                    SetActive(game->_manualModeImage.Get(), !_isManualMode);
-                }
-                engine::Tweens::Scale(object, 1.0f, 0.5f)
-                    .SetEase(engine::Ease::OutBack)
-                    .SetUpdate(engine::TweenUpdate::RealTime)
-                    .SetTarget(object)
-                    .OnComplete([handle] {
-                        if (handle) handle->SetIsEnabled(true);
-                    });
-            });
-    } else {
-        SetActive(_autoModeImage.Get(), _isManualMode);
-        SetActive(_manualModeImage.Get(), !_isManualMode);
-    }
-    if (_isManualMode) {
-        HideTip();
-        SlideToRight(ObjectOf(_playButton));
-        SlideFromBottom(ObjectOf(_stopButton), true);
-        SlideFromBottom(ObjectOf(_accelerateButton), true);
-    } else {
-        ShowTip();
-        SlideFromRight(ObjectOf(_playButton), true);
-        SlideToBottom(ObjectOf(_accelerateButton));
-        SlideToBottom(ObjectOf(_stopButton));
-    }
-}
+// --- the tip -----------------------------------------------------------------------------
 
 void Game::ShowTip() {
     engine::TextLabel* tip = _tipText.Get();

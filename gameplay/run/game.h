@@ -34,6 +34,7 @@ class PowerBar;
 class Prop;
 class PropPlaceholder;
 class ReplayManager;
+class RunShop;
 class ScorePanel;
 class ScrollElement;
 class Vehicle;
@@ -153,7 +154,7 @@ public:
     /// The mode button: toggles manual driving once bought, else offers to buy it.
     void ModeButtonClick();
     /// Whether manual driving has been bought.
-    bool IsManualModeOpened() const { return _isManualModeOpened; }
+    bool IsManualModeOpened() const;
     /// The play button's press: starts the power swing.
     void PlayButtonDown();
     /// The pointer came onto the play button: resumes the swing while still held.
@@ -176,7 +177,7 @@ public:
     /// Whether the run has finished (the countdown reached its last number).
     bool IsCompleted() const { return _completed; }
     /// Whether the props-placing mode is on.
-    bool IsPropsMode() const { return _propsMode; }
+    bool IsPropsMode() const;
     /// Whether manual driving is chosen (class-wide).
     static bool IsManualMode() { return _isManualMode; }
     /// The chosen start pose (class-wide).
@@ -271,6 +272,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class RunShop;
     struct Wiring;
 
     engine::Routine SetUp();
@@ -298,11 +300,6 @@ private:
     void SaveResults(const RunOutcome& outcome, const RunResults& results);
     engine::Routine FireWorks();
     void PauseClick();
-    void OpenPicker(WindowType type, engine::GameObject* at);
-    void SelectDoll(const std::string& name);
-    void SelectVehicle(const std::string& name);
-    void SelectProp(const std::string& name);
-    void LeavePropsMode();
     void FreeCoinsClick();
 
     engine::RoutineId _countdown;
@@ -310,12 +307,9 @@ private:
     static inline engine::Handle<Game> _instanse;
 
     std::vector<std::shared_ptr<DollPose>> _poses;
-    bool _propsMode = false;
-    engine::Handle<PropPlaceholder> _propPlaceholder;
     std::vector<engine::Handle<Prop>> _props;
     bool _completed = false;
     engine::Handle<engine::AudioSource> _audio;
-    bool _isManualModeOpened = false;
     engine::Handle<Vehicle> _vehicle;
     std::optional<::Goal> _goal;
     engine::Handle<::Doll> _doll;
@@ -324,4 +318,5 @@ private:
     RunTally _tally;
     RunRequest _request;
     std::unique_ptr<Wiring> _wiring;
+    std::unique_ptr<RunShop> _shop;
 };
