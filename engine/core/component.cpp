@@ -20,7 +20,8 @@ void Component::SetName(std::string name) { Owner().SetName(std::move(name)); }
 
 void Component::Call(const char* what, void (Component::*callback)()) {
     FLING_CHECKED(++_callbacksRunning);
-    GuardedCall(what, this, [this, callback] { (this->*callback)(); });
+    // [&] keeps the closure within std::function's inline buffer: no allocation per call.
+    GuardedCall(what, this, [&] { (this->*callback)(); });
     FLING_CHECKED(--_callbacksRunning);
 }
 
