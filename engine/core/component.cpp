@@ -8,11 +8,22 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+Transform& Component::GetTransform() const { return Owner().GetTransform(); }
 
-const std::string& Component::ObjectName() const { return _owner->Name(); }
+const std::string& Component::ObjectName() const {
+    // The routine warning names the object even when there is none yet.
+    static const std::string none;
+    return _owner ? _owner->Name() : none;
+}
 
-void Component::SetName(std::string name) { _owner->SetName(std::move(name)); }
+void Component::SetName(std::string name) { Owner().SetName(std::move(name)); }
+
+void Component::Call(const char* what, void (Component::*callback)()) {
+    FLING_CHECKED(++_callbacksRunning);
+    // [&] keeps the closure within std::function's inline buffer: no allocation per call.
+    GuardedCall(what, this, [&] { (this->*callback)(); });
+    FLING_CHECKED(--_callbacksRunning);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -29,20 +40,20 @@ void Component::Activate() {
     if (_destroying || _owner->IsDestroying() || !_owner->ActiveInHierarchy()) return;
     if (!_created) {
         _created = true;
-        GuardedCall("OnCreate", this, [this] { OnCreate(); });
+        Call("OnCreate", &Component::OnCreate);
     }
     // OnCreate may have disabled it, destroyed it or deactivated its object.
     if (_enabled && !_live && !_destroying && _owner->ActiveInHierarchy()) {
         _live = true;
         if (!_started) World::Get().QueueStart(this);
-        GuardedCall("OnEnable", this, [this] { OnEnable(); });
+        Call("OnEnable", &Component::OnEnable);
     }
 }
 
 void Component::Disable() {
     if (!_live) return;
     _live = false;
-    GuardedCall("OnDisable", this, [this] { OnDisable(); });
+    Call("OnDisable", &Component::OnDisable);
 }
 
 void Component::Deactivate() {
@@ -55,7 +66,7 @@ void Component::TearDown() {
     StopAllRoutines();  // in case OnDisable started one
     if (_created) {
         _created = false;
-        GuardedCall("OnDestroy", this, [this] { OnDestroy(); });
+        Call("OnDestroy", &Component::OnDestroy);
     }
 }
 

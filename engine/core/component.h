@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/assert.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -27,7 +28,12 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& Owner() const { return *_owner; }
+    /// The object it is on. Reaching it before the component is added to one (from its
+    /// constructor) is a programmer error: do that work in OnCreate.
+    GameObject& Owner() const {
+        FLING_ASSERT(_owner != nullptr, "a component reached its object before it was added to one");
+        return *_owner;
+    }
     Transform& GetTransform() const;
 
     /// The component's own switch; it runs only while also active in the hierarchy.
@@ -50,7 +56,7 @@ public:
     void StopRoutine(RoutineId routine);
     void StopAllRoutines();
 
-    /// The object's name, for log contexts.
+    /// The object's name, for log contexts (empty before it is added to one).
     const std::string& ObjectName() const;
 
 protected:
@@ -80,6 +86,9 @@ private:
     void Deactivate();
     /// It is being freed: as Deactivate, then OnDestroy once if OnCreate ran.
     void TearDown();
+    /// Runs one of its lifecycle callbacks, logging what it throws; where the checks
+    /// are on it counts the calls running, so that freeing it from inside one asserts.
+    void Call(const char* what, void (Component::*callback)());
 
     GameObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;
@@ -89,6 +98,7 @@ private:
     bool _started = false;
     bool _hasRoutines = false;
     size_t _registryIndex = SIZE_MAX;
+    int _callbacksRunning = 0;  // kept up only where the checks are on
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/assert.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -80,6 +81,15 @@ void Loop::ResetHooks() {
 }
 
 void Loop::RunFrame(double realDelta) {
+#if FLING_CHECKS
+    // A frame run from inside a frame would step every component twice over.
+    static bool inFrame = false;
+    FLING_ASSERT(!inFrame, "Loop::RunFrame was called from inside a frame");
+    struct FrameMark {
+        FrameMark() { inFrame = true; }
+        ~FrameMark() { inFrame = false; }
+    } mark;
+#endif
     World& world = World::Get();
     RoutineScheduler& routines = RoutineScheduler::Get();
 

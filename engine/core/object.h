@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/assert.h"
+
 namespace engine {
 
 class Object;
@@ -59,8 +61,11 @@ public:
     T* Get() const {
         return (_anchor && _anchor->object) ? static_cast<T*>(_anchor->object) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The object, which must still be there: a dead or empty handle dereferenced is a
+    /// programmer error (checked in debug and sanitizer builds). Test with Get() or
+    /// operator bool where the object may be gone.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { _anchor.reset(); }
 
@@ -69,6 +74,12 @@ public:
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
+    T* Live() const {
+        FLING_ASSERT(_anchor != nullptr, "an empty Handle was dereferenced");
+        FLING_ASSERT(_anchor->object != nullptr, "a Handle was dereferenced after its object was freed");
+        return Get();
+    }
+
     std::shared_ptr<ObjectAnchor> _anchor;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/assert.h"
 #include "engine/base/log.h"
 #include "engine/core/routine.h"
 
@@ -15,6 +16,15 @@ void GuardedCall(const char* what, const Object* context, const std::function<vo
     } catch (...) {
         Log::Exception(std::string(what) + ": unknown exception", context);
     }
+}
+
+bool World::CallbackRunsBelow(const GameObject& object) {
+    bool running = false;
+    object.VisitDepthFirst(true, [&](const GameObject& o) {
+        for (auto& c : o.Components()) running = running || c->_callbacksRunning > 0;
+        return !running;
+    });
+    return running;
 }
 
 World& World::Get() {
@@ -77,6 +87,8 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
+    FLING_ASSERT(!CallbackRunsBelow(*object),
+                 "World::DestroyImmediate freed an object while one of its callbacks runs; use World::Destroy");
     World& world = Get();
     object->VisitDepthFirst(true, [](const GameObject& o) {
         const_cast<GameObject&>(o)._destroying = true;
@@ -179,21 +191,21 @@ void World::RunStarts() {
             auto* c = static_cast<Component*>(anchor->object);
             if (!c || c->_started || !c->_live || c->_destroying) continue;
             c->_started = true;
-            GuardedCall("OnStart", c, [c] { c->OnStart(); });
+            c->Call("OnStart", &Component::OnStart);
         }
     }
 }
 
 void World::RunPhysicsStep() {
-    ForEachLive([](Component* c) { GuardedCall("OnPhysicsStep", c, [c] { c->OnPhysicsStep(); }); });
+    ForEachLive([](Component* c) { c->Call("OnPhysicsStep", &Component::OnPhysicsStep); });
 }
 
 void World::RunFrame() {
-    ForEachLive([](Component* c) { GuardedCall("OnFrame", c, [c] { c->OnFrame(); }); });
+    ForEachLive([](Component* c) { c->Call("OnFrame", &Component::OnFrame); });
 }
 
 void World::RunAfterFrame() {
-    ForEachLive([](Component* c) { GuardedCall("OnAfterFrame", c, [c] { c->OnAfterFrame(); }); });
+    ForEachLive([](Component* c) { c->Call("OnAfterFrame", &Component::OnAfterFrame); });
 }
 
 }  // namespace engine

@@ -65,6 +65,9 @@ private:
     void TearDown(GameObject& object);
     void TearDown(Component& component);
     void FreeObject(GameObject* object);
+    /// True while a lifecycle callback of a component on `object` or below it runs
+    /// (counted only where the checks are on).
+    static bool CallbackRunsBelow(const GameObject& object);
 
     template <class F>
     void ForEachLive(F&& call);

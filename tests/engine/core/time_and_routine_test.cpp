@@ -184,6 +184,15 @@ TEST_F(RoutineTest, StartsOnADisabledComponentButNotOnAnInactiveObject) {
     EXPECT_EQ(RoutineScheduler::Get().Count(), 0u);
 }
 
+TEST_F(RoutineTest, NotStartedOnAComponentNotYetOnAnObject) {
+    Waiter loose;  // made, never added: the warning used to read its missing object's name
+    enginetest::LogCapture log;
+    EXPECT_FALSE(loose.StartRoutine(loose.Forever()));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is inactive"), 1);
+    EXPECT_EQ(RoutineScheduler::Get().Count(), 0u);
+    EXPECT_TRUE(loose.log.empty());
+}
+
 TEST_F(RoutineTest, StopOneRoutineLeavesOthers) {
     auto* w = GameObject::Create("w")->AddComponent<Waiter>();
     RoutineId forever = w->StartRoutine(w->Forever());

@@ -89,7 +89,7 @@ protected:
 
     /// Reseeds the shared random generator, which the run seeds from the clock, so a run
     /// plays the same every time. LEVEL_RUN_SEED in the environment replaces `seed`, for
-    /// sweeps over many seeds (tools/level_gen/settle_sweep.sh).
+    /// sweeps over many seeds (tools/content/levels/settle_sweep.sh).
     static std::int32_t SeedRandom(std::int32_t seed) {
         if (const char* text = std::getenv("LEVEL_RUN_SEED")) seed = static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
         // The hazards' generator seeds the shared one from the clock at its first use in

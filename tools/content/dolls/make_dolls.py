@@ -3,14 +3,20 @@
 
 Every doll shares one skeleton of fourteen parts, scaled by its size, with its own
 masses, colours, decorations, joint strengths and voice. Run from anywhere:
-    python3 assets/Dolls/Source/make_dolls.py
+    python3 tools/content/dolls/make_dolls.py [ASSETS]
+ASSETS defaults to the repository's assets folder.
 """
-import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+
+from kit import palette  # noqa: E402
+from kit.scene_file import Ids, write_json  # noqa: E402
+
+OUTLINE = palette.DOLL_OUTLINE
 PARTS_LAYER = 8
 DOLL_BREAK = 75 * 0.85
 # The rules count forces in a unit four times finer than newtons (see migration_coefficients.h).
@@ -129,18 +135,9 @@ def bone_points(length, width):
     return [[round(x, 4), round(y, 4)] for x, y in pts]
 
 
-class Ids:
-    def __init__(self):
-        self.n = 0
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
 def shape_renderer(ids, shape, s, fill, order, outline=0.025, shade=None):
     fields = {"FillColor": fill, "ShadeColor": shade or darker(fill), "OutlineWidth": outline,
-              "OutlineColor": "#26262E", "SortingOrder": order}
+              "OutlineColor": OUTLINE, "SortingOrder": order}
     kind = shape[0]
     if kind == "box":
         fields.update(Kind=0, Size=[round(shape[1] * s[0], 4), round(shape[2] * s[1], 4)])
@@ -424,7 +421,7 @@ def make_doll(doll):
     arrow = {"name": "arrow", "id": arrow_id, "position": [0.6, 1.0, 0], "components": [
         {"type": "ShapeRenderer", "id": ids(), "fields": {
             "Kind": 2, "Points": shaft, "FillColor": "#FFE14D", "ShadeColor": "#F2B51F", "OutlineWidth": 0.03,
-            "OutlineColor": "#26262E", "SortingOrder": 60, "Color": [1, 1, 1, 0.9]}}],
+            "OutlineColor": OUTLINE, "SortingOrder": 60, "Color": [1, 1, 1, 0.9]}}],
         "children": [{"name": "arrow start", "id": start_id,
                       "position": [-round(ARROW_LENGTH * mass_factor, 3), 0, 0]}]}
 
@@ -528,19 +525,13 @@ def make_pose(pose):
     return {"position": [0, round(lift, 4), 0], "angle": 0, "parts": parts}
 
 
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def main():
+def main(assets):
     for doll in DOLLS:
-        write(os.path.join(ASSETS, "Dolls", doll["name"] + ".template.json"), make_doll(doll))
-    write(os.path.join(ASSETS, "Dolls", "Effects", "TearBlood.template.json"), tear_blood())
+        write_json(os.path.join(assets, "Dolls", doll["name"] + ".template.json"), make_doll(doll))
+    write_json(os.path.join(assets, "Dolls", "Effects", "TearBlood.template.json"), tear_blood())
     for name, pose in POSES.items():
-        write(os.path.join(ASSETS, "Poses", "NoVehicle", name + ".pose.json"), make_pose(pose))
+        write_json(os.path.join(assets, "Poses", "NoVehicle", name + ".pose.json"), make_pose(pose))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))

@@ -7,26 +7,29 @@ y = 0 on the start platform, and is launched to the right.
 
 import math
 
+from kit import palette
+from kit.scene_file import Ids, component, ref
+
 # Colours of the flat outlined style.
-GROUND = "#646464"          # repainted by the level colouring
-GROUND_SHADE = "#505050"
-OUTLINE = "#28283A"
-STEEL = "#D9DEE4"
-STEEL_SHADE = "#9AA3AD"
-DARK = "#3A3F47"
-WOOD = "#A8743F"
-WOOD_SHADE = "#7D5430"
-RED = "#D8403A"
-RED_SHADE = "#A52C28"
-ORANGE = "#F29A2E"
-ORANGE_SHADE = "#C97516"
-YELLOW = "#F6D23C"
-GREEN = "#5CC45A"
-GREEN_SHADE = "#3C9A3C"
-BLUE = "#4A90D9"
-BLUE_SHADE = "#2F6DB0"
-CYAN = "#7FDBF0"
-WHITE = "#FFFFFF"
+GROUND = palette.LEVEL_GROUND  # repainted by the level colouring
+GROUND_SHADE = palette.LEVEL_GROUND_SHADE
+OUTLINE = palette.LEVEL_OUTLINE
+STEEL = palette.STEEL
+STEEL_SHADE = palette.STEEL_SHADE
+DARK = palette.STEEL_DARK
+WOOD = palette.WOOD
+WOOD_SHADE = palette.WOOD_SHADE
+RED = palette.HAZARD_RED
+RED_SHADE = palette.HAZARD_RED_SHADE
+ORANGE = palette.HAZARD_ORANGE
+ORANGE_SHADE = palette.HAZARD_ORANGE_SHADE
+YELLOW = palette.HAZARD_YELLOW
+GREEN = palette.HAZARD_GREEN
+GREEN_SHADE = palette.HAZARD_GREEN_SHADE
+BLUE = palette.HAZARD_BLUE
+BLUE_SHADE = palette.HAZARD_BLUE_SHADE
+CYAN = palette.HAZARD_CYAN
+WHITE = palette.WHITE
 
 # Sorting orders: behind the doll (which draws from 0 up) and in front of the scenery.
 ORDER_BACK = -30
@@ -36,18 +39,6 @@ ORDER_FRONT = 70
 
 # Physics layer of arrows (Arrow::ArrowsLayer).
 ARROWS_LAYER = 12
-
-
-class Ids:
-    """Hands out the ids of one file."""
-
-    def __init__(self):
-        self.next = 1
-
-    def take(self):
-        i = self.next
-        self.next += 1
-        return i
 
 
 IDS = Ids()
@@ -90,17 +81,10 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=
 
 
 def comp(kind, cid=None, **fields):
-    c = {"type": kind}
-    if cid is not None:
-        c["id"] = cid
-    if fields:
-        c["fields"] = {k: (r(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else v)
-                       for k, v in fields.items()}
-    return c
-
-
-def ref(i):
-    return {"ref": i}
+    """A component whose numbers are rounded for tidy files (no fields: none written)."""
+    rounded = {k: (r(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else v)
+               for k, v in fields.items()}
+    return component(kind, rounded or None, cid)
 
 
 # Drawing -------------------------------------------------------------------------------

@@ -4,27 +4,27 @@
 Each vehicle is a row of bodies directly under its root: an unbreakable chassis, pieces
 held to it by breakable fixed joints and wheels on breakable hinges, all drawn with
 outlined flat shapes. The doll's pose on a vehicle is made first (from the Simple doll's
-skeleton, see assets/Dolls/Source/make_dolls.py); the seat, the footrests and the grips
+skeleton, see tools/content/dolls/make_dolls.py); the seat, the footrests and the grips
 are then placed under the doll's holder points so that they grip at the launch.
 
 Break limits are written in the crash rule's units before the factor 75 (BREAK): 1.6e7
 is 1.2e9 in the rule (2000 points plus a quarter of the part's mass) and 4000 N at the
 joint (MigrationCoefficients::CRASH_FORCE). Run from anywhere:
-    python3 assets/Vehicles/Source/make_vehicles.py
+    python3 tools/content/vehicles/make_vehicles.py [ASSETS]
+ASSETS defaults to the repository's assets folder.
 """
-import importlib.util
-import json
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(os.path.dirname(HERE))
+sys.path[:0] = [os.path.join(os.path.dirname(HERE), "dolls"), os.path.dirname(HERE)]
 
-_spec = importlib.util.spec_from_file_location("make_dolls", os.path.join(ASSETS, "Dolls", "Source", "make_dolls.py"))
-D = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(D)
+import make_dolls as D  # noqa: E402
+from kit import palette  # noqa: E402
+from kit.scene_file import write_json  # noqa: E402
 
-OUTLINE = "#28282F"
+OUTLINE = palette.VEHICLE_OUTLINE
 VEHICLE_ORDER = -4  # drawn behind the doll (its parts use orders 0..6)
 WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
 
@@ -739,13 +739,6 @@ def vehicles():
     ]
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def check(template, poses):
     """Warns where a holder would grip a wheel or the doll would touch the floor."""
     name = template["object"]["name"]
@@ -771,14 +764,14 @@ def check(template, poses):
                     print("%s/%s: holder %s is %.2f from %s" % (name, pose_name, holder, d, wn))
 
 
-def main():
+def main(assets):
     for template, poses in vehicles():
         check(template, poses)
         name = template["object"]["name"]
-        write(os.path.join(ASSETS, "Vehicles", name + ".template.json"), template)
+        write_json(os.path.join(assets, "Vehicles", name + ".template.json"), template)
         for pose_name, pose in poses:
-            write(os.path.join(ASSETS, "Poses", name, pose_name + ".pose.json"), pose)
+            write_json(os.path.join(assets, "Poses", name, pose_name + ".pose.json"), pose)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Renders the shop icons of the levels and props and the contact sheets, with the game:
 
-    python3 tools/level_gen/level_art.py BUILD_DIR [icons] [sheets]
+    python3 tools/content/levels/level_art.py BUILD_DIR [icons] [sheets]
 
 BUILD_DIR holds the built flingdoll. Icons go to assets/LevelIcons and assets/PropIcons
 (128 x 128; a prop's background is keyed out), contact sheets to docs/screenshots:
@@ -14,13 +14,14 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.dirname(HERE)]
 
-import png  # noqa: E402
+from kit import png  # noqa: E402
 from levels import LEVELS  # noqa: E402
 from props import PROPS  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 BACKGROUND = (200, 200, 200)  # the first background colour of the customisation
 
 

@@ -2,7 +2,7 @@
 # Plays every level (on foot and on the Jeep) over a range of random seeds and lists the
 # runs that never came to rest. Not part of CI: a check to run after changing a level, a
 # hazard or the doll's or vehicles' tuning.
-#   tools/level_gen/settle_sweep.sh [build dir] [first seed] [last seed] [jobs] [gtest filter]
+#   tools/content/levels/settle_sweep.sh [build dir] [first seed] [last seed] [jobs] [gtest filter]
 # The run seeds from the clock's milliseconds modulo 1000, so seeds 0..999 cover every run.
 set -euo pipefail
 build=${1:-build}

@@ -1,28 +1,30 @@
 #!/usr/bin/env python3
-"""Draws the flat catalogue icons the item picker shows (assets/*Icons/<item>.png).
+"""Draws flat catalogue icons for the item picker (ASSETS/*Icons/<item>.png), the
+stand-ins the first items had before their icons were rendered from the game.
 
-Standard library only; run from the repository root: python3 ui/demo/make_icons.py
+    python3 tools/content/icons/make_icons.py [ASSETS]
+
+Every item here now has a rendered icon (tools/content/levels/level_art.py for props,
+tools/doll_sheet for dolls, the vehicle catalogue test for vehicles), so an icon that
+exists is kept: only missing ones are drawn. ASSETS defaults to the repository's assets.
+Standard library only.
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from kit import palette  # noqa: E402
+from kit import png as pngfile  # noqa: E402
 
 SIZE = 128
-OUTLINE = (42, 42, 51, 255)
+OUTLINE = palette.rgba(palette.INK)
 
 
 def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+    rows = [bytearray(c for px in row for c in px) for row in pixels]
+    pngfile.write(pngfile.Image(SIZE, SIZE, rows), path)
 
 
 class Canvas:
@@ -144,10 +146,20 @@ ICONS = {
     },
 }
 
-if __name__ == "__main__":
+def main(assets):
     for folder, items in ICONS.items():
-        os.makedirs(os.path.join("assets", folder), exist_ok=True)
+        os.makedirs(os.path.join(assets, folder), exist_ok=True)
         for name, draw in items.items():
+            path = os.path.join(assets, folder, name + ".png")
+            if os.path.exists(path):
+                print("kept", folder, name)
+                continue
             canvas = Canvas()
             draw(canvas)
-            png(os.path.join("assets", folder, name + ".png"), canvas.px)
+            png(path, canvas.px)
+            print("drew", folder, name)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "..", "assets"))

@@ -1,7 +1,10 @@
-"""Just enough PNG for the screenshots of the game: 8-bit RGB or RGBA, not interlaced.
+"""Just enough PNG for the generated images and the game's screenshots: 8-bit RGB or
+RGBA, not interlaced.
 
 Reads what the game's screenshots write, scales down by whole factors, cuts, pastes and
-writes RGBA images. Pure Python (zlib only), so the tools need nothing installed.
+writes RGBA images (one way for every generator: no row filters, zlib level 9, so the
+same pixels always make the same bytes). Pure Python (zlib only), so the tools need
+nothing installed.
 """
 
 import struct
@@ -119,6 +122,12 @@ def read(path):
             line = rgba
         rows.append(line)
     return Image(width, height, rows)
+
+
+def from_rgba(width, height, data):
+    """An image over `data`: width x height RGBA pixels, row after row."""
+    stride = width * 4
+    return Image(width, height, [bytearray(data[y * stride:(y + 1) * stride]) for y in range(height)])
 
 
 def write(image, path):

@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Writes the level and prop templates of the game:
 
-    python3 tools/level_gen/level_gen.py [ASSETS]
+    python3 tools/content/levels/make_levels.py [ASSETS]
 
 ASSETS defaults to the repository's assets folder. Levels go to "Levels/<name>.template.json",
 props to "Props/<name>.template.json". The files are committed; run this again after a change
 here and commit what it writes.
 """
 
-import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.dirname(HERE)]
 
 import pieces  # noqa: E402
+from kit.scene_file import write_json  # noqa: E402
 from levels import ICON_VIEWS, LEVELS  # noqa: E402
 from props import PROPS  # noqa: E402
 
@@ -31,15 +32,8 @@ def props_camera(spots):
     return [round(cx, 3), round(cy, 3)], round(ortho, 3)
 
 
-def write(path, root):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump({"object": root}, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets")
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets")
     os.makedirs(os.path.join(assets, "Levels"), exist_ok=True)
     os.makedirs(os.path.join(assets, "Props"), exist_ok=True)
     for name, price, build in LEVELS:
@@ -53,11 +47,11 @@ def main():
         if name in ICON_VIEWS:
             cx, cy, half = ICON_VIEWS[name]
             root["children"].append(pieces.obj("icon view", pos=(cx, cy), scale=(half, 1)))
-        write(os.path.join(assets, "Levels", name + ".template.json"), root)
+        write_json(os.path.join(assets, "Levels", name + ".template.json"), {"object": root})
     for name, price, build in PROPS:
         pieces.reset_ids()
         root = pieces.obj(name, comps=[pieces.comp("Prop", _price=price)], children=build())
-        write(os.path.join(assets, "Props", name + ".template.json"), root)
+        write_json(os.path.join(assets, "Props", name + ".template.json"), {"object": root})
     print("wrote %d levels and %d props" % (len(LEVELS), len(PROPS)))
 
 

@@ -9,55 +9,39 @@ width and 19.5:9 screens 2340):
   assets/UI/FreeCoinsWindow.template.json the run scene's rewarded-coins window
   assets/UI/QRCodeWindow.template.json    the promotional QR window
 
-Standard library only; run from the repository root: python3 app/make_menu_scenes.py
-Every text colour is checked against the colour behind it (contrast at least 4.5:1).
+Standard library only; run from anywhere: python3 tools/content/scenes/make_menu_scenes.py [ASSETS]
+(ASSETS defaults to the repository's assets folder). Every text colour is checked against the colour behind it (contrast at least 4.5:1).
 """
-import json
 import os
+import sys
 
-OUTLINE = "#2A2A33"
-DARK = "#2A2A33"
-WHITE = "#FFFFFF"
-BOLD = "fonts/DejaVuSans-Bold"
-REGULAR = "fonts/DejaVuSans"
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-YELLOW = "#FFC93C"
-CREAM = "#F6F2E9"
-BLUE = "#2F5FB3"
-RED = "#B8322A"
-GREEN = "#1F7A4D"
-GREY = "#4A4A57"
-SKY = "#C8C8C8"
+from kit import palette, ui  # noqa: E402
+from kit.scene_file import Ids, component, write_json  # noqa: E402
 
+OUTLINE = palette.INK
+DARK = palette.INK
+WHITE = palette.WHITE
+BOLD = ui.BOLD
+REGULAR = ui.REGULAR
 
-def luminance(hex_color):
-    h = hex_color.lstrip("#")
-    channels = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
-    lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
-    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+YELLOW = palette.MENU_YELLOW
+CREAM = palette.PAPER
+BLUE = palette.MENU_BLUE
+RED = palette.MENU_RED
+GREEN = palette.MENU_GREEN
+GREY = palette.MENU_GREY
+SKY = palette.MENU_SKY
+PAGE = palette.PAGE
+COIN = palette.COIN
 
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
-
-
-class File:
-    """One scene or template file: hands out ids and checks text contrast."""
-
-    def __init__(self):
-        self.next_id = 1
-
-    def new_id(self):
-        self.next_id += 1
-        return self.next_id
-
-
-F = File()
+# Ids of the file being written; every object gets one.
+F = Ids(2)
 
 
 def obj(name, components=(), children=(), active=True, oid=None, position=None):
-    o = {"name": name, "id": oid or F.new_id(), "components": list(components), "children": list(children)}
+    o = {"name": name, "id": oid or F.take(), "components": list(components), "children": list(children)}
     if not active:
         o["active"] = False
     if position is not None:
@@ -66,10 +50,7 @@ def obj(name, components=(), children=(), active=True, oid=None, position=None):
 
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    amax = amax or amin
-    return {"type": "RectTransform", "fields": {"AnchorMin": list(amin), "AnchorMax": list(amax),
-                                                "Pivot": list(pivot), "AnchoredPosition": list(pos),
-                                                "SizeDelta": list(size)}}
+    return ui.rect_transform(amin, amax or amin, pivot, pos, size)
 
 
 def stretch():
@@ -77,24 +58,20 @@ def stretch():
 
 
 def image(color, radius=0, shade=0.0, outline=0, raycast=True, sprite=None, preserve=False):
-    fields = {"Color": color, "CornerRadius": radius, "Shade": shade, "OutlineWidth": outline,
-              "OutlineColor": OUTLINE, "RaycastTarget": raycast}
+    c = ui.image(color, radius, shade, outline, raycast, OUTLINE)
     if sprite:
-        fields["Sprite"] = sprite
+        c["fields"]["Sprite"] = sprite
     if preserve:
-        fields["PreserveAspect"] = True
-    return {"type": "Image", "fields": fields}
+        c["fields"]["PreserveAspect"] = True
+    return c
 
 
 def text(value, size, color, behind, align=4, font=BOLD, wrap=False):
-    ratio = contrast(color, behind)
-    assert ratio >= 4.5, f"text {value!r}: contrast {ratio:.2f} of {color} on {behind}"
-    return {"type": "Text", "fields": {"Text": value, "FontSize": size, "Color": color, "Alignment": align,
-                                       "Font": font, "RichText": True, "Wrap": wrap, "RaycastTarget": False}}
+    return ui.text(value, size, color, align, font, wrap, behind=behind)
 
 
 def sl(key, case=0):
-    return {"type": "SlText", "fields": {"_key": key, "_textCase": case}}
+    return ui.sl_text(key, case)
 
 
 def label(name, key, size, color, behind, align=4, r=None, case=0, wrap=False, font=BOLD):
@@ -109,9 +86,8 @@ def plain_label(name, value, size, color, behind, align=4, r=None, wrap=False, f
 
 
 def button(name, r, color, children=(), radius=22, oid=None, active=True):
-    oid = oid or F.new_id()
-    return obj(name, [r, image(color, radius, 0.2, 4), {"type": "Button", "fields": {"TargetGraphic": {"ref": oid}}},
-                      {"type": "MyButton", "fields": {}}], children, oid=oid, active=active)
+    oid = oid or F.take()
+    return obj(name, ui.button_components(r, image(color, radius, 0.2, 4), oid), children, oid=oid, active=active)
 
 
 def text_button(name, key, r, color, text_color, size=40, radius=22, oid=None, case=1):
@@ -124,18 +100,15 @@ def icon_disc(name, r, color, glyph, glyph_color, size=44):
 
 
 def canvas_root(name, order, children, extra=()):
-    return obj(name, [{"type": "Canvas", "fields": {"SortingOrder": order}},
-                      {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080],
-                                                          "MatchWidthOrHeight": 1.0}},
-                      {"type": "RectTransform", "fields": {}}] + list(extra), children)
+    return obj(name, ui.canvas_components(order) + [component("RectTransform", {})] + list(extra), children)
 
 
 def coins_plate(name, r, value_id, value=0):
     """A coin counter: a yellow plate with a coin and a counting number."""
     return obj(name, [r, image(YELLOW, 28, 0.2, 4)], [
-        obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(64, 64)), image("#FFE07A", 32, 0.25, 4,
+        obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(64, 64)), image(COIN, 32, 0.25, 4,
                                                                                         raycast=False)],
-            [plain_label("Mark", "$", 36, DARK, "#FFE07A")]),
+            [plain_label("Mark", "$", 36, DARK, COIN)]),
         obj("Value", [rect((0, 0), (1, 1), pos=(40, 0), size=(-110, 0)),
                       text(str(value), 48, DARK, YELLOW),
                       {"type": "DynamicText", "fields": {"_value": value, "_text": {"ref": value_id},
@@ -143,20 +116,13 @@ def coins_plate(name, r, value_id, value=0):
     ])
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
 # ---------------------------------------------------------------------------------
 # The logo scene.
 
 def logo_scene():
-    logo_id = F.new_id()
+    logo_id = F.take()
     return {"objects": [
-        obj("Main Camera", [{"type": "Camera", "fields": {"Size": 5, "BackgroundColor": "#2A2A33"}},
+        obj("Main Camera", [{"type": "Camera", "fields": {"Size": 5, "BackgroundColor": DARK}},
                             {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920,
                                                                       "_standartHeight": 1080}}],
             position=[0, 0, -10]),
@@ -176,13 +142,12 @@ def logo_scene():
 # The loading overlay.
 
 def loading_template():
-    root_id = F.new_id()
-    dot_id = F.new_id()
-    back = "#2A2A33"
+    root_id = F.take()
+    dot_id = F.take()
+    back = DARK
     return {"object": obj("Loading", [
-        {"type": "Canvas", "fields": {"SortingOrder": 500}},
-        {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 1.0}},
-        {"type": "RectTransform", "fields": {}},
+        *ui.canvas_components(500),
+        component("RectTransform", {}),
         {"type": "CanvasGroup", "fields": {}},
         {"type": "Loading", "fields": {"_canvasGroup": {"ref": root_id}, "_fadeTime": 0.25,
                                        "_hideDelayTime": 0.5}},
@@ -204,12 +169,12 @@ def loading_template():
 def main_screen(ids):
     """Title, the main buttons on the right, the options panel folding up from the gear."""
     screen_id = ids["main"]
-    title_id, buttons_id, play_id, exit_id, badge_id = (F.new_id() for _ in range(5))
-    options_id, panel_id = F.new_id(), F.new_id()
-    sound_id, sound_on, sound_off = F.new_id(), F.new_id(), F.new_id()
-    slow_id, slow_on, slow_off = F.new_id(), F.new_id(), F.new_id()
-    custom_id, stats_id, more_id, fb_id, vk_id = (F.new_id() for _ in range(5))
-    badge_text_id = F.new_id()
+    title_id, buttons_id, play_id, exit_id, badge_id = (F.take() for _ in range(5))
+    options_id, panel_id = F.take(), F.take()
+    sound_id, sound_on, sound_off = F.take(), F.take(), F.take()
+    slow_id, slow_on, slow_off = F.take(), F.take(), F.take()
+    custom_id, stats_id, more_id, fb_id, vk_id = (F.take() for _ in range(5))
+    badge_text_id = F.take()
 
     def switch(name, bid, on_id, off_id, glyph):
         return button(name, rect((0.5, 1), pivot=(0.5, 1), size=(120, 120)), CREAM, [
@@ -278,7 +243,7 @@ def main_screen(ids):
 
 def level_tile_template():
     """One level card: the icon above, the name and the price below, the lock over it."""
-    tile_id, content_id, icon_id, name_id, lock_id, lock_icon_id, price_id = (F.new_id() for _ in range(7))
+    tile_id, content_id, icon_id, name_id, lock_id, lock_icon_id, price_id = (F.take() for _ in range(7))
     return obj("Level Tile", [
         rect((0, 0.5), pivot=(0, 0.5), size=(380, 480)),
         image(CREAM, 32, 0.08, 4),
@@ -312,14 +277,14 @@ def level_tile_template():
 
 
 def levels_screen(ids):
-    panel_id, content_id, soon_id, coins_value = F.new_id(), F.new_id(), F.new_id(), F.new_id()
+    panel_id, content_id, soon_id, coins_value = F.take(), F.take(), F.take(), F.take()
     tile = level_tile_template()
     return obj("LevelsScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
                                 {"type": "LevelsScreen", "fields": {"_levelSelectPanel": {"ref": panel_id},
                                                                     "_coinsText": {"ref": coins_value},
                                                                     "_showScreenButton": {"ref": ids["back"]},
                                                                     "_screenToShow": {"ref": ids["main"]}}}], [
-        label("Header", "SELECTLEVEL", 64, DARK, "#F4F4F4", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
+        label("Header", "SELECTLEVEL", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                   size=(900, 110)), case=1),
         coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(330, 100)), coins_value),
         obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
@@ -347,7 +312,7 @@ def levels_screen(ids):
 
 
 def list_field(name, r, fid, title_key):
-    prev_id, next_id, value_id = F.new_id(), F.new_id(), F.new_id()
+    prev_id, next_id, value_id = F.take(), F.take(), F.take()
     return obj(name, [r], [
         label("Title", title_key, 40, DARK, WHITE, r=rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60)), case=1),
         obj("Field", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 110)), image(CREAM, 28, 0.08, 4),
@@ -364,8 +329,8 @@ def list_field(name, r, fid, title_key):
 
 
 def customization_screen(ids):
-    back_id, ground_id, parallax_id = F.new_id(), F.new_id(), F.new_id()
-    bf, gf, ef = F.new_id(), F.new_id(), F.new_id()
+    back_id, ground_id, parallax_id = F.take(), F.take(), F.take()
+    bf, gf, ef = F.take(), F.take(), F.take()
     layers = [obj(f"Layer {i}", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(560, 150 - 30 * i)),
                                  image(WHITE, 0, raycast=False, preserve=False)]) for i in range(3)]
     return obj("CustomizationScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
@@ -376,7 +341,7 @@ def customization_screen(ids):
                                            "_camera": {"ref": ids["camera"]}, "_level": {"ref": ids["level"]},
                                            "_showScreenButton": {"ref": ids["back"]},
                                            "_screenToShow": {"ref": ids["main"]}}}], [
-        label("Header", "COLORS", 64, DARK, "#F4F4F4", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
+        label("Header", "COLORS", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                              size=(900, 110)), case=1),
         obj("Preview", [rect((0.5, 0.5), pos=(-330, -40), size=(600, 560)), image(WHITE, 30, 0.05, 4)], [
             obj("Background", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(560, 380)),
@@ -396,12 +361,12 @@ def customization_screen(ids):
 
 
 def statistics_screen(ids):
-    row_id = F.new_id()
+    row_id = F.take()
     return obj("StatisticsScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
                                     {"type": "StatisticsScreen", "fields": {
                                         "_statItem": {"ref": row_id}, "_showScreenButton": {"ref": ids["back"]},
                                         "_screenToShow": {"ref": ids["main"]}}}], [
-        label("Header", "STATISTICS", 64, DARK, "#F4F4F4", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
+        label("Header", "STATISTICS", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                  size=(900, 110)), case=1),
         obj("Table", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(1200, 860)), image(WHITE, 30, 0.05, 4)], [
             obj("Rows", [rect((0, 0), (1, 1), size=(-80, -40)),
@@ -418,11 +383,11 @@ def statistics_screen(ids):
 
 
 def menu_scene():
-    ids = {k: F.new_id() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
+    ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
                                    "vehicle", "menu")}
     # One of these stands at the foot of the first stairs; the menu picks it at random.
-    props = [(F.new_id(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
-    screens_id = F.new_id()
+    props = [(F.take(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
+    screens_id = F.take()
     background = obj("Background", [], [
         {"template": "Levels/Simple Stairs", "id": ids["level"]},
         {"template": "Dolls/Simple", "id": ids["doll"]},
@@ -468,12 +433,11 @@ def menu_scene():
 # Windows.
 
 def free_coins_template():
-    window_id, black_id, watch_id, cancel_id, coins_value = (F.new_id() for _ in range(5))
+    window_id, black_id, watch_id, cancel_id, coins_value = (F.take() for _ in range(5))
     panel = "#F6F2E9"
     return {"object": obj("FreeCoins", [
-        {"type": "Canvas", "fields": {"SortingOrder": 60}},
-        {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 1.0}},
-        {"type": "RectTransform", "fields": {}},
+        *ui.canvas_components(60),
+        component("RectTransform", {}),
     ], [
         obj("Black", [stretch(), image("#101018B3")], oid=black_id, active=False),
         obj("Window", [rect((0.5, 0.5), size=(900, 560)), image(panel, 36, 0.06, 5),
@@ -493,12 +457,11 @@ def free_coins_template():
 
 
 def qr_template():
-    root_id, window_id, black_id, ok_id, dont_id, qr_id = (F.new_id() for _ in range(6))
+    root_id, window_id, black_id, ok_id, dont_id, qr_id = (F.take() for _ in range(6))
     panel = "#F6F2E9"
     return {"object": obj("QRCodeWindow", [
-        {"type": "Canvas", "fields": {"SortingOrder": 90}},
-        {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 1.0}},
-        {"type": "RectTransform", "fields": {}},
+        *ui.canvas_components(90),
+        component("RectTransform", {}),
         {"type": "QRCodeWindow", "fields": {"_address": "https://flingdoll.example/",
                                             "_qrImage": {"ref": qr_id}, "_root": {"ref": root_id},
                                             "_window": {"ref": window_id}, "_black": {"ref": black_id},
@@ -523,16 +486,13 @@ def qr_template():
 
 def main():
     global F
-    F = File()
-    write("assets/scenes/Logo.scene.json", logo_scene())
-    F = File()
-    write("assets/Loading.template.json", loading_template())
-    F = File()
-    write("assets/scenes/Menu.scene.json", menu_scene())
-    F = File()
-    write("assets/UI/FreeCoinsWindow.template.json", free_coins_template())
-    F = File()
-    write("assets/UI/QRCodeWindow.template.json", qr_template())
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                    "..", "..", "assets")
+    for path, make in (("scenes/Logo.scene.json", logo_scene), ("Loading.template.json", loading_template),
+                       ("scenes/Menu.scene.json", menu_scene), ("UI/FreeCoinsWindow.template.json", free_coins_template),
+                       ("UI/QRCodeWindow.template.json", qr_template)):
+        F = Ids(2)
+        write_json(os.path.join(assets, path), make())
 
 
 if __name__ == "__main__":

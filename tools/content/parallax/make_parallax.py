@@ -1,17 +1,20 @@
+#!/usr/bin/env python3
 # Draws the parallax decorations of custom levels (ParallaxElements/0 hills, 1 city,
 # 2 clouds): white shapes with a soft shade and a grey outline, which the game tints
-# to shades of the background colour. Run: python3 make_parallax.py .. [numbers]
-import math, struct, zlib, sys
+# to shades of the background colour.
+#   python3 tools/content/parallax/make_parallax.py [ASSETS] [numbers]
+# ASSETS defaults to the repository's assets folder; numbers pick some of the three.
+import math, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from kit import png as pngfile  # noqa: E402
 
 W, H, SS = 384, 192, 3
 OUT = 6.0   # outline width in pixels
 
 def png(path, rgba, w, h):
-    raw = b''.join(b'\x00' + bytes(rgba[y*w*4:(y+1)*w*4]) for y in range(h))
-    def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) \
-        + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-    open(path, 'wb').write(data)
+    pngfile.write(pngfile.from_rgba(w, h, rgba), path)
 
 # Each shape: a signed distance (negative inside) in pixels, and a shade 0..1 inside.
 def circle(cx, cy, r):
@@ -87,7 +90,15 @@ def render(maker, path):
                     [round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / n)])
     png(path, rgba, W, H)
 
-out = sys.argv[1]
-for i, m in [(int(a), [hills, city, clouds][int(a)]) for a in sys.argv[2:]] or enumerate([hills, city, clouds]):
-    render(m, f'{out}/{i}.png')
-    print('wrote', i)
+def main():
+    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..',
+                                                                    '..', '..', 'assets')
+    out = os.path.join(assets, 'ParallaxElements')
+    os.makedirs(out, exist_ok=True)
+    for i, m in [(int(a), [hills, city, clouds][int(a)]) for a in sys.argv[2:]] or enumerate([hills, city, clouds]):
+        render(m, f'{out}/{i}.png')
+        print('wrote', i)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,25 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the run scene and its whole interface: python3 tools/scene_gen/game_scene.py assets/scenes/Game.scene.json"""
-import json
+"""Writes the run scene and its whole interface (assets/scenes/Game.scene.json):
+
+    python3 tools/content/scenes/make_game_scene.py [ASSETS]
+
+ASSETS defaults to the repository's assets folder.
+"""
+import os
 import sys
 
-DARK = "#2A2A33"
-PAPER = "#F6F2E9"
-# Dark enough for white labels to read at 4.5:1 or better.
-GREEN = "#2B8156"
-BLUE = "#1F6FD1"
-RED = "#CC3A33"
-YELLOW = "#F5C542"
-ORANGE = "#F59B42"
-GREY = "#9A968E"
-BOLD = "fonts/DejaVuSans-Bold"
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-_next_id = [100]
+from kit import palette  # noqa: E402
+from kit import ui as widgets  # noqa: E402
+from kit.scene_file import Ids, write_json  # noqa: E402
+
+DARK = palette.INK
+PAPER = palette.PAPER
+# Dark enough for white labels to read at 4.5:1 or better.
+GREEN = palette.RUN_GREEN
+BLUE = palette.RUN_BLUE
+RED = palette.RUN_RED
+YELLOW = palette.RUN_YELLOW
+ORANGE = palette.RUN_ORANGE
+GREY = palette.RUN_GREY
+BOLD = widgets.BOLD
+
+_ids = Ids(101)
 
 
 def new_id():
-    _next_id[0] += 1
-    return _next_id[0]
+    return _ids.take()
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None):
@@ -27,27 +37,22 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Non
         amin, amax = stretch
     else:
         amin = amax = anchor
-    return {"type": "RectTransform", "fields": {
-        "AnchorMin": list(amin), "AnchorMax": list(amax),
-        "Pivot": list(pivot if pivot else anchor if stretch is None else (0.5, 0.5)),
-        "AnchoredPosition": list(pos), "SizeDelta": list(size)}}
+    return widgets.rect_transform(amin, amax, pivot if pivot else anchor if stretch is None else (0.5, 0.5), pos, size)
 
 
 def image(color, radius=0, outline=0, shade=0.0, raycast=False, extra=None):
-    f = {"Color": color, "CornerRadius": radius, "Shade": shade, "OutlineWidth": outline,
-         "OutlineColor": DARK, "RaycastTarget": raycast}
+    c = widgets.image(color, radius, shade, outline, raycast, DARK)
     if extra:
-        f.update(extra)
-    return {"type": "Image", "fields": f}
+        c["fields"].update(extra)
+    return c
 
 
 def text_comp(text, size, color=DARK, align=4, font=BOLD, wrap=False):
-    return {"type": "Text", "fields": {"Text": text, "FontSize": size, "Color": color, "Alignment": align,
-                                       "Font": font, "RichText": True, "Wrap": wrap, "RaycastTarget": False}}
+    return widgets.text(text, size, color, align, font, wrap)
 
 
 def sl(key):
-    return {"type": "SlText", "fields": {"_key": key}}
+    return widgets.sl_text(key)
 
 
 def obj(name, components, children=None, oid=None, active=True):
@@ -75,9 +80,9 @@ def button(name, anchor, pos, size, color, caption=None, key=None, font_size=40,
         kids.append(label("Label", caption, font_size, stretch=((0, 0), (1, 1)), box=(-24, 0), color=caption_color,
                           key=key, oid=label_id))
     kids += children or []
-    return obj(name, [rect(anchor, pos, size, pivot=pivot), image(color, radius=26, outline=4, shade=0.22, raycast=True),
-                      {"type": "Button", "fields": {"TargetGraphic": {"ref": oid}}},
-                      {"type": "MyButton", "fields": {}}], kids, oid=oid)
+    return obj(name, widgets.button_components(rect(anchor, pos, size, pivot=pivot),
+                                          image(color, radius=26, outline=4, shade=0.22, raycast=True), oid),
+               kids, oid=oid)
 
 
 def badge(oid):
@@ -93,7 +98,7 @@ def coin(anchor, pos, size):
                [label("Mark", "$", int(size * 0.55), stretch=((0, 0), (1, 1)), color=DARK)])
 
 
-def main(out_path):
+def main(assets):
     ids = {k: new_id() for k in [
         "game", "camera", "score_panel", "main_score", "best_score", "tip", "play", "play_label", "eject", "power",
         "prev", "next", "char", "props", "props_title", "mode", "stop", "accelerate", "auto_face", "manual_face",
@@ -322,8 +327,7 @@ def main(out_path):
     ], oid=ids["fc_window"], active=False))
 
     canvas = obj("Interface", [
-        {"type": "Canvas", "fields": {}},
-        {"type": "CanvasScaler", "fields": {"ReferenceResolution": [1920, 1080], "MatchWidthOrHeight": 0.5}},
+        *widgets.canvas_components(match=0.5),
         {"type": "CustomCanvasScalerMatch", "fields": {"_standartWidth": 1920, "_standartHeight": 1080}},
         {"type": "RectTransform", "fields": {}},
     ], ui)
@@ -334,10 +338,9 @@ def main(out_path):
             "active": False}
     scene = {"objects": [game, floor, back, canvas, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
-    with open(out_path, "w") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_json(os.path.join(assets, "scenes", "Game.scene.json"), scene)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "..", "assets"))
