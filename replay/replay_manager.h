@@ -13,6 +13,8 @@
 class BaseReplayElement;
 struct CustomLevel;
 namespace engine {
+class Animation;
+class AnimationState;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -22,8 +24,17 @@ class Transform;
 /// that top object, so the replay viewer can rebuild the hierarchy under its own.
 ///
 /// Event recorders call AddEvent only while IsRecording() and Game::Instanse() exist.
+///
+/// Playback turns an installed replay into one clip "Replay" of the Animation on this
+/// object: each curve drives the same path, component and property below this object,
+/// each event calls PlayEvent, which sends the recorded method to the recorded object.
+/// Playing, stopping and setting the time or speed are refused with a warning while
+/// recording or without a replay.
 class ReplayManager : public engine::Component {
 public:
+    /// The name of the clip a replay becomes.
+    static constexpr const char* ClipName = "Replay";
+
     /// Starts a recording: a new Replay for `customLevel` (null for a built-in level),
     /// every BaseReplayElement below this object (inactive ones too) prepares its
     /// curves, and they are sampled at once and then every 1/`framerate` s of game
@@ -54,16 +65,59 @@ public:
     /// The same for a transform's object.
     static std::string GetGameObjectPath(const engine::Transform& transform);
 
+    /// Installs `replay` (null: none) in place of the one installed: checks it
+    /// (CheckReplay), builds its clip and stands at time 0, not playing. A replay that
+    /// fails the check is refused with an error naming the fault, and none is installed.
+    /// Curves of objects or properties missing below this object stay unbound.
+    void SetReplay(std::shared_ptr<Replay> replay);
+    /// The installed replay; null at first.
+    const std::shared_ptr<Replay>& GetReplay() const { return _replay; }
+    /// Logs "PLAY REPLAY" and plays the clip: from 0 when `fromStart` or when it stands
+    /// at its end, else from where it stands.
+    void Play(bool fromStart);
+    /// Logs "STOP REPLAY" and stops the clip, which rewinds it to 0.
+    void Stop();
+    /// The clip's time; 0 without a replay.
+    float ReplayTime() const;
+    /// Jumps to `time` clamped to [0, ReplayLength()], firing no event.
+    void SetReplayTime(float time);
+    /// The clip's length (the last sample's time); 0 without a replay.
+    float ReplayLength() const;
+    /// The clip's speed factor; 0 without a replay.
+    float ReplaySpeed() const;
+    /// Sets the clip's speed factor.
+    void SetReplaySpeed(float speed);
+    /// Whether the clip is playing.
+    bool IsPlaying() const;
+    /// Whether PlayEvent calls anything (true from creation on).
+    bool IsEventsEnabled() const { return _isEventsEnabled; }
+    /// Switches event calls on or off; events passed while off are not made up for.
+    void SetIsEventsEnabled(bool enabled) { _isEventsEnabled = enabled; }
+    /// The clip's events call this with the event's index: sends the event's method
+    /// with its parameter to the object at its path below this object. A missing object,
+    /// a method nobody there has or a receiver that fails on the parameter is a warning,
+    /// and playback goes on.
+    void PlayEvent(float index);
+
 protected:
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
     engine::Routine Sample(int framerate);
     void SampleOnce();
+    bool CheckForReplayReady() const;
+    engine::Animation& GetAnimation();
+    engine::AnimationState* State() const;
 
     std::vector<engine::Handle<BaseReplayElement>> _replayElements;
     double _startTime = 0;
     std::shared_ptr<Replay> _recordingReplay;
     bool _isRecording = false;
     engine::RoutineId _sampling;
+
+    engine::Handle<engine::Animation> _animation;
+    std::shared_ptr<Replay> _replay;
+    bool _wasPlaying = false;
+    bool _isEventsEnabled = true;
 };
