@@ -15,6 +15,7 @@
 #include "foundation/game_data/game_library.h"
 #include "replay/replay.h"
 #include "replay/replay_files.h"
+#include "tests/replay/timed_run_record.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,36 +37,14 @@ Replay SmallReplay() {
     return replay;
 }
 
-/// The run record's members, with a time of the test's choosing.
-struct TimedRecord {
-    engine::nrbf::DateTime Time;
-    std::string DollName = "Simple", LevelName = "Saws";
-    std::int32_t PoseIndex = 0;
-    std::string VehicleName = "Bike";
-    std::vector<std::string> PropNames = {"", "Cone"};
-    std::int32_t Score = 0;
-    std::optional<std::vector<std::vector<std::int32_t>>> SpawnedIds;
-    static constexpr std::string_view NrbfName = FlingoutData::NrbfName;
-    static void NrbfMap(auto&& self, auto& m) {
-        m("Time", self.Time);
-        m("DollName", self.DollName);
-        m("LevelName", self.LevelName);
-        m("PoseIndex", self.PoseIndex);
-        m("VehicleName", self.VehicleName);
-        m("PropNames", self.PropNames);
-        m("Score", self.Score);
-        m("SpawnedIds", self.SpawnedIds, engine::nrbf::AsList);
-    }
-};
-
 /// A run record of a run on "Saws" made `minutes` after a fixed moment.
 FlingoutData Record(const std::string& level, int minutes) {
-    TimedRecord timed;
+    replaytest::TimedRunRecord timed;
     timed.LevelName = level;
     timed.Score = minutes;
     timed.Time = {FlingoutData::Now().Ticks + std::int64_t{minutes} * 600000000, engine::nrbf::DateTimeKind::Local};
     timed.SpawnedIds = std::vector<std::vector<std::int32_t>>{{1, 0}};
-    return engine::nrbf::Read<FlingoutData>(engine::nrbf::Write(timed, GameLibrary));
+    return timed.Make();
 }
 
 class ReplayFilesTest : public ::testing::Test {
