@@ -30,13 +30,9 @@ bool Exists(const std::string& file) {
     }
 }
 
-// Reads and decodes one stream whose root is a T; every fault becomes a
-// ReplayFileError naming the file.
-template <class T>
-T ReadStream(const std::string& file, std::size_t maxBytes) {
+std::vector<std::uint8_t> ReadFile(const std::string& file, std::size_t maxBytes) {
     try {
-        const std::vector<std::uint8_t> bytes = engine::Files::ReadAll(file, maxBytes);
-        return engine::nrbf::Read<T>(bytes);
+        return engine::Files::ReadAll(file, maxBytes);
     } catch (const std::exception& error) {
         throw ReplayFileError("'" + file + "': " + error.what());
     }
@@ -93,17 +89,34 @@ std::shared_ptr<Replay> ReplayFiles::LoadReplay(std::string_view typed) {
     const std::string name = CorrectName(typed);
     const std::string file = FileOf(name, ReplayExtension);
     engine::Log::Info("LOAD REPLAY " + name);
-    auto replay = std::make_shared<Replay>(ReadStream<Replay>(file, MaxReplayBytes));
-    if (const std::string fault = CheckReplay(*replay); !fault.empty())
-        throw ReplayFileError("'" + file + "': " + fault);
+    return std::make_shared<Replay>(DecodeReplay(ReadFile(file, MaxReplayBytes), file));
+}
+
+Replay ReplayFiles::DecodeReplay(std::span<const std::uint8_t> bytes, const std::string& source) {
+    Replay replay;
+    try {
+        replay = engine::nrbf::Read<Replay>(bytes);
+    } catch (const std::exception& error) {
+        throw ReplayFileError("'" + source + "': " + error.what());
+    }
+    if (const std::string fault = CheckReplay(replay); !fault.empty()) throw ReplayFileError("'" + source + "': " + fault);
     return replay;
+}
+
+FlingoutData ReplayFiles::DecodeRunRecord(std::span<const std::uint8_t> bytes, const std::string& source) {
+    try {
+        return engine::nrbf::Read<FlingoutData>(bytes);
+    } catch (const std::exception& error) {
+        throw ReplayFileError("'" + source + "': " + error.what());
+    }
 }
 
 std::optional<FlingoutData> ReplayFiles::LoadReplayAdditionalData(std::string_view typed) {
     if (!CheckReplayAdditionalDataExist(typed)) return std::nullopt;
     const std::string name = CorrectName(typed);
     engine::Log::Info("LOAD REPLAY ADDITIONAL DATA " + name);
-    return ReadStream<FlingoutData>(FileOf(name, RecordExtension), MaxRecordBytes);
+    const std::string file = FileOf(name, RecordExtension);
+    return DecodeRunRecord(ReadFile(file, MaxRecordBytes), file);
 }
 
 std::vector<std::string> ReplayFiles::LoadReplaysNames() {

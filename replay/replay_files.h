@@ -3,8 +3,10 @@
 // (its run record), each one MS-NRBF stream.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +81,12 @@ public:
     /// Every saved replay with its run record, oldest record first; replays whose run
     /// record is damaged come last, marked so (each logged once).
     static std::vector<SavedReplay> LoadReplayList();
+    /// The replay in the bytes of a ".rpl" file, checked (CheckReplay); throws
+    /// ReplayFileError naming `source` for damaged or out-of-bounds bytes.
+    static Replay DecodeReplay(std::span<const std::uint8_t> bytes, const std::string& source);
+    /// The run record in the bytes of a ".add" file; throws ReplayFileError naming
+    /// `source` for damaged bytes.
+    static FlingoutData DecodeRunRecord(std::span<const std::uint8_t> bytes, const std::string& source);
     /// Deletes the replay and then its run record, and logs "DELETE REPLAY <name>";
     /// nothing without the replay file. File system failures throw engine::FileError.
     static void DeleteReplay(std::string_view name);
