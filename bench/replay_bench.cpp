@@ -24,7 +24,7 @@
 #include "foundation/game_data/game_library.h"
 #include "replay/replay.h"
 #include "replay/replay_check.h"
-#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void BM_SaveReplay(benchmark::State& state) {
     const Replay& replay = TheCrash();
     BenchFolder folder;
     const FlingoutData record("Simple", "Saws", 0, std::string("Truck"), {"Brick Wall", "", "Brick Wall"}, 250000);
-    for (auto _ : state) benchmark::DoNotOptimize(ReplayFiles::SaveReplay("Crash", replay, &record));
+    for (auto _ : state) benchmark::DoNotOptimize(ReplayManager::SaveReplay("Crash", replay, &record));
     SetCounters(state, replay, engine::Files::ReadAll("Crash.rpl").size());
 }
 
@@ -119,8 +119,8 @@ void BM_SaveReplay(benchmark::State& state) {
 void BM_LoadReplay(benchmark::State& state) {
     const Replay& replay = TheCrash();
     BenchFolder folder;
-    ReplayFiles::SaveReplay("Crash", replay, nullptr);
-    for (auto _ : state) benchmark::DoNotOptimize(ReplayFiles::LoadReplay("Crash"));
+    ReplayManager::SaveReplay("Crash", replay, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(ReplayManager::LoadReplay("Crash"));
     SetCounters(state, replay, engine::Files::ReadAll("Crash.rpl").size());
 }
 

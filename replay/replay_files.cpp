@@ -1,4 +1,4 @@
-#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& file, std::size_t maxBytes
 
 }  // namespace
 
-std::string ReplayFiles::CorrectName(std::string_view text) {
+std::string ReplayManager::CorrectName(std::string_view text) {
     std::string out;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
@@ -56,13 +56,13 @@ std::string ReplayFiles::CorrectName(std::string_view text) {
     return out;
 }
 
-bool ReplayFiles::CheckReplayExist(std::string_view name) { return Exists(FileOf(CorrectName(name), ReplayExtension)); }
+bool ReplayManager::CheckReplayExist(std::string_view name) { return Exists(FileOf(CorrectName(name), ReplayExtension)); }
 
-bool ReplayFiles::CheckReplayAdditionalDataExist(std::string_view name) {
+bool ReplayManager::CheckReplayAdditionalDataExist(std::string_view name) {
     return Exists(FileOf(CorrectName(name), RecordExtension));
 }
 
-bool ReplayFiles::SaveReplay(std::string_view typed, const Replay& replay, const FlingoutData* additionalData) {
+bool ReplayManager::SaveReplay(std::string_view typed, const Replay& replay, const FlingoutData* additionalData) {
     const std::string name = CorrectName(typed);
     try {
         // Both encoded before either file changes, so a record that cannot be written
@@ -84,7 +84,7 @@ bool ReplayFiles::SaveReplay(std::string_view typed, const Replay& replay, const
     return true;
 }
 
-std::shared_ptr<Replay> ReplayFiles::LoadReplay(std::string_view typed) {
+std::shared_ptr<Replay> ReplayManager::LoadReplay(std::string_view typed) {
     if (!CheckReplayExist(typed)) return nullptr;
     const std::string name = CorrectName(typed);
     const std::string file = FileOf(name, ReplayExtension);
@@ -92,7 +92,7 @@ std::shared_ptr<Replay> ReplayFiles::LoadReplay(std::string_view typed) {
     return std::make_shared<Replay>(DecodeReplay(ReadFile(file, MaxReplayBytes), file));
 }
 
-Replay ReplayFiles::DecodeReplay(std::span<const std::uint8_t> bytes, const std::string& source) {
+Replay ReplayManager::DecodeReplay(std::span<const std::uint8_t> bytes, const std::string& source) {
     Replay replay;
     try {
         replay = engine::nrbf::Read<Replay>(bytes);
@@ -103,7 +103,7 @@ Replay ReplayFiles::DecodeReplay(std::span<const std::uint8_t> bytes, const std:
     return replay;
 }
 
-FlingoutData ReplayFiles::DecodeRunRecord(std::span<const std::uint8_t> bytes, const std::string& source) {
+FlingoutData ReplayManager::DecodeRunRecord(std::span<const std::uint8_t> bytes, const std::string& source) {
     try {
         return engine::nrbf::Read<FlingoutData>(bytes);
     } catch (const std::exception& error) {
@@ -111,7 +111,7 @@ FlingoutData ReplayFiles::DecodeRunRecord(std::span<const std::uint8_t> bytes, c
     }
 }
 
-std::optional<FlingoutData> ReplayFiles::LoadReplayAdditionalData(std::string_view typed) {
+std::optional<FlingoutData> ReplayManager::LoadReplayAdditionalData(std::string_view typed) {
     if (!CheckReplayAdditionalDataExist(typed)) return std::nullopt;
     const std::string name = CorrectName(typed);
     engine::Log::Info("LOAD REPLAY ADDITIONAL DATA " + name);
@@ -119,7 +119,7 @@ std::optional<FlingoutData> ReplayFiles::LoadReplayAdditionalData(std::string_vi
     return DecodeRunRecord(ReadFile(file, MaxRecordBytes), file);
 }
 
-std::vector<std::string> ReplayFiles::LoadReplaysNames() {
+std::vector<std::string> ReplayManager::LoadReplaysNames() {
     std::vector<std::string> names;
     const std::vector<std::string> records = engine::Files::ListFiles(".", RecordExtension);
     for (const std::string& file : engine::Files::ListFiles(".", ReplayExtension)) {
@@ -132,7 +132,7 @@ std::vector<std::string> ReplayFiles::LoadReplaysNames() {
     return names;
 }
 
-std::vector<SavedReplay> ReplayFiles::LoadReplayList() {
+std::vector<SavedReplay> ReplayManager::LoadReplayList() {
     std::vector<SavedReplay> list;
     for (std::string& name : LoadReplaysNames()) {
         SavedReplay entry{std::move(name), std::nullopt, {}};
@@ -153,7 +153,7 @@ std::vector<SavedReplay> ReplayFiles::LoadReplayList() {
     return list;
 }
 
-void ReplayFiles::DeleteReplay(std::string_view typed) {
+void ReplayManager::DeleteReplay(std::string_view typed) {
     if (!CheckReplayExist(typed)) return;
     const std::string name = CorrectName(typed);
     engine::Files::Delete(FileOf(name, ReplayExtension));
@@ -161,7 +161,7 @@ void ReplayFiles::DeleteReplay(std::string_view typed) {
     engine::Log::Info("DELETE REPLAY " + name);
 }
 
-bool ReplayFiles::RenameReplay(std::string_view oldTyped, std::string_view newTyped) {
+bool ReplayManager::RenameReplay(std::string_view oldTyped, std::string_view newTyped) {
     const std::string from = CorrectName(oldTyped);
     const std::string to = CorrectName(newTyped);
     if (from == to) return CheckReplayExist(from);

@@ -23,7 +23,6 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/motion/rotator.h"
 #include "replay/replay.h"
-#include "replay/replay_files.h"
 #include "replay/replay_manager.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
@@ -291,19 +290,19 @@ void ReplayScene::SaveStep(const std::string& text) {
         if (self) self->SaveDialog();
     };
     // A name of punctuation only would be saved as a file without a name.
-    if (ReplayFiles::CorrectName(text).empty()) {
+    if (ReplayManager::CorrectName(text).empty()) {
         MessageBoxConfig config;
         config.SetText(Sl::GetValue("ReplayEmptyDialog")).SetOk(again);
         MessageBox::Show(config);
         return;
     }
-    if (ReplayFiles::CheckReplayExist(text)) {
+    if (ReplayManager::CheckReplayExist(text)) {
         MessageBoxConfig config;
         config.SetText(Fill(Sl::GetValue("ReplayExistsDialog"), text)).SetOk(again);
         MessageBox::Show(config);
         return;
     }
-    if (!App::Replay || !ReplayFiles::SaveReplay(text, *App::Replay, App::ReplayData.get())) {
+    if (!App::Replay || !ReplayManager::SaveReplay(text, *App::Replay, App::ReplayData.get())) {
         MessageBox::Show(Sl::GetValue("NotEnoughMemoryDialog"), false, {});
         return;
     }

@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "replay/replay.h"
-#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     try {
-        const Replay replay = ReplayFiles::DecodeReplay(bytes, "fuzz.rpl");
+        const Replay replay = ReplayManager::DecodeReplay(bytes, "fuzz.rpl");
         for (const auto& curve : replay.Curves()) {
             try {
                 (void)curve->Type();
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ReplayFileError&) {
     }
     try {
-        (void)ReplayFiles::DecodeRunRecord(bytes, "fuzz.add");
+        (void)ReplayManager::DecodeRunRecord(bytes, "fuzz.add");
     } catch (const ReplayFileError&) {
     }
     return 0;

@@ -14,7 +14,7 @@
 #include "engine/nrbf/serializer.h"
 #include "foundation/game_data/game_library.h"
 #include "replay/replay.h"
-#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 #include "tests/replay/timed_run_record.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -77,42 +77,42 @@ TEST(ReplayNameTest, KeepsLettersDigitsAndBlanksOfAnyScript) {
         {"\xE2\x84\x96" "5: \xD0\x96!", "5 \xD0\x96"},  // "№5: Ж!": the numero sign is a symbol
         {"\x01\xFF\xFE z", " z"},                        // control and broken bytes
     };
-    for (const auto& c : cases) EXPECT_EQ(ReplayFiles::CorrectName(c.typed), c.file) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(ReplayManager::CorrectName(c.typed), c.file) << c.typed;
 }
 
 TEST_F(ReplayFilesTest, PairIsSavedUnderTheReducedNameAndComesBack) {
     const std::string typed = "My run: \xD0\x9F\xD0\xB5\xD1\x82\xD1\x8F #2!";  // "My run: Петя #2!"
     const std::string file = "My run \xD0\x9F\xD0\xB5\xD1\x82\xD1\x8F 2";
     const FlingoutData record = Record("Saws", 1234);
-    ASSERT_TRUE(ReplayFiles::SaveReplay(typed, SmallReplay(), &record));
+    ASSERT_TRUE(ReplayManager::SaveReplay(typed, SmallReplay(), &record));
     EXPECT_EQ(log.Count(LogLevel::Info, "SAVE REPLAY " + file), 1);
     EXPECT_TRUE(OnDisk(file + ".rpl"));
     EXPECT_TRUE(OnDisk(file + ".add"));
     for (const std::string& name : {typed, file}) {
-        EXPECT_TRUE(ReplayFiles::CheckReplayExist(name));
-        EXPECT_TRUE(ReplayFiles::CheckReplayAdditionalDataExist(name));
+        EXPECT_TRUE(ReplayManager::CheckReplayExist(name));
+        EXPECT_TRUE(ReplayManager::CheckReplayAdditionalDataExist(name));
     }
 
-    const auto loaded = ReplayFiles::LoadReplay(typed);
+    const auto loaded = ReplayManager::LoadReplay(typed);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Info, "LOAD REPLAY " + file), 1);
     ASSERT_EQ(loaded->Curves().size(), 1u);
     EXPECT_EQ(loaded->Curves()[0]->Keys(), SmallReplay().Curves()[0]->Keys());
     ASSERT_EQ(loaded->Events().size(), 1u);
     EXPECT_EQ(loaded->Events()[0]->MethodName(), "Scream");
-    EXPECT_EQ(ReplayFiles::LoadReplayAdditionalData(file), record);
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData(file), record);
     EXPECT_EQ(log.Count(LogLevel::Info, "LOAD REPLAY ADDITIONAL DATA " + file), 1);
 
-    ReplayFiles::DeleteReplay(typed);
+    ReplayManager::DeleteReplay(typed);
     EXPECT_EQ(log.Count(LogLevel::Info, "DELETE REPLAY " + file), 1);
     EXPECT_FALSE(OnDisk(file + ".rpl"));
     EXPECT_FALSE(OnDisk(file + ".add"));
 }
 
 TEST_F(ReplayFilesTest, MissingFilesAreNoneWithoutALogLine) {
-    EXPECT_EQ(ReplayFiles::LoadReplay("Nothing"), nullptr);
-    EXPECT_EQ(ReplayFiles::LoadReplayAdditionalData("Nothing"), std::nullopt);
-    ReplayFiles::DeleteReplay("Nothing");
+    EXPECT_EQ(ReplayManager::LoadReplay("Nothing"), nullptr);
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Nothing"), std::nullopt);
+    ReplayManager::DeleteReplay("Nothing");
     EXPECT_TRUE(log.Empty());
 }
 
@@ -129,11 +129,11 @@ TEST_F(ReplayFilesTest, KillBetweenTheTwoWritesLeavesNoListedHalf) {
             return writes - 1 == c.failingWrite && stage == engine::WriteStage::Rename;
         });
         const FlingoutData record = Record("Saws", 1);
-        EXPECT_FALSE(ReplayFiles::SaveReplay("Half", SmallReplay(), &record));
+        EXPECT_FALSE(ReplayManager::SaveReplay("Half", SmallReplay(), &record));
         engine::Files::SetWriteFaultHook({});
         EXPECT_FALSE(OnDisk("Half.rpl")) << c.failingWrite;
         EXPECT_EQ(OnDisk("Half.add"), c.recordOnDisk) << c.failingWrite;
-        EXPECT_TRUE(ReplayFiles::LoadReplaysNames().empty()) << "a lone run record is never a replay";
+        EXPECT_TRUE(ReplayManager::LoadReplaysNames().empty()) << "a lone run record is never a replay";
     }
     EXPECT_EQ(log.Count(LogLevel::Exception, "replay 'Half' is not saved"), 2);
 }
@@ -143,10 +143,10 @@ TEST_F(ReplayFilesTest, ListHoldsWholePairsOldestFirstAndDamagedLast) {
     const FlingoutData second = Record("Saws", 2);
     const FlingoutData third = Record("Saws", 3);
     // The earlier run under the later name: the list goes by the records' times.
-    ASSERT_TRUE(ReplayFiles::SaveReplay("B", SmallReplay(), &first));
-    ASSERT_TRUE(ReplayFiles::SaveReplay("A", SmallReplay(), &second));
-    ASSERT_TRUE(ReplayFiles::SaveReplay("C", SmallReplay(), &third));
-    ASSERT_TRUE(ReplayFiles::SaveReplay("Lone replay", SmallReplay(), nullptr));
+    ASSERT_TRUE(ReplayManager::SaveReplay("B", SmallReplay(), &first));
+    ASSERT_TRUE(ReplayManager::SaveReplay("A", SmallReplay(), &second));
+    ASSERT_TRUE(ReplayManager::SaveReplay("C", SmallReplay(), &third));
+    ASSERT_TRUE(ReplayManager::SaveReplay("Lone replay", SmallReplay(), nullptr));
     WriteBytes("Lone record.add", engine::nrbf::Write(first, GameLibrary));
     WriteBytes("Broken.rpl", engine::nrbf::Write(SmallReplay(), GameLibrary));
     WriteBytes("Broken.add", {0x00, 0x01, 0x02});
@@ -154,7 +154,7 @@ TEST_F(ReplayFilesTest, ListHoldsWholePairsOldestFirstAndDamagedLast) {
     WriteBytes("x.y.rpl", engine::nrbf::Write(SmallReplay(), GameLibrary));
     WriteBytes("x.y.add", engine::nrbf::Write(first, GameLibrary));
 
-    const std::vector<SavedReplay> list = ReplayFiles::LoadReplayList();
+    const std::vector<SavedReplay> list = ReplayManager::LoadReplayList();
     std::vector<std::string> names;
     for (const SavedReplay& entry : list) names.push_back(entry.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"B", "A", "C", "Broken"}));
@@ -164,7 +164,7 @@ TEST_F(ReplayFilesTest, ListHoldsWholePairsOldestFirstAndDamagedLast) {
     EXPECT_NE(list[3].Damage.find("Broken.add"), std::string::npos) << list[3].Damage;
     EXPECT_EQ(log.Count(LogLevel::Warning, "replay 'Broken' is listed as damaged"), 1);
 
-    ReplayFiles::DeleteReplay(list[3].Name);
+    ReplayManager::DeleteReplay(list[3].Name);
     EXPECT_FALSE(OnDisk("Broken.rpl"));
     EXPECT_FALSE(OnDisk("Broken.add"));
     EXPECT_TRUE(OnDisk("x.y.rpl")) << "a file the list ignores is left alone";
@@ -172,16 +172,16 @@ TEST_F(ReplayFilesTest, ListHoldsWholePairsOldestFirstAndDamagedLast) {
 
 TEST_F(ReplayFilesTest, RenameMovesBothFilesAndRefusesATakenName) {
     const FlingoutData record = Record("Saws", 5);
-    ASSERT_TRUE(ReplayFiles::SaveReplay("Old", SmallReplay(), &record));
-    ASSERT_TRUE(ReplayFiles::SaveReplay("Taken", SmallReplay(), &record));
-    EXPECT_FALSE(ReplayFiles::RenameReplay("Old", "Taken!"));
-    EXPECT_FALSE(ReplayFiles::RenameReplay("Old", "?"));
-    EXPECT_FALSE(ReplayFiles::RenameReplay("Missing", "Other"));
-    ASSERT_TRUE(ReplayFiles::RenameReplay("Old", "New name."));
+    ASSERT_TRUE(ReplayManager::SaveReplay("Old", SmallReplay(), &record));
+    ASSERT_TRUE(ReplayManager::SaveReplay("Taken", SmallReplay(), &record));
+    EXPECT_FALSE(ReplayManager::RenameReplay("Old", "Taken!"));
+    EXPECT_FALSE(ReplayManager::RenameReplay("Old", "?"));
+    EXPECT_FALSE(ReplayManager::RenameReplay("Missing", "Other"));
+    ASSERT_TRUE(ReplayManager::RenameReplay("Old", "New name."));
     EXPECT_FALSE(OnDisk("Old.rpl"));
     EXPECT_FALSE(OnDisk("Old.add"));
-    EXPECT_EQ(ReplayFiles::LoadReplayAdditionalData("New name"), record);
-    EXPECT_EQ(ReplayFiles::LoadReplaysNames(), (std::vector<std::string>{"New name", "Taken"}));
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("New name"), record);
+    EXPECT_EQ(ReplayManager::LoadReplaysNames(), (std::vector<std::string>{"New name", "Taken"}));
 }
 
 TEST_F(ReplayFilesTest, DamagedOrUnboundedReplaysAreRefusedWithTheFileNamed) {
@@ -208,7 +208,7 @@ TEST_F(ReplayFilesTest, DamagedOrUnboundedReplaysAreRefusedWithTheFileNamed) {
         replay.Events().push_back(std::make_shared<ReplayEvent>(c.eventTime, "Doll", "Scream", ReplayEventParameter{}));
         WriteBytes("Bad.rpl", engine::nrbf::Write(replay, GameLibrary));
         try {
-            ReplayFiles::LoadReplay("Bad");
+            ReplayManager::LoadReplay("Bad");
             ADD_FAILURE() << c.what << " was read";
         } catch (const ReplayFileError& error) {
             EXPECT_NE(std::string(error.what()).find("'Bad.rpl'"), std::string::npos) << error.what();
@@ -216,7 +216,7 @@ TEST_F(ReplayFilesTest, DamagedOrUnboundedReplaysAreRefusedWithTheFileNamed) {
         }
     }
     WriteBytes("Bad.rpl", {0x00, 0x01, 0x00});
-    EXPECT_THROW(ReplayFiles::LoadReplay("Bad"), ReplayFileError);
+    EXPECT_THROW(ReplayManager::LoadReplay("Bad"), ReplayFileError);
 }
 
 TEST_F(ReplayFilesTest, KeysAndEventsOutOfOrderAreSortedOnLoad) {
@@ -231,7 +231,7 @@ TEST_F(ReplayFilesTest, KeysAndEventsOutOfOrderAreSortedOnLoad) {
     replay.Events().push_back(std::make_shared<ReplayEvent>(0.25f, "Doll", "A", ReplayEventParameter{}));
     WriteBytes("Shuffled.rpl", engine::nrbf::Write(replay, GameLibrary));
 
-    const auto loaded = ReplayFiles::LoadReplay("Shuffled");
+    const auto loaded = ReplayManager::LoadReplay("Shuffled");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Curves()[0]->Keys(), (std::vector<ReplayKey>{{0, 0}, {0.1f, 1}, {0.2f, 2}}));
     EXPECT_EQ(loaded->Events()[0]->MethodName(), "A");

@@ -11,7 +11,7 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "replay/replay.h"
-#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 #include "tests/gameplay/run/run_fixture.h"
 
 namespace runtest {
@@ -80,8 +80,8 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
         }
 
         // The recording goes through its files whole.
-        ASSERT_TRUE(ReplayFiles::SaveReplay(std::string("Run on ") + c.level, replay, App::ReplayData.get()));
-        const auto loaded = ReplayFiles::LoadReplay(std::string("Run on ") + c.level);
+        ASSERT_TRUE(ReplayManager::SaveReplay(std::string("Run on ") + c.level, replay, App::ReplayData.get()));
+        const auto loaded = ReplayManager::LoadReplay(std::string("Run on ") + c.level);
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->Curves().size(), replay.Curves().size());
         for (std::size_t i = 0; i < replay.Curves().size(); ++i)

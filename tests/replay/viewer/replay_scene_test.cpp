@@ -21,7 +21,6 @@
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "replay/replay.h"
-#include "replay/replay_files.h"
 #include "replay/replay_manager.h"
 #include "replay/viewer/replay_scene.h"
 #include "tests/support/engine_fixture.h"
@@ -213,8 +212,8 @@ TEST_F(ReplaySceneTest, SavingChecksTheNameAndKeepsACopyOfTheRunRecord) {
         EXPECT_TRUE(engine::Files::ListFiles(".", ".rpl").empty()) << "'" << refused << "' names no file";
     }
     viewer->SaveStep("My Run #1");
-    EXPECT_TRUE(ReplayFiles::CheckReplayExist("My Run 1"));
-    EXPECT_TRUE(ReplayFiles::CheckReplayAdditionalDataExist("My Run 1"));
+    EXPECT_TRUE(ReplayManager::CheckReplayExist("My Run 1"));
+    EXPECT_TRUE(ReplayManager::CheckReplayAdditionalDataExist("My Run 1"));
     EXPECT_FALSE(viewer->_saveButton->Owner().ActiveSelf()) << "saved once per visit";
     ASSERT_EQ(App::ReplaysData().size(), 1u);
     EXPECT_EQ(App::ReplaysData()[0].first, "My Run #1");
