@@ -1,6 +1,9 @@
 #include "replay/replay_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 #include <exception>
 #include <string>
 #include <variant>
@@ -54,6 +57,16 @@ engine::AnimationClip BuildClip(const Replay& replay, const engine::Object* cont
         engine::Log::Warning(std::to_string(foreign) + " replay curves of unknown component kinds are not played", context);
     clip.EnsureQuaternionContinuity();
     return clip;
+}
+
+/// The events a run records; a replay file can name no other method, so it cannot
+/// call into the game (or back into the recorder) by any other name.
+bool IsRunEvent(const std::string& method) {
+    static constexpr std::string_view events[] = {"Play",       "Scream",    "SlowMo",         "ShowTear",
+                                                  "ShowBone",   "ShowDamage", "ShowDust",      "ShowCrash",
+                                                  "PlayActive", "PlayIdle",  "PlayShootSound", "PlayHitSound",
+                                                  "Blow"};
+    return std::find(std::begin(events), std::end(events), method) != std::end(events);
 }
 
 engine::MethodArg ToMethodArg(const ReplayEventParameter& parameter) {
@@ -237,6 +250,10 @@ void ReplayManager::PlayEvent(float index) {
     }
     if (!_replay || !(index >= 0) || static_cast<std::size_t>(index) >= _replay->Events().size()) return;
     const ReplayEvent& event = *_replay->Events()[static_cast<std::size_t>(index)];
+    if (!IsRunEvent(event.MethodName())) {
+        engine::Log::Warning("Can't play event " + event.MethodName() + ": a run records no such event", this);
+        return;
+    }
     engine::GameObject* target = &Owner();
     if (!event.GameObjectPath().empty()) {
         engine::Transform* found = Owner().GetTransform().Find(event.GameObjectPath());

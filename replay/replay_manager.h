@@ -156,8 +156,9 @@ public:
     /// Switches event calls on or off; events passed while off are not made up for.
     void SetIsEventsEnabled(bool enabled) { _isEventsEnabled = enabled; }
     /// The clip's events call this with the event's index: sends the event's method
-    /// with its parameter to the object at its path below this object. A missing object,
-    /// a method nobody there has or a receiver that fails on the parameter is a warning,
+    /// with its parameter to the object at its path below this object. A method that is
+    /// none of the run's events ("Play", "Scream", ... "Blow"), a missing object, a
+    /// method nobody there has or a receiver that fails on the parameter is a warning,
     /// and playback goes on.
     void PlayEvent(float index);
 

@@ -27,9 +27,9 @@ using enginetest::LogCapture;
 /// Receives the events of the test replays.
 class EventProbe : public engine::Component {
 public:
-    void Ping(float value) { pings.push_back(value); }
+    void Scream(float value) { pings.push_back(value); }
     /// Fails on a text it cannot read, as a receiver of a damaged parameter would.
-    void Hit(const std::string& text) {
+    void ShowDamage(const std::string& text) {
         if (text.find('_') == std::string::npos) throw std::invalid_argument("no point in '" + text + "'");
         hits.push_back(text);
     }
@@ -66,7 +66,10 @@ class ReplayPlaybackTest : public enginetest::EngineTest {
 protected:
     static void SetUpTestSuite() {
         RegisterReplayTypes();
-        engine::Types::Register<EventProbe>("EventProbe").Method("Ping", &EventProbe::Ping).Method("Hit", &EventProbe::Hit);
+        engine::Types::Register<EventProbe>("EventProbe")
+            .Method("Scream", &EventProbe::Scream)
+            .Method("ShowDamage", &EventProbe::ShowDamage)
+            .Method("Ping", &EventProbe::Scream);
     }
     void SetUp() override {
         EngineTest::SetUp();
@@ -149,20 +152,24 @@ TEST_F(ReplayPlaybackTest, TimeIsClampedAndControlsWarnWithoutAReplayOrWhileReco
 TEST_F(ReplayPlaybackTest, EventsReachTheirObjectsByMethodNameInForwardPlay) {
     LogCapture log;
     manager->SetReplay(MovingReplay({
-        Event(0.1f, "Doll/spine1", "Ping", 0.75f),
-        Event(0.2f, "Doll/spine1", "Hit", std::string("5_1;2;0")),
-        Event(0.3f, "Doll/spine1", "Hit", std::string("garbage")),  // a damaged parameter
-        Event(0.4f, "Doll/gone", "Ping", 1.0f),                     // an object the scene lacks
-        Event(0.5f, "Doll/spine1", "Nobody", {}),                   // a method nobody has
-        Event(0.9f, "Doll/spine1", "Ping", 2.0f),
+        Event(0.1f, "Doll/spine1", "Scream", 0.75f),
+        Event(0.2f, "Doll/spine1", "ShowDamage", std::string("5_1;2;0")),
+        Event(0.3f, "Doll/spine1", "ShowDamage", std::string("garbage")),  // a damaged parameter
+        Event(0.4f, "Doll/gone", "Scream", 1.0f),                          // an object the scene lacks
+        Event(0.5f, "Doll/spine1", "Blow", {}),                            // an event nobody there takes
+        Event(0.55f, "Doll/spine1", "Ping", 3.0f),                         // a method but no run event
+        Event(0.6f, "", "PlayEvent", 6.0f),                                // the recorder calling itself
+        Event(0.9f, "Doll/spine1", "Scream", 2.0f),
     }));
     manager->Play(false);
-    Step(40, 1.0 / 60);  // past 0.6 s
+    Step(40, 1.0 / 60);  // past 0.65 s
     EXPECT_EQ(probe->pings, (std::vector<float>{0.75f}));
     EXPECT_EQ(probe->hits, (std::vector<std::string>{"5_1;2;0"}));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Hit"), 1) << "the damaged text costs only its event";
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Ping. Can't find Doll/gone"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Nobody"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event ShowDamage"), 1) << "the damaged text costs only its event";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Scream. Can't find Doll/gone"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Blow. Nothing at Doll/spine1 takes it"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event Ping: a run records no such event"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Can't play event PlayEvent: a run records no such event"), 1);
 
     manager->SetIsEventsEnabled(false);
     Step(24, 1.0 / 60);  // past 0.9 s with events off
@@ -174,10 +181,10 @@ TEST_F(ReplayPlaybackTest, EventsReachTheirObjectsByMethodNameInForwardPlay) {
 TEST_F(ReplayPlaybackTest, RefusedReplayInstallsNothing) {
     LogCapture log;
     manager->SetReplay(MovingReplay());
-    auto bad = MovingReplay({Event(std::numeric_limits<float>::infinity(), "Doll", "Ping")});
+    auto bad = MovingReplay({Event(std::numeric_limits<float>::infinity(), "Doll", "Scream")});
     manager->SetReplay(bad);
     EXPECT_EQ(manager->GetReplay(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Replay is not played: event 0 Ping has the time inf"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Replay is not played: event 0 Scream has the time inf"), 1);
     manager->SetReplay(nullptr);
     EXPECT_EQ(manager->ReplayLength(), 0.0f);
 }

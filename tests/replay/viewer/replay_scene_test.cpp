@@ -35,11 +35,11 @@ using engine::GameObject;
 /// Counts the events the viewer lets through.
 class Receiver : public engine::Component {
 public:
-    void Bang() { ++bangs; }
+    void SlowMo() { ++bangs; }
     int bangs = 0;
 };
 
-/// "Doll/spine1" moving x = 2t for 1 s, sampled 15 times a second, and a bang at 0.5 s.
+/// "Doll/spine1" moving x = 2t for 1 s, sampled 15 times a second, and a slow motion at 0.5 s.
 std::shared_ptr<Replay> Recording() {
     auto replay = std::make_shared<Replay>(nullptr);
     float t = 0;
@@ -50,7 +50,7 @@ std::shared_ptr<Replay> Recording() {
         curve->AddKey(t);
     }
     replay->Curves().push_back(curve);
-    replay->Events().push_back(std::make_shared<ReplayEvent>(0.5f, "Doll/spine1", "Bang", ReplayEventParameter{}));
+    replay->Events().push_back(std::make_shared<ReplayEvent>(0.5f, "Doll/spine1", "SlowMo", ReplayEventParameter{}));
     return replay;
 }
 
@@ -58,7 +58,7 @@ class ReplaySceneTest : public enginetest::EngineTest {
 protected:
     static void SetUpTestSuite() {
         RegisterGameTypes();
-        engine::Types::Register<Receiver>("Receiver").Method("Bang", &Receiver::Bang);
+        engine::Types::Register<Receiver>("Receiver").Method("SlowMo", &Receiver::SlowMo);
     }
     void SetUp() override {
         EngineTest::SetUp();
