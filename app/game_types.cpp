@@ -17,6 +17,7 @@
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
 #include "replay/replay_types.h"
+#include "replay/viewer/replay_viewer_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterVehicleTypes();
     RegisterAppTypes();
+    RegisterReplayViewerTypes();
 }
 
 std::string FirstSceneName() { return "Logo"; }

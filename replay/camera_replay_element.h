@@ -1,5 +1,5 @@
 #pragma once
-// Records the run camera's view size.
+// Records where the run camera stands and how much it shows.
 
 #include "engine/core/object.h"
 #include "replay/base_replay_element.h"
@@ -8,8 +8,9 @@ namespace engine {
 class Camera;
 }
 
-/// One curve "orthographic size" of the object's camera (our cameras are all
-/// orthographic). Without a camera it records nothing.
+/// The camera object's "localPosition.x", "localPosition.y", "localPosition.z", then
+/// "orthographic size" of its camera (our cameras are all orthographic). Without a
+/// camera it records nothing.
 class CameraReplayElement : public BaseReplayElement {
 public:
     /// Declares the curves listed above.

@@ -1,5 +1,6 @@
 #include "replay/replay_curve.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -47,4 +48,8 @@ void ReplayCurve::AddKey(float time) {
     if (!_getter) throw std::logic_error("replay curve '" + _gameObjectPath + "' " + _propertyName + " has no getter");
     const float value = _getter();
     _keys.emplace_back(time, value);
+}
+
+void ReplayCurve::SortKeys() {
+    std::stable_sort(_keys.begin(), _keys.end(), [](const ReplayKey& a, const ReplayKey& b) { return a.Time < b.Time; });
 }

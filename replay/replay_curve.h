@@ -51,6 +51,8 @@ public:
     const std::string& PropertyName() const { return _propertyName; }
     /// The samples, in increasing time.
     const std::vector<ReplayKey>& Keys() const { return _keys; }
+    /// Puts the keys in time order (a stable sort: keys at equal times keep theirs).
+    void SortKeys();
     /// Whether a getter is bound (false for a loaded curve).
     bool HasGetter() const { return static_cast<bool>(_getter); }
 

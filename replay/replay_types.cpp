@@ -11,7 +11,7 @@ void RegisterReplayTypes() {
     if (done) return;
     done = true;
     using engine::Types;
-    Types::Register<ReplayManager>("ReplayManager");
+    Types::Register<ReplayManager>("ReplayManager").Method("PlayEvent", &ReplayManager::PlayEvent);
     Types::Register<ReplayElement>("ReplayElement")
         .Field("_recordPosition", &ReplayElement::_recordPosition)
         .Field("_recordRotation", &ReplayElement::_recordRotation)

@@ -82,11 +82,13 @@ TEST_F(ReplayRecordingTest, EachElementKindDeclaresItsCurves) {
     const auto& flat = cases[2].element->GetCurves();
     EXPECT_EQ(flat[3]->PropertyName(), "localRotation.z");
     EXPECT_EQ(flat[4]->PropertyName(), "localRotation.w");
-    ASSERT_EQ(camera->GetCurves().size(), 1u);
-    EXPECT_EQ(camera->GetCurves()[0]->PropertyName(), "orthographic size");
-    EXPECT_EQ(camera->GetCurves()[0]->Type(), ReplayComponentKind::Camera);
+    ASSERT_EQ(camera->GetCurves().size(), 4u) << "where the camera stands, then its size";
+    EXPECT_EQ(camera->GetCurves()[0]->PropertyName(), "localPosition.x");
+    EXPECT_EQ(camera->GetCurves()[0]->Type(), ReplayComponentKind::Transform);
+    EXPECT_EQ(camera->GetCurves()[3]->PropertyName(), "orthographic size");
+    EXPECT_EQ(camera->GetCurves()[3]->Type(), ReplayComponentKind::Camera);
     // The replay lists the curves in the hierarchy's depth-first order.
-    EXPECT_EQ(manager->RecordingReplay()->Curves().size(), 10u + 14 + 7 + 11 + 1);
+    EXPECT_EQ(manager->RecordingReplay()->Curves().size(), 10u + 14 + 7 + 11 + 4);
     EXPECT_EQ(manager->RecordingReplay()->Curves().front(), cases[0].element->GetCurves().front());
 }
 

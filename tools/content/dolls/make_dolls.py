@@ -365,6 +365,8 @@ def make_doll(doll):
             "_desc": desc, "_damageMultiplier": 1.0, "_bone": {"ref": bone_renderer["id"]},
             "_bodyHit": {"ref": "HIT"}, "_boneBreak": {"ref": "BONE"}}})
         components.append({"type": "DontGoThroughThings", "id": ids()})
+        # Every part is recorded for the replay viewer; parts never change size.
+        components.append({"type": "ReplayElement2D", "fields": {"_recordScale": False}})
         if name == "head":
             children += face_decorations(ids, doll, ps)
         else:

@@ -484,6 +484,7 @@ def bow_turret(name, base, shoots=5, frequency=1.6, radius=14, kind="arrow", aim
     turret = obj("turret", pos=(0, 1.3), comps=[
         comp("BowTurrel", _arrowTemplate=ref(template_id), _arrowTransform=ref(point_id), _shoots=shoots,
              _shootFrequency=frequency, _radius=radius, _autoAim=aim),
+        replay(),  # it turns toward the doll only in the run
     ], children=bow)
     return obj(name, pos=(x, y), children=stand + [turret, arrow_template(template_id, kind)])
 

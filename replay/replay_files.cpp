@@ -1,0 +1,192 @@
+#include "replay/replay_manager.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <exception>
+#include <span>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/nrbf/serializer.h"
+#include "foundation/game_data/game_library.h"
+#include "replay/replay.h"
+#include "replay/replay_check.h"
+
+namespace {
+
+constexpr std::string_view ReplayExtension = ".rpl";
+constexpr std::string_view RecordExtension = ".add";
+
+std::string FileOf(const std::string& name, std::string_view extension) { return name + std::string(extension); }
+
+bool Exists(const std::string& file) {
+    try {
+        return engine::Files::Exists(file);
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& file, std::size_t maxBytes) {
+    try {
+        return engine::Files::ReadAll(file, maxBytes);
+    } catch (const std::exception& error) {
+        throw ReplayFileError("'" + file + "': " + error.what());
+    }
+}
+
+}  // namespace
+
+std::string ReplayManager::CorrectName(std::string_view text) {
+    std::string out;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    std::int32_t at = 0;
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) continue;  // a byte that is not UTF-8 is no letter
+        const bool keep = c == U' ' || (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0 || u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+        if (keep) out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    }
+    return out;
+}
+
+bool ReplayManager::CheckReplayExist(std::string_view name) { return Exists(FileOf(CorrectName(name), ReplayExtension)); }
+
+bool ReplayManager::CheckReplayAdditionalDataExist(std::string_view name) {
+    return Exists(FileOf(CorrectName(name), RecordExtension));
+}
+
+bool ReplayManager::SaveReplay(std::string_view typed, const Replay& replay, const FlingoutData* additionalData) {
+    const std::string name = CorrectName(typed);
+    try {
+        // Both encoded before either file changes, so a record that cannot be written
+        // leaves the disk as it was.
+        const std::vector<std::uint8_t> replayBytes = engine::nrbf::Write(replay, GameLibrary);
+        if (replayBytes.size() > MaxReplayBytes)
+            throw ReplayFileError("the replay takes " + std::to_string(replayBytes.size()) + " bytes, over the limit of " +
+                                  std::to_string(MaxReplayBytes));
+        if (additionalData) {
+            const std::vector<std::uint8_t> recordBytes = engine::nrbf::Write(*additionalData, GameLibrary);
+            engine::Files::WriteAll(FileOf(name, RecordExtension), recordBytes);
+        }
+        engine::Files::WriteAll(FileOf(name, ReplayExtension), replayBytes);
+    } catch (const std::exception& error) {
+        engine::Log::Exception("replay '" + name + "' is not saved: " + error.what());
+        return false;
+    }
+    engine::Log::Info("SAVE REPLAY " + name);
+    return true;
+}
+
+std::shared_ptr<Replay> ReplayManager::LoadReplay(std::string_view typed) {
+    if (!CheckReplayExist(typed)) return nullptr;
+    const std::string name = CorrectName(typed);
+    const std::string file = FileOf(name, ReplayExtension);
+    engine::Log::Info("LOAD REPLAY " + name);
+    return std::make_shared<Replay>(DecodeReplay(ReadFile(file, MaxReplayBytes), file));
+}
+
+Replay ReplayManager::DecodeReplay(std::span<const std::uint8_t> bytes, const std::string& source) {
+    Replay replay;
+    try {
+        replay = engine::nrbf::Read<Replay>(bytes);
+    } catch (const std::exception& error) {
+        throw ReplayFileError("'" + source + "': " + error.what());
+    }
+    if (const std::string fault = CheckReplay(replay); !fault.empty()) throw ReplayFileError("'" + source + "': " + fault);
+    return replay;
+}
+
+FlingoutData ReplayManager::DecodeRunRecord(std::span<const std::uint8_t> bytes, const std::string& source) {
+    try {
+        return engine::nrbf::Read<FlingoutData>(bytes);
+    } catch (const std::exception& error) {
+        throw ReplayFileError("'" + source + "': " + error.what());
+    }
+}
+
+std::optional<FlingoutData> ReplayManager::LoadReplayAdditionalData(std::string_view typed) {
+    if (!CheckReplayAdditionalDataExist(typed)) return std::nullopt;
+    const std::string name = CorrectName(typed);
+    engine::Log::Info("LOAD REPLAY ADDITIONAL DATA " + name);
+    const std::string file = FileOf(name, RecordExtension);
+    return DecodeRunRecord(ReadFile(file, MaxRecordBytes), file);
+}
+
+std::vector<std::string> ReplayManager::LoadReplaysNames() {
+    std::vector<std::string> names;
+    const std::vector<std::string> records = engine::Files::ListFiles(".", RecordExtension);
+    for (const std::string& file : engine::Files::ListFiles(".", ReplayExtension)) {
+        std::string name = file.substr(0, file.size() - ReplayExtension.size());
+        // A name this game could not have written never reaches a path of ours.
+        if (CorrectName(name) != name) continue;
+        if (!std::binary_search(records.begin(), records.end(), FileOf(name, RecordExtension))) continue;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<SavedReplay> ReplayManager::LoadReplayList() {
+    std::vector<SavedReplay> list;
+    for (std::string& name : LoadReplaysNames()) {
+        SavedReplay entry{std::move(name), std::nullopt, {}};
+        try {
+            entry.Data = LoadReplayAdditionalData(entry.Name);
+            if (!entry.Data) entry.Damage = "its run record is gone";
+        } catch (const std::exception& error) {
+            entry.Damage = error.what();
+        }
+        if (entry.IsDamaged()) engine::Log::Warning("replay '" + entry.Name + "' is listed as damaged: " + entry.Damage);
+        list.push_back(std::move(entry));
+    }
+    std::stable_sort(list.begin(), list.end(), [](const SavedReplay& a, const SavedReplay& b) {
+        if (a.IsDamaged() != b.IsDamaged()) return b.IsDamaged();
+        if (a.IsDamaged()) return false;
+        return a.Data->Time().Ticks < b.Data->Time().Ticks;
+    });
+    return list;
+}
+
+void ReplayManager::DeleteReplay(std::string_view typed) {
+    if (!CheckReplayExist(typed)) return;
+    const std::string name = CorrectName(typed);
+    engine::Files::Delete(FileOf(name, ReplayExtension));
+    if (Exists(FileOf(name, RecordExtension))) engine::Files::Delete(FileOf(name, RecordExtension));
+    engine::Log::Info("DELETE REPLAY " + name);
+}
+
+bool ReplayManager::RenameReplay(std::string_view oldTyped, std::string_view newTyped) {
+    const std::string from = CorrectName(oldTyped);
+    const std::string to = CorrectName(newTyped);
+    if (from == to) return CheckReplayExist(from);
+    if (to.empty() || !CheckReplayExist(from) || CheckReplayExist(to)) {
+        engine::Log::Warning("replay '" + from + "' is not renamed to '" + to + "': " +
+                             (to.empty() ? "the new name is empty"
+                                         : CheckReplayExist(to) ? "that name is taken" : "there is no such replay"));
+        return false;
+    }
+    try {
+        // The bytes are copied as they are: renaming changes no content.
+        if (Exists(FileOf(from, RecordExtension)))
+            engine::Files::WriteAll(FileOf(to, RecordExtension),
+                                    engine::Files::ReadAll(FileOf(from, RecordExtension), MaxRecordBytes));
+        engine::Files::WriteAll(FileOf(to, ReplayExtension),
+                                engine::Files::ReadAll(FileOf(from, ReplayExtension), MaxReplayBytes));
+    } catch (const std::exception& error) {
+        engine::Log::Exception("replay '" + from + "' is not renamed to '" + to + "': " + error.what());
+        return false;
+    }
+    try {
+        DeleteReplay(from);
+    } catch (const std::exception& error) {
+        // The new pair is whole; the old one stays listed under its name.
+        engine::Log::Exception("replay '" + from + "' is saved as '" + to + "' but not deleted: " + error.what());
+    }
+    return true;
+}
