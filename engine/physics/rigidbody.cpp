@@ -90,7 +90,7 @@ void Rigidbody::CreateBody() {
     def.position = {p.x, p.y};
     def.angle = angle;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    _body = Physics().world.CreateBody(&def);
+    _body = Physics().CreateBody(def);
     ApplySettings();
 
     _baseRotation = glm::normalize(RotationZ(-angle) * q);
@@ -107,7 +107,7 @@ void Rigidbody::CreateBody() {
 void Rigidbody::DestroyBody() {
     if (!_body) return;
     // Box2D takes the joints with the body; the destruction listener tells them.
-    Physics().world.DestroyBody(_body);
+    Physics().world->DestroyBody(_body);
     _body = nullptr;
 }
 
