@@ -452,7 +452,8 @@ void Rigidbody::BeforeSubStep() {
 }
 
 void Rigidbody::AfterSubStep() {
-    if (!_body || _body->GetType() != b2_dynamicBody) return;
+    // A sleeping body neither turns nor moves: nothing to cap or hold.
+    if (!_body || _body->GetType() != b2_dynamicBody || !_body->IsAwake()) return;
     float w = _body->GetAngularVelocity();
     if (std::fabs(w) > _maxAngularVelocity) _body->SetAngularVelocity(std::copysign(_maxAngularVelocity, w));
     if (_constraints & (FreezePositionX | FreezePositionY)) {
