@@ -7,17 +7,31 @@
 //
 // Goal: under 8 ms a frame at the peak, under 4 ms without effects.
 // FLING_BENCH_SHOT=<file.png> writes the frame once, to look at what is measured.
+//
+// BM_CrashPeakInRun: the same peak in the real run scene, at 1280 x 720 and
+// 2340 x 1080: a level, the doll on a vehicle launched at full power, the run's
+// interface over it and physics stepping, every effect filled to its budget around
+// the doll once the crash is under way and fed each frame with a crash frame's
+// bursts. Each iteration is one whole frame of the host (physics, interface, effects,
+// drawing, present). Goal: under 8 ms a frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/game_types.h"
+#include "engine/base/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/host/host.h"
+#include "foundation/game_data/base_game_data.h"
+#include "foundation/player/player_data.h"
+#include "gameplay/run/game.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -154,7 +168,7 @@ void BM_CrashPeakFrame(benchmark::State& state) {
     PhysicsWorld::Get().Reset();
     RegisterGameTypes();
     Assets::SetRoot(std::string(FLING_SOURCE_DIR) + "/assets");
-    Window window(WindowDef{.width = 1280, .height = 720, .vsync = false, .headless = true});
+    engine::Window window(WindowDef{.width = 1280, .height = 720, .vsync = false, .headless = true});
     Renderer& renderer = window.GetRenderer();
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -220,6 +234,84 @@ BENCHMARK(BM_CrashPeakFrame)
     ->Args({1, 1, 0})
     ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond);
+
+void BM_CrashPeakInRun(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    Log::SetConsoleSink(false);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "fling-crash-bench";
+    std::filesystem::create_directories(data);
+    HostOptions options;
+    options.headless = true;
+    options.width = int(state.range(0));
+    options.height = int(state.range(1));
+    options.dataDir = data.string();
+    options.assetsDir = std::string(FLING_SOURCE_DIR) + "/assets";
+    int particles = 0;
+    {
+        Host host(options);
+        RegisterGameTypes();
+        App::Init();
+        const char* level = std::getenv("FLING_BENCH_LEVEL");
+        App::CurrentLevelName = level && *level ? level : "Meteor Shower";
+        Game::_vehicleName = App::Vehicles().Contains("Jeep") ? "Jeep" : "";
+        Game::LaunchWhenReady = 1.0f;
+        SceneManager::LoadSceneNow("Game");
+        // Launched, then half a second into the flight: the crash begins.
+        for (int i = 0; i < 40; ++i) host.StepFrame(1.0 / 60.0);
+        auto around = [] {
+            Camera* camera = Camera::Main();
+            return camera ? glm::vec2(camera->GetTransform().Position()) : glm::vec2(0.0f);
+        };
+        // Every effect up to its budget around the doll, as at the height of a crash.
+        auto fill = [&] {
+            const glm::vec2 at = around();
+            const struct {
+                const char* name;
+                int bursts;
+                float strength;
+            } effects[] = {{"Blood", 12, 0.5f}, {"Crash", 8, 5.0f}, {"Dust", 12, 1.5f}, {"WheelDust", 40, 0.3f},
+                           {"FireWorks", 4, 1.0f}};
+            for (const auto& e : effects)
+                if (ParticleElement* effect = ParticlesManager::Get(e.name))
+                    for (int i = 0; i < e.bursts; ++i) {
+                        const float t = e.bursts > 1 ? float(i) / float(e.bursts - 1) - 0.5f : 0.0f;
+                        effect->Emit({at + glm::vec2(4.0f * t, -1.0f + t), 0}, 0, e.strength);
+                    }
+        };
+        fill();
+        for (int i = 0; i < 12; ++i) host.StepFrame(1.0 / 60.0);
+        int frame = 0;
+        for (auto _ : state) {
+            const glm::vec2 at = around();
+            for (const char* name : {"Blood", "Blood", "Crash", "Dust", "WheelDust"})
+                if (ParticleElement* effect = ParticlesManager::Get(name))
+                    effect->Emit({at + glm::vec2(0.3f * float(frame % 7) - 1.0f, -0.5f), 0}, 0, 0.4f);
+            if (++frame % 30 == 0) fill();  // kept at the budget
+            host.StepFrame(1.0 / 60.0);
+        }
+        if (const char* file = std::getenv("FLING_BENCH_SHOT")) {
+            Renderer& renderer = host.GetWindow().GetRenderer();
+            renderer.SetFrameCapture(true);
+            host.StepFrame(1.0 / 60.0);
+            renderer.SaveLastFrame(std::string(file) + "-" + std::to_string(options.width) + ".png");
+            renderer.SetFrameCapture(false);
+        }
+        for (const char* name : {"Blood", "Crash", "Dust", "WheelDust", "FireWorks"})
+            if (ParticleElement* effect = ParticlesManager::Get(name))
+                if (effect->System()) particles += effect->System()->ParticleCount();
+    }
+    state.counters["particles"] = double(particles);
+    std::filesystem::remove_all(data);
+    Log::SetConsoleSink(true);
+}
+BENCHMARK(BM_CrashPeakInRun)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({2340, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240);
 
 }  // namespace
 

@@ -1,11 +1,24 @@
 // Encoding and decoding of a replay-sized stream: 300 curves of 900 keys each and
-// 1,000 events, as a minute-long run records them. Goal: 200 MB/s each way.
+// 1,000 events, as a minute-long run records them.
+//
+// BM_NrbfAgainstMono: the same stream read and written by Mono's BinaryFormatter
+// (tests/nrbf_reference, built with mcs), timed in the same run; the counters are how
+// many times faster ours is. Goal: at least 250x Mono's reading, 250x its writing.
+// Without Mono that benchmark is skipped with the reason.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -15,7 +28,8 @@ namespace {
 
 using engine::nrbf::AsList;
 
-constexpr std::string_view Library = "Bench, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+// The reference program's own library, so Mono finds the classes of the stream.
+constexpr std::string_view Library = "NrbfReference, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 struct Key {
     float Time = 0;
@@ -56,13 +70,21 @@ struct Event {
     }
 };
 
+// A replay of a built-in level has no custom level.
+struct NoLevel {
+    static constexpr std::string_view NrbfName = "CustomLevel";
+    static void NrbfMap(auto&, auto&) {}
+};
+
 struct Replay {
     std::vector<std::shared_ptr<Curve>> Curves;
     std::vector<std::shared_ptr<Event>> Events;
+    std::shared_ptr<NoLevel> CustomLevel;
     static constexpr std::string_view NrbfName = "ReplaySystem.Models.Replay";
     static void NrbfMap(auto& self, auto& m) {
         m("Curves", self.Curves, AsList);
         m("Events", self.Events, AsList);
+        m("CustomLevel", self.CustomLevel);
     }
 };
 
@@ -74,7 +96,7 @@ Replay MakeReplay() {
     for (int i = 0; i < 300; ++i) {
         auto curve = std::make_shared<Curve>();
         curve->GameObjectPath = "Doll/part" + std::to_string(i / 6);
-        curve->Type = {i % 6 == 5 ? "ScoreReplayElement" : "Transform", std::string(Library)};
+        curve->Type = {i % 6 == 5 ? "ReplayKinds.Vehicle" : "ReplayKinds.Transform", std::string(Library)};
         curve->PropertyName = properties[i % 6];
         curve->Keys.reserve(900);
         for (int k = 0; k < 900; ++k) {
@@ -130,6 +152,69 @@ void BM_NrbfParseReplay(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_NrbfParseReplay)->Unit(benchmark::kMillisecond);
+
+// Median milliseconds of `rounds` calls of `work`.
+template <class F>
+double MedianMs(int rounds, F work) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_NrbfAgainstMono(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    constexpr int Rounds = 7;
+    const fs::path dir = fs::temp_directory_path() / ("nrbf_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string source = std::string(FLING_SOURCE_DIR) + "/tests/nrbf_reference/NrbfReference.cs";
+    if (std::system("command -v mcs >/dev/null && command -v mono >/dev/null") != 0 ||
+        std::system(("mcs -nologo -out:" + (dir / "NrbfReference.exe").string() + " " + source + " > " +
+                     (dir / "mcs.log").string() + " 2>&1")
+                        .c_str()) != 0) {
+        fs::remove_all(dir);
+        state.SkipWithError("Mono (mono-mcs, mono-runtime) is not installed or cannot build the reference");
+        return;
+    }
+    const Replay replay = MakeReplay();
+    const std::vector<uint8_t> bytes = engine::nrbf::Write(replay, Library);
+    std::ofstream(dir / "replay.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               std::streamsize(bytes.size()));
+    double monoRead = 0, monoWrite = 0, ourRead = 0, ourWrite = 0;
+    for (auto _ : state) {
+        const std::string command = "mono " + (dir / "NrbfReference.exe").string() + " time " +
+                                    (dir / "replay.bin").string() + " " + std::to_string(Rounds) + " > " +
+                                    (dir / "mono.log").string() + " 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("Mono could not read the stream (see mono.log)");
+            break;
+        }
+        std::ifstream log(dir / "mono.log");
+        std::string readLabel, writeLabel;
+        log >> readLabel >> monoRead >> writeLabel >> monoWrite;
+        ourRead = MedianMs(Rounds, [&] {
+            Replay back = engine::nrbf::Read<Replay>(bytes);
+            benchmark::DoNotOptimize(back.Curves.data());
+        });
+        ourWrite = MedianMs(Rounds, [&] {
+            std::vector<uint8_t> out = engine::nrbf::Write(replay, Library);
+            benchmark::DoNotOptimize(out.data());
+        });
+    }
+    state.counters["mono read ms"] = monoRead;
+    state.counters["mono write ms"] = monoWrite;
+    state.counters["read ms"] = ourRead;
+    state.counters["write ms"] = ourWrite;
+    state.counters["read x mono"] = ourRead > 0 ? monoRead / ourRead : 0;
+    state.counters["write x mono"] = ourWrite > 0 ? monoWrite / ourWrite : 0;
+    state.counters["stream_bytes"] = double(bytes.size());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_NrbfAgainstMono)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/core/loop.h"
 #include "engine/core/world.h"
 #include "engine/graphics/render_system.h"
+#include "engine/host/frame_pacer.h"
 
 namespace engine {
 namespace {
@@ -231,9 +232,28 @@ bool Host::SaveScreenshot(const std::string& file) {
     }
 }
 
+double Host::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window->Native());
+    if (_options.headless || display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool Host::VsyncWorks() const {
+    if (_options.headless) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_window->GetRenderer().Native(), &info) != 0) return false;
+    // SDL's software renderer presents by copying to the window: nothing waits there.
+    return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 int Host::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    auto seconds = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    FramePacer pacer(RefreshRate(), VsyncWorks(), seconds, [](double wait) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    });
     auto last = start;
     const bool wantShot = !_options.screenshot.empty();
     while (!_quit && !System::QuitRequested()) {
@@ -242,17 +262,14 @@ int Host::Run() {
         last = now;
         Loop::RunFrame(delta);
         // Only the frame the screenshot shows is read back: the last one.
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double elapsed = seconds();
         const bool lastFrame =
             _quit || System::QuitRequested() || (_options.quitAfter >= 0 && elapsed >= _options.quitAfter);
         if (lastFrame && wantShot) _window->GetRenderer().CaptureFrame();
+        // One frame per refresh, also where the present call does not wait for it.
+        pacer.WaitToPresent();
         _window->GetRenderer().Present();
         if (lastFrame) break;
-        if (_options.headless) {
-            // No vsync without a display: pace to about 60 frames a second.
-            auto frameEnd = now + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(frameEnd);
-        }
     }
     if (wantShot && !SaveScreenshot(_options.screenshot)) return 1;
     return 0;

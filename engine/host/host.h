@@ -94,8 +94,9 @@ public:
 
     /// Runs frames on the real clock until the window closes, System::RequestQuit()
     /// or --quit-after. Writes the screenshot when asked, from the last frame only (no
-    /// other frame is read back). Returns the exit code: 1 when the screenshot could
-    /// not be written.
+    /// other frame is read back). Presents at most one frame per display refresh
+    /// (60 Hz when unknown), also where vsync does not work. Returns the exit code: 1
+    /// when the screenshot could not be written.
     int Run();
     /// Runs one frame of `realDelta` seconds (the manual clock of tests) and presents it;
     /// with --screenshot the frame is kept for SaveScreenshot.
@@ -103,6 +104,12 @@ public:
     /// Writes the last kept frame as a PNG (the --screenshot file at quit); false (and
     /// logged) when it cannot.
     bool SaveScreenshot(const std::string& file);
+    /// The display's refresh rate in Hz; 0 when unknown (headless, or the display does
+    /// not say).
+    double RefreshRate() const;
+    /// Whether presenting waits for the display's refresh (a vsync the renderer reports
+    /// and that is not SDL's software framebuffer).
+    bool VsyncWorks() const;
 
 private:
     HostOptions _options;

@@ -73,7 +73,7 @@ void Collider::Attach() {
         def.type = b2_staticBody;
         def.position = {p.x, p.y};
         def.angle = PlaneAngle(t.Rotation());
-        _staticBody = s.world.CreateBody(&def);
+        _staticBody = s.CreateBody(def);
         _body = _staticBody;
         _syncedPosition = p;
         _syncedRotation = t.Rotation();
@@ -91,7 +91,7 @@ void Collider::Detach() {
         body->ApplyMass();
     }
     if (_staticBody) {
-        Physics().world.DestroyBody(_staticBody);
+        Physics().world->DestroyBody(_staticBody);
         _staticBody = nullptr;
     }
     _body = nullptr;

@@ -64,14 +64,14 @@ void HingeJoint::MakeSpring(b2RevoluteJoint* revolute) {
     def.stiffness = std::max(_spring.Spring, TraceStiffness);
     def.damping = _spring.Damper;
     def.collideConnected = EnableCollision();
-    _springJoint = static_cast<b2WeldJoint*>(Physics().world.CreateJoint(&def));
+    _springJoint = static_cast<b2WeldJoint*>(Physics().world->CreateJoint(&def));
     _springJoint->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Joint*>(this));
     def.bodyA->SetAwake(true);
     def.bodyB->SetAwake(true);
 }
 
 void HingeJoint::DestroySpring() {
-    if (_springJoint) Physics().world.DestroyJoint(_springJoint);
+    if (_springJoint) Physics().world->DestroyJoint(_springJoint);
     _springJoint = nullptr;
 }
 

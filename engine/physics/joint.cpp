@@ -65,13 +65,13 @@ bool Joint::TryJoin() {
     if (other) other->SyncFromTransform();
     PhysicsState& s = Physics();
     b2Body* connected = other ? other->Native() : s.ground;
-    _joint = CreateNative(s.world, connected, own->Native(), WorldAnchor());
+    _joint = CreateNative(*s.world, connected, own->Native(), WorldAnchor());
     if (_joint) _joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     return _joint != nullptr;
 }
 
 void Joint::DestroyNative() {
-    if (_joint) Physics().world.DestroyJoint(_joint);
+    if (_joint) Physics().world->DestroyJoint(_joint);
     _joint = nullptr;
 }
 

@@ -132,8 +132,16 @@ struct PhysicsState : b2ContactListener, b2ContactFilter, b2DestructionListener 
 
     ContactData MakeData(b2Contact* contact, const ContactPair& pair) const;
 
-    b2World world{b2Vec2(0.0f, -9.81f)};
+    /// A body in the Box2D world. The first body after every other one went (a new
+    /// scene) gets a new Box2D world: an old one hands out its freed memory newest
+    /// first, which leaves the new scene's bodies in reverse order and steps slower.
+    b2Body* CreateBody(const b2BodyDef& def);
+    /// Makes a new Box2D world with the old one's gravity (there must be no bodies).
+    void RenewWorld();
+
+    std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;  // the world end of joints without a connected body
+    bool worldUsed = false;    // a body was made in this Box2D world
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;

@@ -143,21 +143,39 @@ float ShapeDistanceTo(const b2Fixture* fixture, int child, glm::vec2 point, glm:
 // ---- PhysicsState ----------------------------------------------------------------------
 
 PhysicsState::PhysicsState() {
-    world.SetContactListener(this);
-    world.SetContactFilter(this);
-    world.SetDestructionListener(this);
-    // Continuous forces act over every sub-step of a physics step; they are cleared after it.
-    world.SetAutoClearForces(false);
-    world.SetAllowSleeping(true);
-    world.SetContinuousPhysics(true);
-    b2BodyDef def;
-    ground = world.CreateBody(&def);
+    RenewWorld();
     masks.fill(~0u);
 }
 
 PhysicsState::~PhysicsState() {
-    world.SetContactListener(nullptr);
-    world.SetDestructionListener(nullptr);
+    world->SetContactListener(nullptr);
+    world->SetDestructionListener(nullptr);
+}
+
+void PhysicsState::RenewWorld() {
+    const b2Vec2 gravity = world ? world->GetGravity() : b2Vec2(0.0f, -9.81f);
+    if (world) {
+        world->SetContactListener(nullptr);
+        world->SetDestructionListener(nullptr);
+    }
+    world = std::make_unique<b2World>(gravity);
+    world->SetContactListener(this);
+    world->SetContactFilter(this);
+    world->SetDestructionListener(this);
+    // Continuous forces act over every sub-step of a physics step; they are cleared after it.
+    world->SetAutoClearForces(false);
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    b2BodyDef def;
+    ground = world->CreateBody(&def);
+    worldUsed = false;
+}
+
+b2Body* PhysicsState::CreateBody(const b2BodyDef& def) {
+    // Only the ground is left: nothing can point into the old world any more.
+    if (worldUsed && !inStep && world->GetBodyCount() == 1 && world->GetJointCount() == 0) RenewWorld();
+    worldUsed = true;
+    return world->CreateBody(&def);
 }
 
 Collider* PhysicsState::ColliderOf(const b2Fixture* fixture) {
@@ -245,7 +263,7 @@ void PhysicsState::SayGoodbye(b2Fixture* fixture) {
 }
 
 void PhysicsState::RefilterAll() {
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         // Sleeping bodies would not notice pairs that may touch now.
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
@@ -332,7 +350,7 @@ void PhysicsState::Step() {
         for (Joint* j : joined)
             if (j->_joint) j->BeforeSubStep();
         for (Rigidbody* b : locked) b->BeforeSubStep();
-        world.Step(h, VelocityIterations, PositionIterations);
+        world->Step(h, VelocityIterations, PositionIterations);
         if (i + 1 < subSteps) {
             for (Rigidbody* b : moving) b->AfterSubStep();
         } else {
@@ -341,7 +359,7 @@ void PhysicsState::Step() {
         for (Joint* j : joined)
             if (j->_joint) j->AddSubStepImpulse(j->_impulseSum, j->_angularImpulseSum);
     }
-    world.ClearForces();
+    world->ClearForces();
 
     PostStep(dt);
     FindTriggerOverlaps();
@@ -430,7 +448,7 @@ void PhysicsState::PostStep(float dt) {
 }
 
 void PhysicsState::FindTriggerOverlaps() {
-    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    const b2BroadPhase& broadPhase = world->GetContactManager().m_broadPhase;
     if (collidersChanged) {
         triggerColliders.clear();
         for (Collider* c : colliders)
@@ -509,7 +527,7 @@ void PhysicsState::FindTriggerOverlaps() {
 void PhysicsState::QueueStays() {
     if (listenedPairs <= 0) return;
     std::unordered_map<const ContactPair*, size_t> index;
-    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         Collider* a = ColliderOf(c->GetFixtureA());
         Collider* b = ColliderOf(c->GetFixtureB());
@@ -646,7 +664,7 @@ void PhysicsWorld::InstallHook() {
 
 void PhysicsWorld::Reset() {
     PhysicsState& s = *_state;
-    s.world.SetGravity(b2Vec2(0.0f, -9.81f));
+    s.world->SetGravity(b2Vec2(0.0f, -9.81f));
     s.masks.fill(~0u);
     s.RefilterAll();
     s.boundsMin = glm::vec2(-1e5f);
@@ -657,15 +675,15 @@ void PhysicsWorld::Reset() {
     s.triggerPairs.clear();
 }
 
-glm::vec2 PhysicsWorld::Gravity() const { return ToGlm(_state->world.GetGravity()); }
+glm::vec2 PhysicsWorld::Gravity() const { return ToGlm(_state->world->GetGravity()); }
 
 void PhysicsWorld::SetGravity(glm::vec2 gravity) {
     if (!IsFinite(gravity)) {
         Log::Warning("Physics: gravity must be finite; keeping the old value");
         return;
     }
-    _state->world.SetGravity(ToB2(gravity));
-    for (b2Body* b = _state->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+    _state->world->SetGravity(ToB2(gravity));
+    for (b2Body* b = _state->world->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -739,7 +757,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec2 origin, glm::vec2 dire
     callback.end = ToB2(end);
     callback.direction = ToB2(direction / length);
     callback.length = distance;
-    _state->world.RayCast(&callback, ToB2(origin), ToB2(end));
+    _state->world->RayCast(&callback, ToB2(origin), ToB2(end));
     if (callback.hit) callback.hit->Distance = callback.fraction * distance;
     return callback.hit;
 }
@@ -747,7 +765,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec2 origin, glm::vec2 dire
 std::vector<Collider*> PhysicsWorld::OverlapCircle(glm::vec2 center, float radius, uint32_t layerMask,
                                                    bool includeTriggers) const {
     if (!IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) return {};
-    const b2BroadPhase& broadPhase = _state->world.GetContactManager().m_broadPhase;
+    const b2BroadPhase& broadPhase = _state->world->GetContactManager().m_broadPhase;
     struct Query {
         const b2BroadPhase* broadPhase;
         glm::vec2 center;
@@ -786,7 +804,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(glm::vec2 center, float radiu
 }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_state->bodies.size()); }
-int PhysicsWorld::ContactCount() const { return _state->world.GetContactCount(); }
-b2World& PhysicsWorld::Native() { return _state->world; }
+int PhysicsWorld::ContactCount() const { return _state->world->GetContactCount(); }
+b2World& PhysicsWorld::Native() { return *_state->world; }
 
 }  // namespace engine

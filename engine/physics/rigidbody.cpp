@@ -90,7 +90,7 @@ void Rigidbody::CreateBody() {
     def.position = {p.x, p.y};
     def.angle = angle;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    _body = Physics().world.CreateBody(&def);
+    _body = Physics().CreateBody(def);
     ApplySettings();
 
     _baseRotation = glm::normalize(RotationZ(-angle) * q);
@@ -107,7 +107,7 @@ void Rigidbody::CreateBody() {
 void Rigidbody::DestroyBody() {
     if (!_body) return;
     // Box2D takes the joints with the body; the destruction listener tells them.
-    Physics().world.DestroyBody(_body);
+    Physics().world->DestroyBody(_body);
     _body = nullptr;
 }
 
@@ -452,7 +452,8 @@ void Rigidbody::BeforeSubStep() {
 }
 
 void Rigidbody::AfterSubStep() {
-    if (!_body || _body->GetType() != b2_dynamicBody) return;
+    // A sleeping body neither turns nor moves: nothing to cap or hold.
+    if (!_body || _body->GetType() != b2_dynamicBody || !_body->IsAwake()) return;
     float w = _body->GetAngularVelocity();
     if (std::fabs(w) > _maxAngularVelocity) _body->SetAngularVelocity(std::copysign(_maxAngularVelocity, w));
     if (_constraints & (FreezePositionX | FreezePositionY)) {

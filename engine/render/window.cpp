@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include <SDL.h>
 
@@ -44,6 +45,23 @@ void StartHeadlessVideo() {
     throw RenderError("window: no headless video driver could start:" + reasons);
 }
 
+// Whether `renderer` draws through OpenGL on a driver that rasterises on the CPU
+// (Mesa's llvmpipe or softpipe, a virtual machine's or a remote display's GL).
+bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GlRenderer = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (text.find(software) != std::string::npos) return true;
+    return false;
+}
+
 void ResetHeadlessHints() {
     for (const char* hint : HeadlessHints) SDL_ResetHint(hint);
 }
@@ -75,6 +93,15 @@ Window::Window(const WindowDef& def) : _headless(def.headless) {
                                    (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer = SDL_CreateRenderer(_window, -1, rendererFlags);
         }
+        if (renderer && def.ownSoftwareRasterizer && DrawsThroughSoftwareGl(renderer)) {
+            // A GL driver that rasterises on the CPU costs several times the engine's
+            // own rasteriser for the same pixels: draw with ours and copy the frame to
+            // the window's own framebuffer, not through GL again.
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+            _softwareGl = true;
+        }
         // The software renderer supports target textures everywhere.
         if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
@@ -95,6 +122,7 @@ Window::~Window() {
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (_headless) ResetHeadlessHints();
+    if (_softwareGl) SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     s_current = nullptr;
 }
 

@@ -26,7 +26,9 @@ struct WindowDef {
     /// and the software renderer. Pixels, targets and read-back work as usual.
     bool headless = false;
     /// With SDL's software renderer, draw with the engine's own rasterizer (see
-    /// renderer.h); false keeps SDL's blitters, for comparing the two.
+    /// renderer.h); false keeps SDL's blitters, for comparing the two. Also where the
+    /// GL driver itself rasterises on the CPU: the window then uses the software
+    /// renderer and this rasterizer instead of GL.
     bool ownSoftwareRasterizer = true;
 };
 
@@ -72,6 +74,7 @@ private:
     SDL_Window* _window = nullptr;
     std::unique_ptr<Renderer> _renderer;
     bool _headless = false;
+    bool _softwareGl = false;  // GL rasterised on the CPU: the engine's own rasteriser draws instead
 };
 
 }  // namespace engine

@@ -52,21 +52,42 @@ Image RoundedBox::Draw(const RoundedBoxStyle& style) {
     const float radius = std::clamp(style.radius, 0.0f, std::min(halfWidth, halfHeight));
     const float line = std::clamp(style.outlineWidth, 0.0f, std::min(halfWidth, halfHeight));
     const float innerRadius = std::max(radius - line, 0.0f);
+    uint8_t* pixels = image.Pixels().data();
+    // The colour of one pixel from its distances to the outer and the inner edge;
+    // transparent pixels are left as the image was made.
+    auto shade = [&](int x, float py, Color32 fill, uint8_t* row) {
+        const float px = float(x) + 0.5f - halfWidth;
+        const float outer = std::clamp(0.5f - BoxDistance(px, py, halfWidth, halfHeight, radius), 0.0f, 1.0f);
+        if (outer <= 0) return;
+        Color32 color = fill;
+        if (line > 0) {
+            const float inner = std::clamp(
+                0.5f - BoxDistance(px, py, halfWidth - line, halfHeight - line, innerRadius), 0.0f, 1.0f);
+            color = Mix(style.outline, fill, inner);
+        }
+        color.a = uint8_t(std::lround(float(color.a) * outer));
+        uint8_t* p = row + size_t(x) * 4;
+        p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
+    };
+    // Inside both edges by half a pixel or more the pixel is the plain fill. That
+    // region is convex, so on each row it is one span: only the pixels before and
+    // after it need their distances, which keeps large panels cheap to make.
+    auto solid = [&](int x, float py) {
+        const float px = float(x) + 0.5f - halfWidth;
+        if (BoxDistance(px, py, halfWidth, halfHeight, radius) > -0.5f) return false;
+        return line <= 0 || BoxDistance(px, py, halfWidth - line, halfHeight - line, innerRadius) <= -0.5f;
+    };
     for (int y = 0; y < height; ++y) {
         const float py = float(y) + 0.5f - halfHeight;
         const Color32 fill = Mix(style.top, style.bottom, height > 1 ? float(y) / float(height - 1) : 0.0f);
-        for (int x = 0; x < width; ++x) {
-            const float px = float(x) + 0.5f - halfWidth;
-            const float outer = std::clamp(0.5f - BoxDistance(px, py, halfWidth, halfHeight, radius), 0.0f, 1.0f);
-            if (outer <= 0) continue;
-            Color32 color = fill;
-            if (line > 0) {
-                const float inner = std::clamp(
-                    0.5f - BoxDistance(px, py, halfWidth - line, halfHeight - line, innerRadius), 0.0f, 1.0f);
-                color = Mix(style.outline, fill, inner);
-            }
-            color.a = uint8_t(std::lround(float(color.a) * outer));
-            image.SetPixel(x, y, color);
+        uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
+        int begin = 0;
+        while (begin < width && !solid(begin, py)) shade(begin++, py, fill, row);
+        int end = width;
+        while (end > begin && !solid(end - 1, py)) shade(--end, py, fill, row);
+        for (int x = begin; x < end; ++x) {
+            uint8_t* p = row + size_t(x) * 4;
+            p[0] = fill.r, p[1] = fill.g, p[2] = fill.b, p[3] = fill.a;
         }
     }
     return image;

@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "foundation/game_data/game_data_record.h"
 #include "foundation/game_data/game_data_service.h"
+#include "foundation/game_data/save_worker.h"
 
 /// Static store of the record type T (T derives from BaseGameData<T>): opens T's file
 /// once, keeps the last loaded or written record as Cached, applies every change to a
@@ -26,11 +27,17 @@
 /// left untouched, and no save replaces it while it stays so; a record too large for
 /// its own reader is never written; an exception in an action or in the callback is
 /// logged and never leaves the store refusing later saves.
+///
+/// The record and its bytes are decided on the main thread; the file is replaced by
+/// the writer thread (SaveWorker), so no frame waits for the disk to sync. Writes keep
+/// the order of the saves, and a read of the file while a write is pending sees the
+/// bytes that write is about to put there.
 template <class T>
 class BaseGameData : public GameDataRecord {
 public:
-    /// Called after every write with the record and the bytes written (none when the
-    /// write failed).
+    /// Called after every write with the record and the bytes handed to the writer
+    /// thread; none when there are none to write (the encoding failed, the record is
+    /// too large, the file is held).
     using SaveCallback = std::function<void(const T& record, const std::optional<std::vector<std::uint8_t>>& bytes)>;
 
     /// Opens the store once; later calls change nothing. An empty name means
@@ -91,10 +98,12 @@ public:
         Save(*copy);
     }
 
-    /// Writes a whole record: the file, then Cached (also when the write failed), then
-    /// the callback. Nothing before Init; refused while a save runs. While the file
-    /// cannot be read (last seen by Init or Save(action)) it is not replaced: the
-    /// write counts as failed. A callback that throws is logged.
+    /// Writes a whole record: hands its bytes to the writer thread (SaveWorker), then
+    /// sets Cached, then calls the callback with those bytes. Nothing before Init;
+    /// refused while a save runs. While the file cannot be read (last seen by Init or
+    /// Save(action)) it is not replaced: the write counts as failed. A write that fails
+    /// on the writer thread is logged there and leaves the old file whole. A callback
+    /// that throws is logged.
     static void Save(const T& record) {
         State& s = S();
         if (!s.isInited) return;
@@ -108,7 +117,11 @@ public:
             engine::Log::Exception("'" + s.fileName + "' cannot be read, so it is not replaced; the change is kept "
                                    "in memory only");
         } else {
-            bytes = GameDataService::SaveData(&record, s.fileName);
+            bytes = GameDataService::Encode(&record, s.fileName);
+            std::filesystem::path path;
+            if (bytes) path = GameDataService::Locate(s.fileName);
+            if (path.empty()) bytes.reset();
+            else SaveWorker::Write(std::move(path), *bytes);
         }
         auto written = std::make_shared<const T>(record);
         s.cached = written;
@@ -121,6 +134,10 @@ public:
             engine::Log::Exception(std::string(T::NrbfName) + " save callback threw a non-standard exception");
         }
     }
+
+    /// Waits for the writes still running (before reading the file from outside the
+    /// store).
+    static void FinishWrites() { SaveWorker::WaitIdle(); }
 
     /// A new copy read from the file; null before Init or when it cannot be read.
     static std::shared_ptr<T> Load() {
@@ -145,8 +162,12 @@ public:
     /// Whether a save is running.
     static bool IsSaving() { return S().isSaving; }
 
-    /// Closes the store and forgets the record and callback (tests).
-    static void Reset() { S() = State{}; }
+    /// Closes the store and forgets the record and callback (tests), once the writes
+    /// still running are done.
+    static void Reset() {
+        SaveWorker::WaitIdle();
+        S() = State{};
+    }
 
 private:
     struct State {

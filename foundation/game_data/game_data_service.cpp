@@ -2,9 +2,18 @@
 
 std::filesystem::path GameDataService::GetSavePath(const std::string& name) { return engine::Files::Resolve(name); }
 
+std::filesystem::path GameDataService::Locate(const std::string& fileName) {
+    try {
+        return engine::Files::Resolve(fileName);
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+        return {};
+    }
+}
+
 bool GameDataService::IsDataExists(const std::string& fileName) {
     try {
-        return engine::Files::Exists(fileName);
+        return SaveWorker::Pending(engine::Files::Resolve(fileName)) || engine::Files::Exists(fileName);
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
         return false;
@@ -13,6 +22,7 @@ bool GameDataService::IsDataExists(const std::string& fileName) {
 
 bool GameDataService::DeleteData(const std::string& fileName) {
     try {
+        SaveWorker::WaitIdle();  // a pending write would bring the file back
         if (!engine::Files::Exists(fileName)) return false;
         return engine::Files::Delete(fileName);
     } catch (const std::exception& error) {
@@ -24,6 +34,7 @@ bool GameDataService::DeleteData(const std::string& fileName) {
 std::optional<std::string> GameDataService::KeepAside(const std::string& fileName) {
     std::string aside;
     try {
+        SaveWorker::WaitIdle();
         aside = engine::Files::KeepAside(fileName).string();
     } catch (const std::exception& error) {
         engine::Log::Exception(error);

@@ -21,11 +21,12 @@
 #include "engine/base/log.h"
 #include "engine/nrbf/serializer.h"
 #include "foundation/game_data/game_library.h"
+#include "foundation/game_data/save_worker.h"
 #include "foundation/text/base64.h"
 
 /// Static service of the game-data store. Every failure is caught, logged at the
 /// exception level and turned into an absent result; outside bytes are decoded by
-/// bounded parsers. Main thread only.
+/// bounded parsers. Main thread only; the store's own writes run on SaveWorker.
 class GameDataService {
 public:
     /// Thrown inside the service for bytes that are not game data.
@@ -92,12 +93,10 @@ public:
         }
     }
 
-    /// Encodes the record and replaces the file atomically with the bytes; returns them.
-    /// None when encoding failed or the bytes are more than MaxFileBytes (a file its
-    /// own reader would refuse; logged, the file is left alone) or (logged) the write
-    /// failed.
+    /// The bytes SaveData would write for the record: none when encoding failed or
+    /// they are more than MaxFileBytes (a file its own reader would refuse; logged).
     template <engine::nrbf::Record T>
-    static std::optional<std::vector<std::uint8_t>> SaveData(const T* record, const std::string& fileName) {
+    static std::optional<std::vector<std::uint8_t>> Encode(const T* record, const std::string& fileName) {
         auto bytes = Serialize(record);
         if (!bytes) return std::nullopt;
         if (bytes->size() > MaxFileBytes) {
@@ -106,7 +105,18 @@ public:
                                    std::to_string(MaxFileBytes) + " bytes; the file keeps the last record");
             return std::nullopt;
         }
+        return bytes;
+    }
+
+    /// Encodes the record and replaces the file atomically with the bytes, on the
+    /// caller's thread; returns them. None when Encode gives none (the file is left
+    /// alone) or (logged) the write failed.
+    template <engine::nrbf::Record T>
+    static std::optional<std::vector<std::uint8_t>> SaveData(const T* record, const std::string& fileName) {
+        auto bytes = Encode(record, fileName);
+        if (!bytes) return std::nullopt;
         try {
+            SaveWorker::WaitIdle();  // an older write queued for the file must not land after this one
             engine::Files::WriteAll(fileName, *bytes);
             return bytes;
         } catch (const std::exception& error) {
@@ -114,6 +124,10 @@ public:
             return std::nullopt;
         }
     }
+
+    /// The full path of a file of the data folder; empty (logged) for a name that
+    /// cannot be used.
+    static std::filesystem::path Locate(const std::string& fileName);
 
     /// The record in the file; none without a log line when the file does not exist,
     /// none (logged) when it cannot be read or decoded.
@@ -128,8 +142,13 @@ public:
     static LoadResult<T> TryLoadData(const std::string& fileName) {
         std::vector<std::uint8_t> bytes;
         try {
-            if (!engine::Files::Exists(fileName)) return {};
-            bytes = engine::Files::ReadAll(fileName, MaxFileBytes);
+            // A write still on its way decides what the file holds.
+            if (auto pending = SaveWorker::Pending(engine::Files::Resolve(fileName))) {
+                bytes = std::move(*pending);
+            } else {
+                if (!engine::Files::Exists(fileName)) return {};
+                bytes = engine::Files::ReadAll(fileName, MaxFileBytes);
+            }
         } catch (const engine::FileTooLargeError& error) {
             engine::Log::Exception(error);  // never written so large: damage
             return {nullptr, LoadStatus::Damaged};

@@ -731,12 +731,7 @@ engine::Routine Game::FireWorks() {
     ParticleElement* effect = ParticlesManager::Get("FireWorks");
     if (!effect) co_return;
     engine::Handle<ParticleElement> fireworks(effect);
-    std::shared_ptr<engine::AudioClip> sound;
-    try {
-        sound = engine::AudioClip::Load(_fireworksSound);
-    } catch (const std::exception&) {
-        sound = nullptr;
-    }
+    const std::shared_ptr<engine::AudioClip> sound = _fireworksSound;
     for (;;) {
         if (!fireworks) co_return;
         const float r = engine::Random::Range(-1.0f, 1.0f);

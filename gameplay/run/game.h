@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/base/event.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -263,8 +264,9 @@ public:
     engine::Handle<engine::GameObject> _floor;
     /// Background generator, switched on for custom levels.
     engine::Handle<engine::GameObject> _backGenerator;
-    /// Resource path of the fireworks burst sound.
-    std::string _fireworksSound = "Sounds/Firework/burst_1";
+    /// The fireworks burst sound, decoded when the run scene loads rather than when a
+    /// new record sets the fireworks off (scene data names it by resource path).
+    std::shared_ptr<engine::AudioClip> _fireworksSound = engine::AudioClip::Load("Sounds/Firework/burst_1");
 
 protected:
     void OnCreate() override;

@@ -5,6 +5,10 @@
 //   mono NrbfReference.exe check DIR   reads DIR/<case>.ours.bin (streams of our writer), compares
 //                                      each with the expected object and re-writes it to
 //                                      DIR/<case>.mono.bin; exits 1 on any difference
+//   mono NrbfReference.exe time FILE ROUNDS
+//                                      reads the stream in FILE and writes it again ROUNDS
+//                                      times and prints the median milliseconds of each
+//                                      ("read_ms R write_ms W"), for the codec benchmark
 //
 // The expected objects below and those of tests/engine/nrbf/reference_cases.h must agree.
 
@@ -327,9 +331,34 @@ static class Program {
         return new BinaryFormatter().Deserialize(new MemoryStream(bytes));
     }
 
+    static int Time(string file, int rounds) {
+        byte[] bytes = File.ReadAllBytes(file);
+        object graph = Deserialize(bytes);  // the first round loads and compiles the code
+        Serialize(graph);
+        var read = new List<double>();
+        var write = new List<double>();
+        for (int i = 0; i < rounds; ++i) {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            graph = Deserialize(bytes);
+            read.Add(clock.Elapsed.TotalMilliseconds);
+            clock.Restart();
+            Serialize(graph);
+            write.Add(clock.Elapsed.TotalMilliseconds);
+        }
+        read.Sort();
+        write.Sort();
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        Console.WriteLine("read_ms " + read[rounds / 2].ToString(invariant) + " write_ms " +
+                          write[rounds / 2].ToString(invariant));
+        return 0;
+    }
+
     static int Main(string[] args) {
+        int rounds;
+        if (args.Length == 3 && args[0] == "time" && int.TryParse(args[2], out rounds) && rounds > 0)
+            return Time(args[1], rounds);
         if (args.Length != 2 || (args[0] != "write" && args[0] != "check")) {
-            Console.Error.WriteLine("usage: NrbfReference.exe write|check DIR");
+            Console.Error.WriteLine("usage: NrbfReference.exe write|check DIR, or time FILE ROUNDS");
             return 2;
         }
         string dir = args[1];

@@ -46,7 +46,11 @@ protected:
             calls.push_back({record.Coins(), bytes});
         };
     }
-    static Bytes FileBytes() { return engine::Files::ReadAll("player.gd"); }
+    // The file as the disk holds it, once the writes under way are done.
+    static Bytes FileBytes() {
+        Store::FinishWrites();
+        return engine::Files::ReadAll("player.gd");
+    }
     static std::shared_ptr<PlayerData> FileRecord() { return GameDataService::LoadData<PlayerData>("player.gd"); }
 };
 
@@ -108,6 +112,7 @@ TEST_F(BaseGameDataTest, SaveAppliesActionToAFreshCopyAndReportsTheBytes) {
     EXPECT_EQ(cachedBefore->Coins(), 100);  // the old copy is never changed
     EXPECT_EQ(Store::Cached()->Coins(), 150);
     EXPECT_EQ(FileRecord()->Coins(), 150);
+    Store::FinishWrites();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].coins, 150);
     ASSERT_TRUE(calls[0].bytes);
@@ -158,6 +163,7 @@ TEST_F(BaseGameDataTest, ThrowingActionOrCallbackDoesNotBlockLaterSaves) {
     EXPECT_EQ(FileRecord()->Coins(), 2);
     throwInCallback = false;
     Store::Save([](PlayerData& data) { data.SetCoins(3); });
+    Store::FinishWrites();
     EXPECT_EQ(FileRecord()->Coins(), 3);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "action failed"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "upload failed"), 1);
@@ -170,8 +176,10 @@ TEST_F(BaseGameDataTest, ClearWritesAFreshRecordAndCallsBack) {
         data.SetCoins(5000);
         data.BuyItem("Jeep");
     });
+    Store::FinishWrites();
     calls.clear();
     Store::Clear();
+    Store::FinishWrites();
     EXPECT_EQ(Store::Cached()->Coins(), 100);
     EXPECT_FALSE(FileRecord()->GetItemBuyStatus("Jeep"));
     ASSERT_EQ(calls.size(), 1u);
@@ -183,6 +191,7 @@ TEST_F(BaseGameDataTest, SecondInitKeepsTheFirstNameAndCallback) {
     bool secondCalled = false;
     Store::Init("other.gd", [&](const PlayerData&, const std::optional<Bytes>&) { secondCalled = true; });
     Store::Save([](PlayerData&) {});
+    Store::FinishWrites();
     EXPECT_EQ(Store::FileName(), "player.gd");
     EXPECT_FALSE(engine::Files::Exists("other.gd"));
     EXPECT_FALSE(secondCalled);
@@ -212,6 +221,7 @@ TEST_F(BaseGameDataTest, FileDamagedAfterStartKeepsProgressFromCache) {
     LogCapture log;
     Store::Init("player.gd", nullptr);
     Store::Save([](PlayerData& data) { data.SetCoins(777); });
+    Store::FinishWrites();  // the save is on disk when the file is damaged
     engine::Files::WriteText("player.gd", "garbage");
     Store::Save([](PlayerData& data) { data.SetGoalIndex(3); });
     auto record = FileRecord();
@@ -221,7 +231,7 @@ TEST_F(BaseGameDataTest, FileDamagedAfterStartKeepsProgressFromCache) {
     EXPECT_FALSE(Store::IsSaving());
 }
 
-TEST_F(BaseGameDataTest, FailedWriteStillCachesAndCallsBackWithoutBytes) {
+TEST_F(BaseGameDataTest, FailedWriteStillCachesAndKeepsTheOldFileWhole) {
     LogCapture log;
     Store::Init("player.gd", Recorder());
     const Bytes before = FileBytes();
@@ -229,10 +239,12 @@ TEST_F(BaseGameDataTest, FailedWriteStillCachesAndCallsBackWithoutBytes) {
         return stage == engine::WriteStage::Write;
     });
     Store::Save([](PlayerData& data) { data.SetCoins(5); });
+    Store::FinishWrites();  // the write fails on the writer thread
     engine::Files::SetWriteFaultHook({});
     EXPECT_EQ(Store::Cached()->Coins(), 5);
+    // The disk fails on the writer thread, after the callback had the record's bytes.
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_FALSE(calls[0].bytes.has_value());
+    EXPECT_TRUE(calls[0].bytes.has_value());
     EXPECT_EQ(FileBytes(), before);  // the old file is whole
     EXPECT_FALSE(Store::IsSaving());
     EXPECT_GE(log.Count(engine::LogLevel::Exception, ""), 1);

@@ -68,6 +68,7 @@ TEST_F(GameDataHostileTest, ASaveThatCannotBeReadIsLeftUntouched) {
 TEST_F(GameDataHostileTest, ARecordTooLargeForItsReaderIsNeverWritten) {
     Store::Init("player.gd", nullptr);
     Store::Save([](PlayerData& p) { p.BuyItem("Jeep"); });
+    Store::FinishWrites();
     const auto before = engine::Files::ReadAll("player.gd");
 
     // Names totalling 15 MiB would make a file of some 21 MB, which the reader

@@ -186,6 +186,7 @@ TEST_F(PlayerDataTest, AFileDamagedWhileRunningIsKeptAsideAtTheNextSave) {
     foundationtest::LogCapture log;
     BaseGameData<PlayerData>::Init("player.gd", nullptr);
     BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetCoins(777); });
+    BaseGameData<PlayerData>::FinishWrites();  // the save is on disk when the file is damaged
     engine::Files::WriteText("player.gd", "garbage");
     BaseGameData<PlayerData>::Save([](PlayerData& data) { data.SetGoalIndex(3); });
     std::vector<std::string> aside;

@@ -1,0 +1,25 @@
+#pragma once
+// Game-data files written off the frame: the bytes are decided on the main thread and
+// a thread of their own replaces the files, so no frame waits for the disk to sync.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+/// One writer thread for the store's files. Writes run in the order they were asked
+/// for; each replaces its file atomically (engine::Files::WriteAll), so a process that
+/// dies mid-write leaves the last whole record, and a write that fails is logged and
+/// leaves the old file whole. Writes still queued at exit are finished first.
+class SaveWorker {
+public:
+    /// Queues the bytes to replace the file at `path` (an absolute path: the data
+    /// folder may change before the write runs).
+    static void Write(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+    /// The bytes last queued for `path` that are not yet on disk: what the file is
+    /// about to hold, so a read of it does not see an older record.
+    static std::optional<std::vector<std::uint8_t>> Pending(const std::filesystem::path& path);
+    /// Waits until every queued write is done (before a file is moved, deleted or read
+    /// from outside the store).
+    static void WaitIdle();
+};
