@@ -115,7 +115,11 @@ std::vector<std::string> CustomLevelsManager::LoadLevelFileNames(std::string_vie
     Check(path);
     const std::string folder = FolderOf(path);
     std::vector<std::string> paths;
-    for (const std::string& name : engine::Files::ListFiles(folder, Extension)) {
+    const std::string suffix = "." + std::string(Extension);
+    // Filtered here rather than by extension: the file ".lvl" of a name that corrects
+    // to nothing has no extension to the file system, yet it is a level file.
+    for (const std::string& name : engine::Files::ListFiles(folder)) {
+        if (!name.ends_with(suffix)) continue;
         paths.push_back(engine::Files::Resolve(folder + "/" + name).string());
     }
     return paths;
