@@ -328,6 +328,7 @@ static class Program {
     }
 
     static int Main(string[] args) {
+        if (args.Length > 0 && args[0].StartsWith("level-") && Type.GetType("LevelReference") != null) return (int)Type.GetType("LevelReference").GetMethod("Run").Invoke(null, new object[] { args });
         if (args.Length != 2 || (args[0] != "write" && args[0] != "check")) {
             Console.Error.WriteLine("usage: NrbfReference.exe write|check DIR");
             return 2;
