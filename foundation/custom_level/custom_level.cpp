@@ -1,9 +1,8 @@
 #include "foundation/custom_level/custom_level.h"
 
 #include <charconv>
-#include <chrono>
 
-#include "engine/base/system.h"
+#include "foundation/flingout/flingout_data.h"
 
 namespace {
 
@@ -11,17 +10,6 @@ std::string Number(float value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
-}
-
-/// The local time now, as the level list sorts by it.
-DateTime LocalNow() {
-    const engine::DateTime now = engine::System::Now();
-    const std::chrono::year_month_day date{std::chrono::year{now.year}, std::chrono::month{static_cast<unsigned>(now.month)},
-                                           std::chrono::day{static_cast<unsigned>(now.day)}};
-    const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
-    const std::int64_t seconds = days * 86'400 + now.hour * 3600 + now.minute * 60 + std::min(now.second, 59);
-    return DateTime(DateTime::UnixEpochTicks + seconds * DateTime::TicksPerSecond + now.millisecond * 10'000LL,
-                    DateTimeKind::Local);
 }
 
 }  // namespace
@@ -34,7 +22,8 @@ void CustomLevel::Update(std::optional<std::string> name, std::optional<std::vec
 }
 
 void CustomLevel::FillLevelItems(const std::vector<CapturedLevelItem>& levelItems, bool zorblingZoneIsIntersected) {
-    Time = LocalNow();
+    const engine::nrbf::DateTime now = FlingoutData::Now();  // the run records' clock: local time
+    Time = DateTime(now.Ticks, DateTimeKind::Local);
     LevelItemsInfo.emplace();
     LevelItemsInfo->reserve(levelItems.size());
     IsValid = !zorblingZoneIsIntersected && !levelItems.empty();

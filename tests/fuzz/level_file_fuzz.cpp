@@ -8,7 +8,13 @@
 #include <span>
 
 #include "editor/storage/custom_levels_manager.h"
+#include "engine/base/log.h"
 #include "foundation/custom_level/custom_level.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetConsoleSink(false);  // every mended level logs its warnings
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::shared_ptr<CustomLevel> level;
