@@ -1,83 +1,29 @@
 #include "replay/replay_level_record.h"
 
-#include <algorithm>
-
-#include "foundation/custom_level/custom_level.h"
-
-namespace {
-
-std::shared_ptr<ReplayLevelVector> ToStored(const std::shared_ptr<CustomVector3>& v) {
-    if (!v) return nullptr;
-    return std::make_shared<ReplayLevelVector>(ReplayLevelVector{v->X, v->Y, v->Z});
-}
-
-std::shared_ptr<CustomVector3> FromStored(const std::shared_ptr<ReplayLevelVector>& v) {
-    if (!v) return nullptr;
-    auto out = std::make_shared<CustomVector3>();
-    out->X = v->X;
-    out->Y = v->Y;
-    out->Z = v->Z;
-    return out;
-}
-
-}  // namespace
+#include "engine/base/log.h"
+#include "foundation/custom_level/custom_level_check.h"
 
 std::shared_ptr<ReplayLevelRecord> ReplayLevelRecord::From(const CustomLevel* level) {
     if (!level) return nullptr;
     auto record = std::make_shared<ReplayLevelRecord>();
-    record->Name = level->Name;
-    record->Image = level->Image;
-    const auto kind = static_cast<engine::nrbf::DateTimeKind>(std::min<int>(static_cast<int>(level->Time.Kind()), 2));
-    record->Time = {level->Time.Ticks(), kind};
-    record->ZorblingZonePosition = ToStored(level->ZorblingZonePosition);
-    if (level->LevelItemsInfo) {
-        record->LevelItemsInfo.emplace();
-        for (const auto& item : *level->LevelItemsInfo) {
-            if (!item) {
-                record->LevelItemsInfo->push_back(nullptr);
-                continue;
-            }
-            auto stored = std::make_shared<ReplayLevelItem>();
-            stored->Name = item->Name;
-            stored->Position = ToStored(item->Position);
-            stored->Rotation = ToStored(item->Rotation);
-            stored->Scale = ToStored(item->Scale);
-            stored->Speed = item->Speed;
-            stored->IsKinematic = item->IsKinematic;
-            record->LevelItemsInfo->push_back(std::move(stored));
-        }
-    }
-    record->IsValid = level->IsValid;
-    record->CameraPosition = ToStored(level->CameraPosition);
-    record->CameraOrtho = level->CameraOrtho;
+    static_cast<CustomLevel&>(*record) = *level;
     return record;
 }
 
 std::shared_ptr<CustomLevel> ReplayLevelRecord::ToCustomLevel() const {
-    auto level = std::make_shared<CustomLevel>();
-    level->Name = Name;
-    level->Image = Image;
-    level->Time = ::DateTime(Time.Ticks, static_cast<DateTimeKind>(Time.Kind));
-    level->ZorblingZonePosition = FromStored(ZorblingZonePosition);
-    if (LevelItemsInfo) {
+    auto level = std::make_shared<CustomLevel>(static_cast<const CustomLevel&>(*this));
+    // A replay file may come from anywhere: its level passes the checks of any level
+    // from outside, and one over the limits plays with no items rather than half built.
+    if (auto refused = CheckOutsideLevel(*level, "of a replay")) {
+        engine::Log::Warning("the custom level of a replay is refused: " + *refused + "; it plays without items");
         level->LevelItemsInfo.emplace();
-        for (const auto& stored : *LevelItemsInfo) {
-            if (!stored) {
-                level->LevelItemsInfo->push_back(nullptr);
-                continue;
-            }
-            auto item = std::make_shared<LevelItemInfo>();
-            item->Name = stored->Name;
-            item->Position = FromStored(stored->Position);
-            item->Rotation = FromStored(stored->Rotation);
-            item->Scale = FromStored(stored->Scale);
-            item->Speed = stored->Speed;
-            item->IsKinematic = stored->IsKinematic;
-            level->LevelItemsInfo->push_back(std::move(item));
+        if (level->Name && level->Name->size() > CustomLevelLimits::MaxNameBytes) {
+            std::string& name = *level->Name;
+            name.resize(CustomLevelLimits::MaxNameBytes);
+            // Never half a character: drop a cut sequence's continuation and lead bytes.
+            while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+            if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
         }
     }
-    level->IsValid = IsValid;
-    level->CameraPosition = FromStored(CameraPosition);
-    level->CameraOrtho = CameraOrtho;
     return level;
 }

@@ -12,6 +12,14 @@ namespace engine {
 
 enum class ShapeKind { Rectangle, Circle, Polygon };
 
+/// The filled area of a polygon whose sides may cross (a zigzag drawn as one outline):
+/// `points` is the outline followed by the points where its sides cross, `indices`
+/// three per triangle into `points`; each loop the crossings cut off is filled.
+struct PolygonFill {
+    std::vector<glm::vec2> points;
+    std::vector<int> indices;
+};
+
 /// A filled shape in the object's local space: a rectangle of `Size` centred on the
 /// object, a circle of `Radius`, or a simple polygon of `Points` (convex or not, in
 /// order). The fill blends from `FillColor` at the top to `ShadeColor` at the bottom.
@@ -33,19 +41,20 @@ public:
 
     /// The outline points in local space (a circle as 32 segments).
     std::vector<glm::vec2> LocalOutline() const;
+
+private:
+    /// The polygon's fill, made anew only when its corners change: shapes keep their
+    /// corners from frame to frame, and filling costs far more than drawing.
+    const PolygonFill& CachedFill(const std::vector<glm::vec2>& outline);
+
+    std::vector<glm::vec2> _filledOutline;
+    PolygonFill _fill;
+    bool _hasFill = false;
 };
 
 /// Triangle indices of a simple polygon (ear clipping); empty when it has fewer than
 /// three points or no area. Corners that make no turn are left out.
 std::vector<int> TriangulatePolygon(const std::vector<glm::vec2>& points);
-
-/// The filled area of a polygon whose sides may cross (a zigzag drawn as one outline):
-/// `points` is the outline followed by the points where its sides cross, `indices`
-/// three per triangle into `points`; each loop the crossings cut off is filled.
-struct PolygonFill {
-    std::vector<glm::vec2> points;
-    std::vector<int> indices;
-};
 
 /// The fill of `outline`, cut into simple loops where its sides cross; no triangles
 /// when it has no area.

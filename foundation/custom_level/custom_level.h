@@ -9,10 +9,34 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "foundation/custom_level/custom_vector3.h"
 #include "foundation/custom_level/date_time.h"
 #include "foundation/custom_level/level_item_info.h"
+#include <string_view>
+
 #include "engine/base/record_fields.h"
+#include "foundation/custom_level/level_stream_fields.h"
+
+/// What a capture keeps of one placed editor item: the editor fills it from its live
+/// item, the level turns it into a LevelItemInfo.
+struct CapturedLevelItem {
+    /// The item's template name.
+    std::string Name;
+    /// World position.
+    glm::vec3 Position{0.0f};
+    /// World rotation as Euler angles in degrees.
+    glm::vec3 Rotation{0.0f};
+    /// Local scale.
+    glm::vec3 Scale{1.0f};
+    /// The item's current speed.
+    std::int32_t Speed = 0;
+    /// Whether its bodies stay kinematic in play.
+    bool IsKinematic = false;
+    /// Whether it overlaps another item now.
+    bool IsIntersected = false;
+};
 
 /// A custom level. The fields are in wire and file order; changing the order
 /// changes both formats. Shared records (vectors, items) may be absent.
@@ -44,6 +68,21 @@ struct CustomLevel {
           LevelItemsInfo(std::in_place),
           CameraPosition(std::make_shared<CustomVector3>(-2.0f, -3.0f, -100.0f)),
           CameraOrtho(14.0f) {}
+
+    /// Sets the name and the thumbnail (none in a replay's copy).
+    void Update(std::optional<std::string> name, std::optional<std::vector<std::uint8_t>> image);
+    /// Captures the editor's items (in their order) and decides validity: valid when
+    /// the start zone is free, there is at least one item and none overlaps another.
+    /// Every item is kept whatever the validity; the time becomes the local time now.
+    void FillLevelItems(const std::vector<CapturedLevelItem>& levelItems, bool zorblingZoneIsIntersected);
+    /// A copy sharing the image, the vectors and the item records, with the zero date.
+    std::shared_ptr<CustomLevel> CopyCustomLevel() const;
+
+    /// The class record's name in level and replay files; records are matched by it
+    /// alone, whatever library name they carry.
+    static constexpr std::string_view NrbfName = "CustomLevels.CustomLevel";
+    /// The stream members: the fields below, in their order.
+    static void NrbfMap(auto&& self, auto& m) { custom_level_stream::MapFields<CustomLevel>(self, m); }
 
     FLING_FIELDS(CustomLevel, Name, Image, Time, ZorblingZonePosition, LevelItemsInfo, IsValid, CameraPosition,
                  CameraOrtho)

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "foundation/custom_level/level_item_palette.h"
 #include "gameplay/level/level.h"
 
 namespace {
@@ -23,10 +24,9 @@ glm::vec3 Vec(const std::shared_ptr<CustomVector3>& v, glm::vec3 fallback) {
     return v ? glm::vec3(v->X, v->Y, v->Z) : fallback;
 }
 
-/// A name that stays inside the item folder.
-bool PlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+CustomLevelItemSpeed& ItemSpeed() {
+    static CustomLevelItemSpeed apply;
+    return apply;
 }
 
 void Warn(const std::string& level, size_t index, const std::string& name, const std::string& why) {
@@ -35,6 +35,8 @@ void Warn(const std::string& level, size_t index, const std::string& name, const
 }
 
 }  // namespace
+
+void SetCustomLevelItemSpeed(CustomLevelItemSpeed apply) { ItemSpeed() = std::move(apply); }
 
 Level* LoadCustomLevel(const CustomLevel& customLevel, engine::GameObject* floor) {
     const std::string levelName = customLevel.Name.value_or("");
@@ -51,8 +53,8 @@ Level* LoadCustomLevel(const CustomLevel& customLevel, engine::GameObject* floor
             const LevelItemInfo* item = items[i].get();
             if (!item) continue;
             const std::string itemName = item->Name.value_or("");
-            if (!PlainName(itemName)) {
-                Warn(levelName, i, itemName, "is not an item name");
+            if (!LevelItemPalette::Has(itemName)) {
+                Warn(levelName, i, itemName, "is not an item of the palette");
                 continue;
             }
             if (!Finite(item->Position) || !Finite(item->Rotation) || !Finite(item->Scale)) {
@@ -75,6 +77,7 @@ Level* LoadCustomLevel(const CustomLevel& customLevel, engine::GameObject* floor
                 made.GetTransform().SetEulerAngles(Vec(item->Rotation, glm::vec3(0.0f)));
                 made.GetTransform().SetLocalScale(Vec(item->Scale, glm::vec3(1.0f)));
             }).front();
+            if (ItemSpeed()) ItemSpeed()(*copy, item->Speed);
             engine::Transform* contentTransform = copy->GetTransform().Find("Content");
             engine::GameObject& content = contentTransform ? contentTransform->Object() : *copy;
             content.SetName(std::to_string(i + 1) + " " + content.Name());

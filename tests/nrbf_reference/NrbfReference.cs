@@ -357,6 +357,7 @@ static class Program {
         int rounds;
         if (args.Length == 3 && args[0] == "time" && int.TryParse(args[2], out rounds) && rounds > 0)
             return Time(args[1], rounds);
+        if (args.Length > 0 && args[0].StartsWith("level-") && Type.GetType("LevelReference") != null) return (int)Type.GetType("LevelReference").GetMethod("Run").Invoke(null, new object[] { args });
         if (args.Length != 2 || (args[0] != "write" && args[0] != "check")) {
             Console.Error.WriteLine("usage: NrbfReference.exe write|check DIR, or time FILE ROUNDS");
             return 2;

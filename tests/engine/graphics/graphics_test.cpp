@@ -145,6 +145,76 @@ TEST(TriangulateTest, FillCoversTheAreaOfAnyOutline) {
     }
 }
 
+// Many-cornered outlines take the fast paths (a grid for crossings and for the corners
+// an ear may hold); they must still fill exactly their area.
+TEST(TriangulateTest, ManyCorneredOutlinesFillTheirWholeArea) {
+    auto ring = [](int corners, auto radius) {
+        std::vector<glm::vec2> points;
+        for (int i = 0; i < corners; ++i) {
+            const float a = 6.2831853f * float(i) / float(corners);
+            points.push_back({radius(i) * std::cos(a), radius(i) * std::sin(a)});
+        }
+        return points;
+    };
+    std::vector<glm::vec2> comb{{0, 0}};
+    for (int tooth = 0; tooth < 300; ++tooth) {
+        const float x = float(tooth);
+        comb.insert(comb.end(), {{x, 1}, {x + 0.25f, 3}, {x + 0.5f, 1}});
+    }
+    comb.push_back({300, 0});
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> outline;
+    };
+    const Case cases[] = {
+        {"cog of 1000 corners", ring(1000, [](int i) { return i % 2 == 0 ? 5.0f : 4.6f; })},
+        {"disc of 1000 corners", ring(1000, [](int) { return 5.0f; })},
+        {"ragged ring", ring(700, [](int i) { return 3.0f + float((i * 7919) % 13) / 13.0f; })},
+        {"comb of 300 teeth", comb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float expected = 0;
+        for (size_t i = 0; i < c.outline.size(); ++i) {
+            const glm::vec2 a = c.outline[i], b = c.outline[(i + 1) % c.outline.size()];
+            expected += (a.x * b.y - b.x * a.y) / 2;
+        }
+        const PolygonFill fill = FillPolygon(c.outline);
+        EXPECT_EQ(fill.points.size(), c.outline.size()) << "a simple outline gains no crossings";
+        float area = 0;
+        for (size_t i = 0; i + 2 < fill.indices.size(); i += 3) {
+            const glm::vec2 a = fill.points[size_t(fill.indices[i])], b = fill.points[size_t(fill.indices[i + 1])],
+                            d = fill.points[size_t(fill.indices[i + 2])];
+            const float twice = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+            EXPECT_GE(twice, 0) << "every triangle keeps the outline's turn";
+            area += twice / 2;
+        }
+        // Corners that turn by almost nothing are dropped as flat: a sliver, no more.
+        EXPECT_NEAR(area, std::abs(expected), std::abs(expected) * 1e-3f);
+    }
+}
+
+// A shape keeps its fill between frames; moving its corners must fill the new outline.
+TEST_F(GraphicsTest, AShapeWhoseCornersMoveDrawsItsNewOutline) {
+    Window window(WindowDef{.headless = true});
+    Camera* camera = TargetCamera(window);
+    auto* shape = GameObject::Create("notch")->AddComponent<ShapeRenderer>();
+    shape->Kind = ShapeKind::Polygon;
+    shape->Points = {{-4, -3}, {4, -3}, {4, 3}, {0, -1}, {-4, 3}};
+    shape->FillColor = shape->ShadeColor = Color::Red();
+    shape->OutlineWidth = 0;
+    auto at = [](const Image& pixels, float x, float y) { return pixels.GetPixel(int(80 + 10 * x), int(50 - 10 * y)); };
+
+    const Image before = DrawIntoTarget(window.GetRenderer(), *camera);
+    EXPECT_EQ(at(before, 0, 1.5f), (Color32{0, 0, 0, 255})) << "inside the notch";
+    EXPECT_EQ(at(before, 0, -2), (Color32{255, 0, 0, 255}));
+
+    shape->Points[3] = {0, 2.5f};  // the notch grows shallow
+    const Image after = DrawIntoTarget(window.GetRenderer(), *camera);
+    EXPECT_EQ(at(after, 0, 1.5f), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(after, 0, 2.8f), (Color32{0, 0, 0, 255}));
+}
+
 // Outlines from a damaged or hostile level file: not numbers, a star of 401 points
 // whose sides cross tens of thousands of times. The fill ends with valid triangles.
 TEST(TriangulateTest, DamagedOutlinesStillGiveValidTriangles) {

@@ -16,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "foundation/custom_level/level_item_palette.h"
 #include "gameplay/level/level.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/log_capture.h"
@@ -41,6 +42,8 @@ protected:
         engine::Assets::ClearCache();
     }
     void TearDown() override {
+        SetCustomLevelItemSpeed({});
+        LevelItemPalette::Install({});
         engine::Assets::SetRoot(_oldRoot);
         engine::Assets::ClearCache();
         EngineTest::TearDown();
@@ -106,6 +109,43 @@ TEST_F(CustomLevelLoadTest, HostileItemsAreLeftOutWithAWarning) {
     EXPECT_EQ(level->Owner().Children().front()->Name(), "6 Content");
     // A zone that is no place at all counts as standing at the start: nothing moves.
     EXPECT_EQ(level->GetTransform().Position(), glm::vec3(0.0f));
+}
+
+TEST_F(CustomLevelLoadTest, EachItemsSpeedReachesItsOwnCopyBeforeItsContentMoves) {
+    struct Seen {
+        std::string object;
+        int speed;
+        bool contentStillInside;
+    };
+    std::vector<Seen> seen;
+    SetCustomLevelItemSpeed([&](engine::GameObject& item, int speed) {
+        seen.push_back({item.Name(), speed, item.GetTransform().Find("Content") != nullptr});
+    });
+    CustomLevel record("Speeds");
+    for (int speed : {7, -3, 0}) {
+        record.LevelItemsInfo->push_back(Item("Box", {float(speed), 0, 0}));
+        record.LevelItemsInfo->back()->Speed = speed;
+    }
+    LoadCustomLevel(record, nullptr);
+    ASSERT_EQ(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].speed, record.LevelItemsInfo->at(i)->Speed);
+        EXPECT_NE(seen[i].object.find("Box"), std::string::npos);
+        EXPECT_TRUE(seen[i].contentStillInside);
+    }
+}
+
+TEST_F(CustomLevelLoadTest, ItemsTheirPaletteLacksAreLeftOut) {
+    _assets.Write("LevelEditorItems/Rocket.template.json", BoxItem);
+    LevelItemPalette::Install([](std::string_view name) { return name == "Box"; });
+    CustomLevel record("Palette");
+    record.LevelItemsInfo->push_back(Item("Rocket", {0, 0, 0}));
+    record.LevelItemsInfo->push_back(Item("Box", {1, 0, 0}));
+    enginetest::LogCapture log;
+    Level* level = LoadCustomLevel(record, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'Rocket' is not an item of the palette"), 1);
+    ASSERT_EQ(level->Owner().Children().size(), 1u);
+    EXPECT_EQ(level->Owner().Children().front()->Name(), "2 Content");
 }
 
 }  // namespace
