@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "app/app_types.h"
+#include "editor/editor_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterVehicleTypes();
     RegisterAppTypes();
+    RegisterEditorTypes();
 }
 
 std::string FirstSceneName() { return "Logo"; }
