@@ -11,7 +11,6 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 
-class MyButton;
 
 /// Filled from the item's icon sprite, whose name is the item's name (a text key for the
 /// label); a click raises OnClicked with that name. Without a sprite the icon keeps its

@@ -13,11 +13,11 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/screens/my_screen.h"
+#include "ui/widgets/my_button.h"
 #include "ui/widgets/scroll_element.h"
 
 struct CustomLevel;
 class CustomLevelScrollElement;
-class MyButton;
 
 /// The tiles of App::CustomLevels, newest first by Time, then the new-level tile.
 class CustomLevelSelectPanel : public engine::Component, public IClickPerformable {

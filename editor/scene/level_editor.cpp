@@ -302,6 +302,8 @@ void LevelEditor::OnSaveLevelClicked() {
             store.DeleteLevel(store.CorrectName(previous));
         levels.push_back(App::CustomLevel);
     } else {
+        // The record keeps the name its file has, so the next save finds and replaces it.
+        level.Name = previous;
         MessageBoxConfig config;
         config.SetText(Sl::GetValue("NotEnoughMemoryDialog"));
         MessageBox::Show(config);

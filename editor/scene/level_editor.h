@@ -13,6 +13,12 @@
 #include "engine/base/event.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "editor/camera/camera_scroll_and_zoom.h"
+#include "editor/items/level_item.h"
+#include "editor/scene/editor_grid.h"
+#include "editor/scene/level_editor_panels.h"
+#include "editor/scene/selected_item_panel.h"
+#include "ui/widgets/my_button.h"
 
 namespace engine {
 class GameObject;
@@ -20,14 +26,6 @@ struct Template;
 }  // namespace engine
 struct CustomLevel;
 struct LevelItemInfo;
-class CameraScrollAndZoom;
-class EditorGrid;
-class LevelEditorItemPanel;
-class LevelEditorItemPropertiesPanel;
-class LevelEditorOptionsPanel;
-class LevelItem;
-class MyButton;
-class SelectedItemPanel;
 
 /// Thumbnail size in pixels.
 inline constexpr int ThumbnailWidth = 240;

@@ -10,15 +10,15 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
+#include "editor/items/level_item.h"
+#include "editor/items/level_item_icon.h"
+#include "ui/widgets/my_button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/core/game_object.h"
 
 class LevelEditor;
-class LevelItem;
-class LevelItemIcon;
-class MyButton;
 
 /// The palette: one icon per item type, in the editor's order; a click places that item.
 /// Its show/hide button slides it out to the left and back.

@@ -8,13 +8,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "editor/camera/camera_scroll_and_zoom.h"
+#include "editor/items/level_item.h"
+#include "ui/widgets/my_button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/core/game_object.h"
 
-class CameraScrollAndZoom;
-class LevelItem;
-class MyButton;
 
 /// The scale handle being dragged.
 enum class ScalerDir : std::int32_t { Right = 0, Left = 1, Up = 2, Down = 3 };
