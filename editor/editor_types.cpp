@@ -90,7 +90,8 @@ void RegisterEditorTypes() {
         .Field("_slider", &LevelEditorItemPropertiesPanel::_slider)
         .Field("_sliderText", &LevelEditorItemPropertiesPanel::_sliderText)
         .Field("_cloneButton", &LevelEditorItemPropertiesPanel::_cloneButton)
-        .Field("_deleteButton", &LevelEditorItemPropertiesPanel::_deleteButton);
+        .Field("_deleteButton", &LevelEditorItemPropertiesPanel::_deleteButton)
+        .Field("_compactHeight", &LevelEditorItemPropertiesPanel::_compactHeight);
     Types::Register<LevelEditorOptionsPanel>("LevelEditorOptionsPanel")
         .Field("_content", &LevelEditorOptionsPanel::_content)
         .Field("_back", &LevelEditorOptionsPanel::_back)

@@ -94,11 +94,13 @@ def warning_circle(radius, offset=(0, 0)):
 
 
 def item(name, order, content_children, trigger, warning, scale=None, aspect=False, intersectable=False,
-         rotatable=True, scalable=False, kinematic=True, speed=None, particles=False, content_comps=None):
+         rotatable=True, scalable=False, kinematic=True, speed=None, particles=False, content_comps=None,
+         content_pos=None, content_scale=None):
     """speed: (default, max, multiplier) for items whose speed the player sets."""
     P.reset_ids()
     content_id, warning_id = 900, 901
-    content = obj("Content", oid=content_id, comps=content_comps, children=content_children)
+    content = obj("Content", oid=content_id, pos=content_pos, scale=content_scale, comps=content_comps,
+                  children=content_children)
     colliders_off(content)
     warning["id"] = warning_id
     default, most, multiplier = speed or (0, 0, 0)
@@ -110,6 +112,24 @@ def item(name, order, content_children, trigger, warning, scale=None, aspect=Fal
         level_item, trigger, comp("Rigidbody", IsKinematic=True, UseGravity=False),
     ], children=[content, warning])
     return name, {"object": root}
+
+
+def fixed(name, order, children, size, center=(0, 0), round_=False, **settings):
+    """An item of a set size, which the gizmo does not scale. The root is scaled to the
+    item's footprint, so the gizmo's box (one unit of the root) covers it, and the
+    content is scaled back and moved so the footprint is centred on the root."""
+    w, h = size
+    cx, cy = center
+    if round_:
+        trigger = comp("CircleCollider", Radius=P.r(0.5 - INSET / w), IsTrigger=True)
+        warning = warning_circle(0.5)
+    else:
+        trigger = comp("BoxCollider", Size=[P.r(1 - 2 * INSET / w), P.r(1 - 2 * INSET / h)], IsTrigger=True)
+        warning = warning_box((1, 1))
+    for c in warning["components"]:
+        c["fields"]["OutlineWidth"] = P.r(0.06 / min(w, h))
+    return item(name, order, children, trigger, warning, scale=(w, h), content_pos=(-cx / w, -cy / h),
+                content_scale=(1 / w, 1 / h), **settings)
 
 
 def unit_ground(name, points=None, fill=P.GROUND, shade=P.GROUND_SHADE, friction=0.7):
@@ -257,45 +277,37 @@ def build():
     ]
 
     saw = at_origin(P.saw("saw", (0, 0), radius=0.9))
-    items.append(item("Saw", 10, [saw], circle_trigger(0.9), warning_circle(0.9), speed=(10, 10, -120)))
+    items.append(fixed("Saw", 10, [saw], (1.8, 1.8), round_=True, speed=(10, 10, -120)))
 
     fan = at_origin(P.fan("fan", (0, 0), (2.4, 6), 18))
-    items.append(item("Fan", 11, [fan], box_trigger((1.7, 2.1), (0, 1.05)), warning_box((1.7, 2.1), (0, 1.05)),
-                      rotatable=True))
+    items.append(fixed("Fan", 11, [fan], (1.7, 2.1), (0, 1.05)))
 
-    items.append(item("Wind", 12, wind_children(), box_trigger((3, 4), (0, 0)), warning_box((3, 4)),
-                      intersectable=True))
+    items.append(fixed("Wind", 12, wind_children(), (3, 4), intersectable=True))
 
     piston = at_origin(P.piston("piston", (0, 0), (2.5, 0.6), (0, 2.5))[0])
-    items.append(item("Piston", 13, [piston], box_trigger((2.5, 0.6)), warning_box((2.5, 0.6))))
+    items.append(fixed("Piston", 13, [piston], (2.5, 0.6)))
 
     pendulum = at_origin(P.pendulum("pendulum", (0, 0), 3.0, angle=45, time=2.4, delay=0.6))
     mount = obj("mount", pos=(0, 0.25), comps=[P.rect((1.6, 0.5), P.DARK, order=P.ORDER_HAZARD - 3)])
-    items.append(item("Pendulum", 14, [mount, pendulum], box_trigger((1.9, 4.6), (0, -1.6)),
-                      warning_box((1.9, 4.6), (0, -1.6))))
+    items.append(fixed("Pendulum", 14, [mount, pendulum], (1.9, 4.6), (0, -1.6)))
 
-    items.append(item("Spinner", 15, spinner_children(), box_trigger((4, 0.4)), warning_box((4, 0.4)),
-                      speed=(4, 10, 0.5)))
+    items.append(fixed("Spinner", 15, spinner_children(), (4, 0.6), speed=(4, 10, 0.5)))
 
     bouncer = at_origin(P.bouncer("bouncer", (0, 0.6), width=2.4))
     bouncer.pop("position", None)
-    items.append(item("Bouncer", 16, [bouncer], box_trigger((2.4, 0.9), (0, 0.15)),
-                      warning_box((2.4, 0.9), (0, 0.15))))
+    items.append(fixed("Bouncer", 16, [bouncer], (2.4, 0.9), (0, 0.15)))
 
     boost = at_origin(P.speed_boost("boost", (0, 0), width=3.0))
-    items.append(item("Speed Boost", 17, [boost], box_trigger((3.0, 0.3), (0, 0.06)),
-                      warning_box((3.0, 0.3), (0, 0.06)), intersectable=True))
+    items.append(fixed("Speed Boost", 17, [boost], (3.0, 0.4), (0, 0.06), intersectable=True))
 
     bomb = at_origin(P.bomb("bomb", (0, 0)))
-    items.append(item("Bomb", 18, [bomb], circle_trigger(0.42), warning_circle(0.42), kinematic=False,
-                      particles=False))
+    items.append(fixed("Bomb", 18, [bomb], (0.9, 0.9), (0.03, 0.05), round_=True, kinematic=False))
 
     tnt = at_origin(P.tnt("tnt", (0, 0)))
-    items.append(item("TNT", 19, [tnt], box_trigger((0.9, 0.9)), warning_box((0.9, 0.9)), kinematic=False))
+    items.append(fixed("TNT", 19, [tnt], (0.9, 0.9), kinematic=False))
 
     turret = at_origin(P.bow_turret("bow turret", (0, 0), shoots=5, frequency=1.6, radius=14))
-    items.append(item("Bow Turret", 20, [turret], box_trigger((1.4, 1.9), (0, 0.85)),
-                      warning_box((1.4, 1.9), (0, 0.85))))
+    items.append(fixed("Bow Turret", 20, [turret], (1.4, 1.9), (0, 0.85)))
 
     launcher = at_origin(P.arrows_launcher("arrows", (0, 0), 12, spawn_zone=(3.6, 1.0), trigger_size=(4.0, 12.0),
                                            trigger_offset=(0, -6.5), angle=90))
@@ -309,8 +321,7 @@ def build():
                                (-0.3, -0.05)], P.RED_SHADE, outline=P.RED_SHADE, width=0, order=P.ORDER_BACK + 4)])
                    for i in range(3)])
     launcher["children"].append(cloud)
-    items.append(item("Arrows", 21, [launcher], box_trigger((3.6, 1.9), (0, -0.1)), warning_box((3.6, 1.9), (0, -0.1)),
-                      intersectable=True))
+    items.append(fixed("Arrows", 21, [launcher], (3.6, 1.9), (0, -0.1), intersectable=True))
 
     rocks = [P.rock_template(P.IDS.take()) for _ in range(2)]
     spawner = at_origin(P.spawner("spawner", (0, -0.8), (3.0, 0.5), rocks, 6))
@@ -323,8 +334,7 @@ def build():
             P.polygon([(-0.22, -0.12), (0.0, -0.25), (0.24, -0.08), (0.18, 0.18), (-0.12, 0.22)], "#8C7B6B",
                       "#6B5C4F", width=0.03, order=P.ORDER_HAZARD - 1)])
            for i, (x, y) in enumerate([(-0.9, -0.75), (0.2, -1.25), (1.0, -0.7)])])
-    items.append(item("Spawner", 22, [hatch, spawner], box_trigger((3.2, 1.9), (0, -0.7)), warning_box((3.2, 1.9), (0, -0.7)),
-                      kinematic=False))
+    items.append(fixed("Spawner", 22, [hatch, spawner], (3.2, 1.9), (0, -0.7), kinematic=False))
     return items
 
 

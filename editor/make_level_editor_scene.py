@@ -26,7 +26,7 @@ from make_menu_scenes import (BLUE, CREAM, DARK, GREEN, RED, WHITE, YELLOW, butt
 UI_LAYER = 5
 PANEL = "#F6F2E9F2"
 SKY = "#8FD3F4"
-GIZMO = "#FFFFFF"
+GIZMO = "#1F6FD1"
 
 
 def new_id():
@@ -154,7 +154,7 @@ def properties_panel(ids):
         image(PANEL, 28, 0.04, 4),
         {"type": "LevelEditorItemPropertiesPanel", "fields": {
             "_slider": {"ref": slider_id}, "_sliderText": {"ref": text_id}, "_cloneButton": {"ref": ids["clone"]},
-            "_deleteButton": {"ref": ids["delete"]}}},
+            "_deleteButton": {"ref": ids["delete"]}, "_compactHeight": 140}},
     ], [
         plain_label("Speed", "SPEED: 0", 36, DARK, CREAM, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18),
                                                                   size=(480, 56)), oid=text_id),
@@ -198,8 +198,8 @@ def gizmo(ids):
                             size=38, radius=38, oid=oid)
 
     rotators = obj("Rotators", [stretch()], [
-        handle("Rotate", (1, 1), (44, 44), "↻", ids["rotate"], WHITE),
-        handle("Rotate Snap", (0, 1), (-44, 44), "15°", ids["snap"], WHITE),
+        handle("Rotate", (1, 1), (60, 60), "↻", ids["rotate"], WHITE),
+        handle("Rotate Snap", (0, 1), (-60, 60), "15°", ids["snap"], WHITE),
     ], oid=ids["rotators"])
     for h in rotators["children"]:
         h["children"][0]["components"][1]["fields"]["FontSize"] = 30
@@ -211,7 +211,7 @@ def gizmo(ids):
     ], oid=ids["scalers"])
     selected = obj("Selected", [
         rect((0, 0), pivot=(0.5, 0.5), size=(100, 100)),
-        {"type": "Image", "fields": {"Color": "#FFFFFF33", "CornerRadius": 6, "OutlineWidth": 4,
+        {"type": "Image", "fields": {"Color": "#1F6FD12E", "CornerRadius": 6, "OutlineWidth": 4,
                                      "OutlineColor": GIZMO, "RaycastTarget": True}},
         {"type": "Button", "fields": {"TargetGraphic": {"ref": ids["selected"]}}},
         {"type": "MyButton", "fields": {}},
@@ -273,8 +273,10 @@ def editor_scene():
 
 def level_tile(tile_id):
     content_id, icon_id, name_id, invalid_id, edit_id, delete_id, save_id = (new_id() for _ in range(7))
-    small = lambda name, key, pos, color, oid: text_button(  # noqa: E731
-        name, key, rect((0.5, 0), pivot=(0.5, 0), pos=pos, size=(104, 64)), color, WHITE, size=24, oid=oid)
+    # Glyphs read the same in every language and stay large on a phone.
+    small = lambda name, glyph, pos, color, oid: glyph_button(  # noqa: E731
+        name, rect((0.5, 0), pivot=(0.5, 0), pos=pos, size=(104, 72)), color, glyph, WHITE, size=38, radius=22,
+        oid=oid)
     return obj("Level Tile", [
         rect((0, 0.5), pivot=(0, 0.5), size=(380, 500)),
         image(CREAM, 32, 0.08, 4),
@@ -294,9 +296,9 @@ def level_tile(tile_id):
             obj("Invalid", [rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -40), size=(200, 56)), image(RED, 18, 0, 3,
                                                                                              raycast=False)], [
                 label("Label", "LevelInvalidMark", 28, WHITE, RED, case=1)], oid=invalid_id),
-            small("Edit", "Editor", (-118, 24), BLUE, edit_id),
-            small("Publish", "Save", (0, 24), GREEN, save_id),
-            small("Delete", "Delete", (118, 24), RED, delete_id),
+            small("Edit", "✎", (-118, 22), BLUE, edit_id),
+            small("Publish", "☁", (0, 22), GREEN, save_id),
+            small("Delete", "✖", (118, 22), RED, delete_id),
         ], oid=content_id),
     ], oid=tile_id, active=False)
 

@@ -137,6 +137,7 @@ void LevelEditor::OnCreate() {
     } else {
         App::CustomLevel = std::make_shared<CustomLevel>("CustomLevel");
     }
+    if (_levelEditorOptionsPanel) _levelEditorOptionsPanel->SetLevelName(App::CustomLevel->Name.value_or(""));
     if (_levelEditorOptionsButton) _levelEditorOptionsButton->AddOnClickListener([this] { ToggleOptions(); });
     if (_zorblingZone)
         _itemClicks[_zorblingZone.Get()] = _zorblingZone->OnLevelItemClicked.Add([this](LevelItem* i) { OnLevelItemClicked(i); });

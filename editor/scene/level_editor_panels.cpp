@@ -108,14 +108,23 @@ void LevelEditorItemPropertiesPanel::ShowSpeed(int speed) {
     if (_sliderText) _sliderText->SetText(Sl::GetValue("SPEED:") + " " + std::to_string(speed));
 }
 
+void LevelEditorItemPropertiesPanel::Fit(bool withSpeed) {
+    auto* rect = Owner().GetComponent<engine::RectTransform>();
+    if (!rect || _compactHeight <= 0.0f) return;
+    if (_fullHeight <= 0.0f) _fullHeight = rect->SizeDelta().y;
+    rect->SetSizeDelta({rect->SizeDelta().x, withSpeed ? _fullHeight : _compactHeight});
+}
+
 void LevelEditorItemPropertiesPanel::SetItem(LevelItem* item) {
     if (!_slider || !item) return;
     engine::GameObject& sliderObject = _slider->Owner();
     if (item->MaxSpeed() == 0) {
         sliderObject.SetActive(false);
         if (_sliderText) _sliderText->Owner().SetActive(false);
+        Fit(false);
         return;
     }
+    Fit(true);
     _sliderChange.Remove();
     sliderObject.SetActive(true);
     if (_sliderText) _sliderText->Owner().SetActive(true);
@@ -149,6 +158,10 @@ void LevelEditorOptionsPanel::OnCreate() {
 bool LevelEditorOptionsPanel::IsShown() const { return Owner().ActiveSelf(); }
 
 std::string LevelEditorOptionsPanel::LevelName() const { return _levelName ? _levelName->Text : std::string(); }
+
+void LevelEditorOptionsPanel::SetLevelName(const std::string& name) {
+    if (_levelName) _levelName->SetText(name);
+}
 
 bool LevelEditorOptionsPanel::CanPlay() const { return _playButton && _playButton->IsEnabled(); }
 

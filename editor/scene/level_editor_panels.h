@@ -76,11 +76,15 @@ protected:
 private:
     friend void RegisterEditorTypes();
     void ShowSpeed(int speed);
+    void Fit(bool withSpeed);
 
     engine::Handle<engine::Slider> _slider;
     engine::Handle<engine::TextLabel> _sliderText;
     engine::Handle<MyButton> _cloneButton;
     engine::Handle<MyButton> _deleteButton;
+    /// The panel's height without the speed (0: the height stays); the full height is the scene's.
+    float _compactHeight = 0.0f;
+    float _fullHeight = 0.0f;
     engine::Subscription _sliderChange;
     bool _bound = false;
 };
@@ -101,6 +105,8 @@ public:
     bool IsShown() const;
     /// The name shown (the save takes it from here).
     std::string LevelName() const;
+    /// Shows `name` without the rename checks: the name of the level the editor opened.
+    void SetLevelName(const std::string& name);
     /// Whether the play button is usable.
     bool CanPlay() const;
 

@@ -154,7 +154,6 @@ TEST_F(EditorTest, BuildMoveRotateScaleCloneDeleteAndValidity) {
     Frames(30);
     EXPECT_TRUE(App::CustomLevel->IsValid);
     EXPECT_TRUE(Options().CanPlay());
-    Shot("editor-options");
 }
 
 TEST_F(EditorTest, TapOnFreeSpaceUnselectsAndADragPansWithoutSelecting) {
