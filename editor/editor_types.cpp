@@ -71,7 +71,7 @@ void RegisterEditorTypes() {
         .Field("_tiling", &EditorGrid::_tiling)
         .Field("_color", &EditorGrid::_color)
         .Field("_lineShare", &EditorGrid::_lineShare)
-        .Field("_sortingOrder", &EditorGrid::_sortingOrder);
+        .Field("SortingOrder", &EditorGrid::SortingOrder);
     Types::Register<LevelEditor>("LevelEditor")
         .Field("_cameraScrollAndZoom", &LevelEditor::_cameraScrollAndZoom)
         .Field("_zorblingZone", &LevelEditor::_zorblingZone)

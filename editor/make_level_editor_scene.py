@@ -244,7 +244,7 @@ def editor_scene():
     # The controller and the camera share one object: references name the component's object.
     ids["camera_control"] = ids["camera"]
     grid = obj("Grid", [{"type": "EditorGrid", "fields": {"_tiling": [100, 100], "_color": "#FFFFFF40",
-                                                          "_lineShare": 0.035, "_sortingOrder": -90}}],
+                                                          "_lineShare": 0.035, "SortingOrder": -90}}],
                oid=ids["grid"])
     grid["scale"] = [100, 100, 1]
     zone = start_zone(ids["zone"], ids["zone_warning"])
