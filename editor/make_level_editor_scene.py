@@ -112,8 +112,10 @@ def palette(ids):
         obj("Name", [rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(116, 0), size=(-126, 0)),
                      text("", 28, DARK, WHITE, align=3, wrap=True)], oid=name_id),
     ], oid=icon_id, active=False)
-    toggle = glyph_button("Show Hide", rect((1, 1), pivot=(0.5, 0.5), pos=(36, -70), size=(84, 84)), YELLOW, "◀",
+    # Turned half round while the palette is in (pointing left: slide it out), straight when out.
+    toggle = glyph_button("Show Hide", rect((1, 1), pivot=(0.5, 0.5), pos=(36, -70), size=(84, 84)), YELLOW, "▶",
                           DARK, size=40, radius=42, oid=ids["palette_toggle"])
+    toggle["rotation"] = [0, 0, -180]
     return obj("Palette", [
         rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(20, 0), size=(340, -40)),
         image(PANEL, 28, 0.04, 4),

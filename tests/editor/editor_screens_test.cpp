@@ -65,6 +65,11 @@ TEST_F(EditorTest, ScreensOfTheEditor) {
     ASSERT_EQ(editor.Selected(), editor.LevelItems()[2]);
     Frames(20);
     Shot("editor-saw");
+    // The plank, turned: the gizmo turns with it.
+    TapAt(ScreenOf(*editor.LevelItems()[10]));
+    ASSERT_EQ(editor.Selected(), editor.LevelItems()[10]);
+    Frames(20);
+    Shot("editor-turned");
     // An overlap shows its warning.
     editor.LevelItems()[9]->GetTransform().SetPosition({9, 2.5f, 0});
     Frames(6);
