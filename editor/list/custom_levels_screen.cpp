@@ -19,6 +19,7 @@
 #include "foundation/custom_level/custom_level.h"
 #include "foundation/game_data/base_game_data.h"
 #include "foundation/localization/sl.h"
+#include "foundation/utilities/ks_utilites.h"
 #include "foundation/player/player_data.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
@@ -26,11 +27,6 @@
 namespace {
 
 using Store = BaseGameData<PlayerData>;
-
-std::string Format(std::string text, const std::string& value) {
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
 
 /// The thumbnail as a picture, or none for a level without one or with damaged bytes.
 std::shared_ptr<engine::Sprite> Thumbnail(const CustomLevel& level) {
@@ -117,7 +113,7 @@ void CustomLevelSelectPanel::NewName(const std::string& typed) {
         if (self) self->NewNameDialog();
     };
     if (name.empty()) return Message(Sl::GetValue("LevelEmptyDialog"), again);
-    if (store.CheckLevelExist(name)) return Message(Format(Sl::GetValue("LevelExistsDialog"), name), again);
+    if (store.CheckLevelExist(name)) return Message(KSUtilites::ToFormat(Sl::GetValue("LevelExistsDialog"), name), again);
     App::CustomLevel = std::make_shared<CustomLevel>(name);
     Loading::Load("LevelEditor");
 }
@@ -153,7 +149,7 @@ void CustomLevelScrollElement::Edit() {
 
 void CustomLevelScrollElement::AskDelete() {
     MessageBoxConfig config;
-    config.SetText(Format(Sl::GetValue("CustomLevelDeleteDialog"), Name()));
+    config.SetText(KSUtilites::ToFormat(Sl::GetValue("CustomLevelDeleteDialog"), Name()));
     config.SetCancel();
     engine::Handle<CustomLevelScrollElement> self(this);
     config.SetOk([self] {
@@ -172,9 +168,9 @@ void CustomLevelScrollElement::RemoveLevel() {
 }
 
 void CustomLevelScrollElement::AskPublish() {
-    if (!_level || !_level->IsValid) return Message(Format(Sl::GetValue("LevelInvalid"), Name()));
+    if (!_level || !_level->IsValid) return Message(KSUtilites::ToFormat(Sl::GetValue("LevelInvalid"), Name()));
     MessageBoxConfig config;
-    config.SetText(Format(Sl::GetValue("SaveToServerDialog"), Name()));
+    config.SetText(KSUtilites::ToFormat(Sl::GetValue("SaveToServerDialog"), Name()));
     config.SetCancel();
     engine::Handle<CustomLevelScrollElement> self(this);
     config.SetOk([self] {

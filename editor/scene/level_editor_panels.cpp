@@ -20,17 +20,9 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/localization/sl.h"
+#include "foundation/utilities/ks_utilites.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
-
-namespace {
-
-std::string Format(std::string text, const std::string& value) {
-    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
-}
-
-}  // namespace
 
 // The palette ------------------------------------------------------------------------
 
@@ -243,7 +235,7 @@ void LevelEditorOptionsPanel::Rename(const std::string& typed) {
     }
     if (store.CheckLevelExist(name)) {
         MessageBoxConfig config;
-        config.SetText(Format(Sl::GetValue("LevelExistsDialog"), name));
+        config.SetText(KSUtilites::ToFormat(Sl::GetValue("LevelExistsDialog"), name));
         config.OnHideAction = again;
         MessageBox::Show(config);
         return;
