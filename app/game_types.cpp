@@ -2,6 +2,7 @@
 
 #include "app/app_run_host.h"
 #include "app/app_types.h"
+#include "editor/editor_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     RegisterVehicleTypes();
     RegisterAppTypes();
     RegisterReplayViewerTypes();
+    RegisterEditorTypes();
 }
 
 std::string FirstSceneName() { return "Logo"; }

@@ -12,6 +12,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "foundation/custom_level/level_item_palette.h"
+#include "gameplay/hazards/spawner.h"
+#include "gameplay/level/components_below.h"
 #include "gameplay/level/level.h"
 
 namespace {
@@ -90,6 +92,8 @@ Level* LoadCustomLevel(const CustomLevel& customLevel, engine::GameObject* floor
             if (&content != copy) engine::World::Destroy(copy);
         }
     }
+    // The level was made empty; the spawners its items brought launch with the run.
+    for (Spawner* spawner : ComponentsBelow<Spawner>(*root)) level->Spawners.emplace_back(spawner);
     glm::vec3 zone = Vec(customLevel.ZorblingZonePosition, glm::vec3(0.0f, CustomLevelZoneHeight, 0.0f));
     if (!Finite(customLevel.ZorblingZonePosition)) zone = glm::vec3(0.0f, CustomLevelZoneHeight, 0.0f);
     root->GetTransform().Translate({-zone.x, CustomLevelZoneHeight - zone.y, 0.0f});
