@@ -14,6 +14,7 @@
 
 #include "foundation/custom_level/date_time.h"
 #include "foundation/custom_level/level_info.h"
+#include "net/protocol/level_exchange_packets.h"
 #include "net/protocol/packet_type.h"
 
 /// A failure of the storage itself (disk full, damaged database): the request
@@ -29,7 +30,7 @@ public:
 /// somebody gave it, since the request carries no player identity.
 struct RatingCounts {
     /// The highest rating the game's slider gives; 0 means "not rated".
-    static constexpr std::uint8_t MaxRate = 5;
+    static constexpr std::uint8_t MaxRate = RateLevelClient::MaxRate;
     /// Players per rating.
     std::array<std::int32_t, MaxRate + 1> Counts{};
 
