@@ -126,14 +126,14 @@ void NetClient::OnCreate() {
 
 void NetClient::OnFrame() {
     if (_inbox.NeedConnectedInvoke.exchange(false)) {
-        _sent.Clear();
         Connected.Invoke();
         if (OnConnectedPackets) {
             SendAsync(*OnConnectedPackets);
         }
     }
     if (_inbox.NeedDisconnectedInvoke.exchange(false)) {
-        // Answers to what was asked on the lost connection never come.
+        // Answers to what was asked on the lost connection never come. The next
+        // connection is made only after this step (the reconnect delay).
         _sent.Clear();
         if (_inbox.NeedToDisconnectedEvent.exchange(false)) {
             Disconnected.Invoke();

@@ -14,7 +14,7 @@
 #include "net/protocol/packet.h"
 
 /// Waiting requests per packet type; main thread only. Cleared when a
-/// connection is made or lost, since no answer can come for an older one.
+/// connection is lost, since no answer can come for it any more.
 class SentRequests {
 public:
     /// Requests kept per packet type; past it the oldest is forgotten and its

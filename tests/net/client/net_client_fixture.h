@@ -21,6 +21,20 @@
 
 namespace nettest {
 
+/// Subscribes to the answers of type T handled, for as long as it lives.
+template <class T>
+class OnProcessed {
+public:
+    explicit OnProcessed(std::function<void(const T&)> subscriber)
+        : _token(PacketProcessor<T>::Processed.Add(std::move(subscriber))) {}
+    ~OnProcessed() { PacketProcessor<T>::Processed.Remove(_token); }
+    OnProcessed(const OnProcessed&) = delete;
+    OnProcessed& operator=(const OnProcessed&) = delete;
+
+private:
+    int _token;
+};
+
 class NetClientTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {

@@ -66,7 +66,7 @@ TEST_F(NetClientTest, FramesReachTheHandlersOnePerFrameInStreamOrder) {
     auto connection = Connected();
     ASSERT_TRUE(connection);
     std::vector<bool> handled;
-    auto subscription = PacketProcessor<PlayLevelServer>::Processed.Add(
+    const OnProcessed<PlayLevelServer> subscription(
         [&](const PlayLevelServer& packet) { handled.push_back(packet.IsSuccess); });
     PlayLevelServer yes;
     yes.IsSuccess = true;
