@@ -15,6 +15,7 @@
 #include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
+#include "net/net_types.h"
 #include "replay/replay_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterVehicleTypes();
     RegisterAppTypes();
+    RegisterNetTypes();
 }
 
 std::string FirstSceneName() { return "Logo"; }

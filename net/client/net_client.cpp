@@ -4,10 +4,10 @@
 
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "foundation/utilities/ks_utilites.h"
 #include "net/client/level_server_settings.h"
+#include "net/handlers/level_exchange_handlers.h"
 #include "net/protocol/packet_processor.h"
 
 bool NetClient::CheckInstance() {
@@ -97,6 +97,7 @@ void NetClient::OnCreate() {
     }
     s_instance = this;
     engine::World::KeepAcrossLoads(&Owner());
+    RegisterLevelExchangeHandlers();  // the registry is made before any frame arrives
     const LevelServerSettings settings = LevelServerSettings::Load({_adress, _port});
     _adress = settings.Address;
     _port = settings.Port;
@@ -176,16 +177,4 @@ void NetClient::HandOver(const PacketInfo& frame) {
 void NetClient::OnDestroy() {
     _reconnect = false;
     _client.reset();
-}
-
-void RegisterNetTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::Types::Register<NetClient>("NetClient")
-        .Field("_adress", &NetClient::_adress)
-        .Field("_port", &NetClient::_port)
-        .Field("_reconnectDelay", &NetClient::_reconnectDelay)
-        .Field("_emulateNetworkDelay", &NetClient::_emulateNetworkDelay)
-        .Field("_networkDelay", &NetClient::_networkDelay);
 }

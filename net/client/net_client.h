@@ -19,10 +19,9 @@
 #include "engine/core/object.h"
 #include "net/client/client.h"
 #include "net/client/sent_requests.h"
+#include "net/net_types.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/packet_info.h"
-
-void RegisterNetTypes();
 
 /// The level-server connection. The first live copy claims the place; a later
 /// copy removes its own component (its object stays). Created without

@@ -36,7 +36,8 @@ struct LevelExchangeHooks {
 /// Installs the hooks (replacing earlier ones).
 void SetLevelExchangeHooks(LevelExchangeHooks hooks);
 
-/// Registers the seven handlers with the packet registry (once).
+/// Registers the seven handlers with the packet registry (once; NetClient does it
+/// when it is created).
 void RegisterLevelExchangeHandlers();
 
 /// Most pixels a side of a downloaded thumbnail may have; a level whose

@@ -319,6 +319,12 @@ TEST_F(LevelServerHostileTest, WhenFullTheConnectionThatDidLeastMakesRoomAndIdle
     for (int i = 0; i < 7; ++i) {
         idle.push_back(std::make_unique<RawPeer>(Port()));
     }
+    // The normal client talks once the server has taken in the silent ones.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (LogLinesWith("opened") < 8 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(LogLinesWith("opened"), 8u);
     ExpectServed(normal);
     // All slots are taken: the newcomer is served and the silent peer that
     // opened first goes, never the normal client that was just answered.
@@ -349,7 +355,7 @@ TEST_F(LevelServerHostileTest, SlowClientsCannotHoldEverySlot) {
     // gets in, and a frame that trickles is cut off at its deadline.
     LevelServerLimits limits;
     limits.MaxConnections = 6;
-    limits.StallTimeout = 300ms;
+    limits.StallTimeout = 2000ms;  // never reached: each byte comes within 200 ms
     limits.FrameDeadline = 500ms;
     limits.IdleTimeout = 5000ms;
     StartServer(limits);
