@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "foundation/utilities/ks_utilites.h"
 #include "net/client/level_server_settings.h"
@@ -68,7 +69,7 @@ void NetClient::SendAsync(const ClientPacket& packet) {
     if (!self->_client) {
         engine::Log::Info(Client::NotConnectedLine());
     } else if (self->_client->SendAsync(&packet)) {
-        self->_sent.Note(packet);
+        self->_sent.Note(packet, engine::Time::RealTime());
     }
 }
 

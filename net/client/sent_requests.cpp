@@ -2,7 +2,7 @@
 
 #include "net/protocol/level_exchange_packets.h"
 
-void SentRequests::Note(const ClientPacket& packet) {
+void SentRequests::Note(const ClientPacket& packet, double now) {
     if (const auto* save = dynamic_cast<const SaveLevelClient*>(&packet)) {
         Push(_publications, save->Level ? save->Level->Name : std::nullopt);
     } else if (const auto* remove = dynamic_cast<const RemoveLevelClient*>(&packet)) {
@@ -10,10 +10,14 @@ void SentRequests::Note(const ClientPacket& packet) {
     } else if (const auto* rate = dynamic_cast<const RateLevelClient*>(&packet)) {
         Push(_ratings, rate->Id);
     } else if (const auto* page = dynamic_cast<const GetLevelInfosClient*>(&packet)) {
+        while (!_pages.empty() && now - _pages.front().SentAt > PageAnswerTimeout) {
+            _pages.pop_front();
+        }
         for (Page& earlier : _pages) {
             earlier.IsLatest = false;
         }
         Page sent;
+        sent.SentAt = now;
         sent.IsOfIds = page->Ids.has_value();
         sent.Ids = page->Ids.value_or(std::vector<std::int32_t>{});
         sent.Count = page->Ids ? page->Ids->size() : page->Count;

@@ -20,6 +20,10 @@ public:
     /// Requests kept per packet type; past it the oldest is forgotten and its
     /// answer, should it still come, is refused as not asked for.
     static constexpr std::size_t MaxPerType = 64;
+    /// A page request unanswered for this many seconds of real time is forgotten
+    /// when the next one is sent, so a server that never answers one cannot hold
+    /// back every later page.
+    static constexpr double PageAnswerTimeout = 10.0;
 
     /// A page request as sent.
     struct Page {
@@ -31,10 +35,12 @@ public:
         std::size_t Count = 0;
         /// No later page request waits: its answer is the one to show.
         bool IsLatest = false;
+        /// When it was sent, in seconds of real time.
+        double SentAt = 0;
     };
 
-    /// Notes a request that was handed to the connection.
-    void Note(const ClientPacket& packet);
+    /// Notes a request that was handed to the connection at `now` (seconds of real time).
+    void Note(const ClientPacket& packet, double now);
     /// Forgets every waiting request.
     void Clear();
 

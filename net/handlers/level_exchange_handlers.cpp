@@ -109,6 +109,25 @@ void RemoveLevelProcessor::OnProcess(const RemoveLevelServer& packet) {
     }
 }
 
+std::vector<std::shared_ptr<LevelInfo>> ListingsToShow(const SentRequests::Page& page,
+                                                       const GetLevelInfosServer& packet) {
+    std::vector<std::shared_ptr<LevelInfo>> infos;
+    if (!packet.IsSuccess || !packet.LevelInfos) {
+        return infos;
+    }
+    const std::set<std::int32_t> asked(page.Ids.begin(), page.Ids.end());
+    std::set<std::int32_t> shown;
+    for (const auto& info : *packet.LevelInfos) {
+        if (infos.size() == page.Count) {
+            break;
+        }
+        if (info && (!page.IsOfIds || asked.contains(info->Id)) && shown.insert(info->Id).second) {
+            infos.push_back(Sanitized(*info));
+        }
+    }
+    return infos;
+}
+
 void GetLevelsInfosProcessor::OnProcess(const GetLevelInfosServer& packet) {
     const std::optional<SentRequests::Page> page = Requests().TakePage();
     if (!page) {
@@ -121,23 +140,10 @@ void GetLevelsInfosProcessor::OnProcess(const GetLevelInfosServer& packet) {
     if (!IsMenuLoaded()) {
         return;
     }
-    std::vector<std::shared_ptr<LevelInfo>> infos;
-    if (packet.IsSuccess && packet.LevelInfos) {
-        const std::set<std::int32_t> asked(page->Ids.begin(), page->Ids.end());
-        std::set<std::int32_t> shown;
-        for (const auto& info : *packet.LevelInfos) {
-            if (infos.size() == page->Count) {
-                break;
-            }
-            // Each level once, and for a listing of ids only those asked for.
-            if (info && (!page->IsOfIds || asked.contains(info->Id)) && shown.insert(info->Id).second) {
-                infos.push_back(Sanitized(*info));
-            }
-        }
-        if (infos.size() < packet.LevelInfos->size()) {
-            engine::Log::Warning("NetClient: " + std::to_string(packet.LevelInfos->size() - infos.size()) +
-                                 " listings of a page answer were not asked for and are left out");
-        }
+    const std::vector<std::shared_ptr<LevelInfo>> infos = ListingsToShow(*page, packet);
+    if (packet.LevelInfos && infos.size() < packet.LevelInfos->size()) {
+        engine::Log::Warning("NetClient: " + std::to_string(packet.LevelInfos->size() - infos.size()) +
+                             " listings of a page answer were not asked for and are left out");
     }
     if (Hooks().ShowLevelInfos) {
         Hooks().ShowLevelInfos(infos, packet.IsSuccess ? packet.IsNextPageEmpty : true);

@@ -14,6 +14,7 @@
 
 #include "foundation/custom_level/custom_level.h"
 #include "foundation/custom_level/level_info.h"
+#include "net/client/sent_requests.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "net/protocol/packet_processor.h"
 
@@ -39,6 +40,13 @@ void SetLevelExchangeHooks(LevelExchangeHooks hooks);
 /// Registers the seven handlers with the packet registry (once; NetClient does it
 /// when it is created).
 void RegisterLevelExchangeHandlers();
+
+/// The listings of a page answer that may be shown for the page request it
+/// answers: none on failure; else each level once, for a listing of ids only
+/// those asked for, at most as many as asked, with rates within 0 to the
+/// slider's maximum and counts not below 0.
+std::vector<std::shared_ptr<LevelInfo>> ListingsToShow(const SentRequests::Page& page,
+                                                       const GetLevelInfosServer& packet);
 
 /// Most pixels a side of a downloaded thumbnail may have; a level whose
 /// thumbnail is larger, or is no PNG, comes without one.

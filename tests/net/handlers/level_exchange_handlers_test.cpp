@@ -29,7 +29,7 @@ protected:
     }
 
     // The request as sent on the connection, and its answer handed over.
-    static void Asked(const ClientPacket& request) { NetClient::Requests()->Note(request); }
+    static void Asked(const ClientPacket& request) { NetClient::Requests()->Note(request, 0); }
     template <class T>
     static void Answer(const T& packet) {
         const auto body = Serializer::Serialize(packet);
@@ -191,6 +191,55 @@ TEST_F(LevelExchangeHandlersTest, DownloadsKeepOnlyAskedLevelsWithinBoundsAndPag
     Answer(page);
     EXPECT_EQ(_shownPages, 0);
     EXPECT_EQ(NetClient::Requests()->WaitingPages(), 0u);
+}
+
+TEST(ListingsToShowTest, APageShowsOnlyWhatWasAskedWithNumbersInRange) {
+    const auto info = [](std::int32_t id, float rate = 3.0f, std::int32_t plays = 2) {
+        auto listing = std::make_shared<LevelInfo>("Level " + std::to_string(id), "Ana");
+        listing->Id = id;
+        listing->Rate = rate;
+        listing->PlayedTimes = plays;
+        return listing;
+    };
+    SentRequests::Page server;
+    server.Count = 3;
+    SentRequests::Page ids;
+    ids.IsOfIds = true;
+    ids.Ids = {4, 5};
+    ids.Count = 2;
+    struct Case {
+        const char* what;
+        const SentRequests::Page& page;
+        bool isSuccess;
+        std::vector<std::shared_ptr<LevelInfo>> infos;
+        std::vector<std::int32_t> shown;
+    };
+    const Case cases[] = {
+        {"a failure", server, false, {info(1)}, {}},
+        {"more than asked", server, true, {info(1), info(2), info(3), info(4)}, {1, 2, 3}},
+        {"repeats and gaps", server, true, {info(1), nullptr, info(1), info(2)}, {1, 2}},
+        {"ids not asked for", ids, true, {info(4), info(9), info(5)}, {4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetLevelInfosServer packet;
+        packet.IsSuccess = c.isSuccess;
+        packet.LevelInfos = c.infos;
+        std::vector<std::int32_t> shown;
+        for (const auto& listing : ListingsToShow(c.page, packet)) {
+            shown.push_back(listing->Id);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+    GetLevelInfosServer odd;
+    odd.IsSuccess = true;
+    odd.LevelInfos = std::vector<std::shared_ptr<LevelInfo>>{info(1, std::nanf(""), -4), info(2, 9.0f), info(3, -1.0f)};
+    const auto shown = ListingsToShow(server, odd);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->Rate, 0.0f);
+    EXPECT_EQ(shown[0]->PlayedTimes, 0);
+    EXPECT_EQ(shown[1]->Rate, 5.0f);
+    EXPECT_EQ(shown[2]->Rate, 0.0f);
 }
 
 TEST(ThumbnailBoundsTest, OnlyPngsOfBoundedSidesPass) {
