@@ -17,6 +17,7 @@
 #include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
+#include "net/net_types.h"
 #include "replay/replay_types.h"
 #include "replay/viewer/replay_viewer_types.h"
 #include "ui/tween/tl_types.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes() {
     RegisterAppTypes();
     RegisterReplayViewerTypes();
     RegisterEditorTypes();
+    RegisterNetTypes();
 }
 
 std::string FirstSceneName() { return "Logo"; }

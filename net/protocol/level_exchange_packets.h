@@ -181,6 +181,9 @@ class RateLevelClient final : public PacketClass<RateLevelClient, ClientPacket> 
 public:
     /// Frames of this class carry packet type RateLevel.
     static constexpr PacketTypeAttribute TypeAttribute{PacketType::RateLevel};
+    /// The highest rating the panel's slider gives (whole numbers from 1); the
+    /// server refuses rates above it.
+    static constexpr std::uint8_t MaxRate = 5;
     /// Id of the level.
     std::int32_t Id = 0;
     /// The player's previous rating, 0 when none.

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string problem;
         const auto answer = store.Answer(frame, problem);
         if (answer) {
-            (void)Packet::Serialize(answer.get(), 1);  // throws (and so fails) past the frame limit
+            (void)LevelStore::Frame(*answer, 1);  // throws (and so fails) past the frame limit
         }
     }
     return 0;

@@ -308,7 +308,7 @@ TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestI
     EXPECT_EQ(download.Levels->at(id)->Image->size(), MiB);
 }
 
-TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
+TEST_F(LevelServerHostileTest, WhenFullTheConnectionThatDidLeastMakesRoomAndIdleOnesTimeOut) {
     LevelServerLimits limits;
     limits.MaxConnections = 8;
     limits.IdleTimeout = 400ms;
@@ -319,23 +319,84 @@ TEST_F(LevelServerHostileTest, ConnectionsAreCappedAndIdleOnesTimeOut) {
     for (int i = 0; i < 7; ++i) {
         idle.push_back(std::make_unique<RawPeer>(Port()));
     }
+    // The normal client talks once the server has taken in the silent ones.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (LogLinesWith("opened") < 8 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(LogLinesWith("opened"), 8u);
     ExpectServed(normal);
-    RawPeer extra(Port());
-    EXPECT_TRUE(extra.IsClosedWithin(2000ms));
-    EXPECT_EQ(LogLinesWith("refused: 8 connections are open"), 1u);
+    // All slots are taken: the newcomer is served and the silent peer that
+    // opened first goes, never the normal client that was just answered.
+    LoopbackClient newcomer(Port());
+    ExpectServed(newcomer);
+    EXPECT_TRUE(idle.front()->IsClosedWithin(2000ms));
+    EXPECT_EQ(LogLinesWith("evicted for connection"), 1u);
+    ExpectServed(normal);
 
-    // The normal client keeps talking, so only the silent ones time out.
+    // The normal clients keep talking, so only the silent ones time out.
     for (int i = 0; i < 12; ++i) {
         std::this_thread::sleep_for(60ms);
         ExpectServed(normal);
+        ExpectServed(newcomer);
     }
     for (auto& peer : idle) {
         EXPECT_TRUE(peer->IsClosedWithin(2000ms));
     }
-    EXPECT_EQ(LogLinesWith("timed out: idle"), 7u);
+    EXPECT_EQ(LogLinesWith("timed out: idle"), 6u);
     LoopbackClient later(Port());
     ExpectServed(later);
     ExpectServed(normal);
+}
+
+TEST_F(LevelServerHostileTest, SlowClientsCannotHoldEverySlot) {
+    // Tricklers that send a byte just often enough never to stall, and peers
+    // that send one request now and then, fill every slot; a normal client still
+    // gets in, and a frame that trickles is cut off at its deadline.
+    LevelServerLimits limits;
+    limits.MaxConnections = 6;
+    limits.StallTimeout = 2000ms;  // never reached: each byte comes within 200 ms
+    limits.FrameDeadline = 500ms;
+    limits.IdleTimeout = 5000ms;
+    StartServer(limits);
+    const auto listing = Serializer::Serialize(GetLevelInfosClient(LevelsSortType::Date, 8, 0));
+    const auto request = Frame(PacketType::GetLevelInfos, listing);
+    std::vector<std::unique_ptr<RawPeer>> tricklers;
+    std::vector<std::unique_ptr<LoopbackClient>> rare;
+    for (int i = 0; i < 3; ++i) {
+        tricklers.push_back(std::make_unique<RawPeer>(Port()));
+        rare.push_back(std::make_unique<LoopbackClient>(Port()));
+        ExpectServed(*rare.back());
+    }
+    for (int step = 0; step < 5; ++step) {  // 1 s of trickling, one byte per 200 ms
+        for (auto& peer : tricklers) {
+            peer->Send({request[static_cast<std::size_t>(step) % request.size()]});
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    for (auto& peer : tricklers) {
+        EXPECT_TRUE(peer->IsClosedWithin(1000ms));
+    }
+    EXPECT_EQ(LogLinesWith("timed out: a frame took longer than 500 ms"), 3u);
+
+    // Six slots again full of peers that asked once; newcomers evict the one
+    // answered longest ago, and each newcomer is served.
+    for (int i = 0; i < 3; ++i) {
+        rare.push_back(std::make_unique<LoopbackClient>(Port()));
+        ExpectServed(*rare.back());
+    }
+    std::vector<std::unique_ptr<LoopbackClient>> normal;
+    for (int i = 0; i < 4; ++i) {
+        normal.push_back(std::make_unique<LoopbackClient>(Port()));
+        ExpectServed(*normal.back());
+    }
+    EXPECT_EQ(LogLinesWith("evicted for connection"), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(rare[static_cast<std::size_t>(i)]->IsDroppedByServer()) << i;
+    }
+    for (auto& client : normal) {
+        ExpectServed(*client);
+    }
 }
 
 TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTimeOut) {
@@ -383,7 +444,8 @@ TEST_F(LevelServerHostileTest, PublishedLevelsAreCappedByCountAndBytes) {
         std::size_t maxLevels;
         std::size_t maxBytes;
     };
-    for (const Case& c : {Case{"by count", 3, 512 * MiB}, Case{"by bytes", 1000, 3 * levelBytes + 3 * 64}}) {
+    const std::size_t listingBytes = ListingHeldBytes(LevelInfo("A", "Ana"));
+    for (const Case& c : {Case{"by count", 3, 512 * MiB}, Case{"by bytes", 1000, 3 * (levelBytes + listingBytes)}}) {
         SCOPED_TRACE(c.what);
         LevelServerLimits limits;
         limits.Store.MaxLevels = c.maxLevels;

@@ -1,5 +1,5 @@
-// The level server over real TCP on 127.0.0.1: the exchange itself, then the
-// ways a peer can break the stream.
+// The level server over real TCP on 127.0.0.1, once over each storage: the
+// exchange itself, then the ways a peer can break the stream.
 
 #include "tools/level_server/level_server.h"
 
@@ -16,12 +16,25 @@
 #include "tests/net/hex_bytes.h"
 #include "tests/net/loopback_client.h"
 #include "tests/net/sample_levels.h"
+#include "tests/support/temp_folder.h"
+#include "tools/level_server/memory_level_storage.h"
+#include "tools/level_server/sqlite_level_storage.h"
 
 namespace {
 
-class LevelServerTest : public ::testing::Test {
+enum class Backend { Memory, Sqlite };
+
+std::unique_ptr<LevelStorage> MakeStorage(Backend backend, const enginetest::TempFolder& folder) {
+    if (backend == Backend::Sqlite) {
+        return std::make_unique<SqliteLevelStorage>((folder.Path() / "levels.db").string());
+    }
+    return std::make_unique<MemoryLevelStorage>();
+}
+
+class LevelServerTest : public ::testing::TestWithParam<Backend> {
 protected:
-    LevelServerTest() : _thread([this] { _server.Run(); }) {}
+    LevelServerTest()
+        : _server(0, LevelServerLimits{}, {}, MakeStorage(GetParam(), _folder)), _thread([this] { _server.Run(); }) {}
     ~LevelServerTest() override {
         _server.Stop();
         _thread.join();
@@ -44,11 +57,12 @@ protected:
     }
 
 private:
-    LevelServer _server{0};
+    enginetest::TempFolder _folder;
+    LevelServer _server;
     std::thread _thread;
 };
 
-TEST_F(LevelServerTest, PublishGivesNewIdsAndAListingByThePlayer) {
+TEST_P(LevelServerTest, PublishGivesNewIdsAndAListingByThePlayer) {
     LoopbackClient client(Port());
     const DateTime before = DateTime::UtcNow();
     const auto hill = client.Ask<SaveLevelServer>(SaveLevelClient("Ana", MakeSampleLevel("Hill")));
@@ -78,7 +92,7 @@ TEST_F(LevelServerTest, PublishGivesNewIdsAndAListingByThePlayer) {
     EXPECT_FALSE(client.Ask<SaveLevelServer>(SaveLevelClient("Ana", nullptr)).IsSuccess);
 }
 
-TEST_F(LevelServerTest, ListingsSortByEachOrderAndPage) {
+TEST_P(LevelServerTest, ListingsSortByEachOrderAndPage) {
     LoopbackClient client(Port());
     std::map<std::string, std::int32_t> ids;
     for (const char* name : {"A", "B", "C", "D", "E"}) {
@@ -118,7 +132,7 @@ TEST_F(LevelServerTest, ListingsSortByEachOrderAndPage) {
     }
 }
 
-TEST_F(LevelServerTest, GetLevelsReturnsEachExistingLevelOnceAndWhole) {
+TEST_P(LevelServerTest, GetLevelsReturnsEachExistingLevelOnceAndWhole) {
     LoopbackClient client(Port());
     const auto hill = MakeSampleLevel("Hill", 5, 200);
     const std::int32_t hillId = client.Ask<SaveLevelServer>(SaveLevelClient("Ana", hill)).Id;
@@ -133,7 +147,7 @@ TEST_F(LevelServerTest, GetLevelsReturnsEachExistingLevelOnceAndWhole) {
     EXPECT_FALSE(client.Ask<GetLevelsServer>(GetLevelsClient()).IsSuccess);
 }
 
-TEST_F(LevelServerTest, PlayCountsAndStampsTheTime) {
+TEST_P(LevelServerTest, PlayCountsAndStampsTheTime) {
     LoopbackClient client(Port());
     const std::int32_t id = Publish(client, "Hill");
     EXPECT_TRUE(client.Ask<PlayLevelServer>(PlayLevelClient(id)).IsSuccess);
@@ -145,7 +159,7 @@ TEST_F(LevelServerTest, PlayCountsAndStampsTheTime) {
     EXPECT_EQ(info.LastPlayedTime.Kind(), DateTimeKind::Utc);
 }
 
-TEST_F(LevelServerTest, RatingReplacesThePlayersOldRating) {
+TEST_P(LevelServerTest, RatingReplacesThePlayersOldRating) {
     LoopbackClient client(Port());
     const std::int32_t id = Publish(client, "Hill");
     struct Step {
@@ -166,7 +180,7 @@ TEST_F(LevelServerTest, RatingReplacesThePlayersOldRating) {
     EXPECT_FALSE(client.Ask<RateLevelServer>(RateLevelClient(id + 1, 0, 3)).IsSuccess);
 }
 
-TEST_F(LevelServerTest, CheckAndRemove) {
+TEST_P(LevelServerTest, CheckAndRemove) {
     LoopbackClient client(Port());
     const std::int32_t id = Publish(client, "Hill", "Ana");
 
@@ -185,7 +199,7 @@ TEST_F(LevelServerTest, CheckAndRemove) {
     EXPECT_FALSE(client.Ask<RemoveLevelServer>(RemoveLevelClient(id, "Ana")).IsSuccess);
 }
 
-TEST_F(LevelServerTest, CoalescedAndByteByByteFramesAreAnsweredOnceInOrder) {
+TEST_P(LevelServerTest, CoalescedAndByteByByteFramesAreAnsweredOnceInOrder) {
     for (const bool isByteByByte : {false, true}) {
         SCOPED_TRACE(isByteByByte ? "byte by byte" : "coalesced");
         LoopbackClient client(Port());
@@ -208,7 +222,7 @@ TEST_F(LevelServerTest, CoalescedAndByteByByteFramesAreAnsweredOnceInOrder) {
     }
 }
 
-TEST_F(LevelServerTest, BrokenFramingDropsTheConnectionAfterEarlierAnswers) {
+TEST_P(LevelServerTest, BrokenFramingDropsTheConnectionAfterEarlierAnswers) {
     for (const char* header : {"FF FF FF FF 07 01 04",          // a body of 2^31 - 1 bytes
                                "81 80 80 40 01 04",             // over the frame limit
                                "80 80 80 80 80 01 01 04 0A",    // body length in six bytes
@@ -226,7 +240,7 @@ TEST_F(LevelServerTest, BrokenFramingDropsTheConnectionAfterEarlierAnswers) {
     EXPECT_FALSE(next.Ask<PlayLevelServer>(PlayLevelClient(1)).IsSuccess);
 }
 
-TEST_F(LevelServerTest, BodyThatDoesNotDecodeGetsTheFailureAnswer) {
+TEST_P(LevelServerTest, BodyThatDoesNotDecodeGetsTheFailureAnswer) {
     LoopbackClient client(Port());
     client.SendBytes(Hex("00 01 04"));                    // PlayLevel without its id
     EXPECT_FALSE(client.Receive<PlayLevelServer>().IsSuccess);
@@ -246,7 +260,7 @@ TEST_F(LevelServerTest, BodyThatDoesNotDecodeGetsTheFailureAnswer) {
     EXPECT_TRUE(listing.LevelInfos->empty());
 }
 
-TEST_F(LevelServerTest, UnknownPacketTypeIsSkipped) {
+TEST_P(LevelServerTest, UnknownPacketTypeIsSkipped) {
     LoopbackClient client(Port());
     auto stream = Hex("01 01 64 00  00 02 07");  // types 100 and 7 have no request
     const auto check = client.FrameOf(CheckLevelsClient(std::vector<std::int32_t>{3}));
@@ -255,7 +269,7 @@ TEST_F(LevelServerTest, UnknownPacketTypeIsSkipped) {
     EXPECT_EQ(client.Receive<CheckLevelsServer>().DeletedIds, std::vector<std::int32_t>{3});
 }
 
-TEST_F(LevelServerTest, ConnectionClosedMidFrameLeavesNothingBehind) {
+TEST_P(LevelServerTest, ConnectionClosedMidFrameLeavesNothingBehind) {
     {
         LoopbackClient first(Port());
         const auto frame = first.FrameOf(SaveLevelClient("Ana", MakeSampleLevel("Half")));
@@ -267,5 +281,8 @@ TEST_F(LevelServerTest, ConnectionClosedMidFrameLeavesNothingBehind) {
     EXPECT_EQ(Names(listing), std::vector<std::string>{"Whole"});
     EXPECT_EQ(listing.LevelInfos->at(0)->Id, id);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStorage, LevelServerTest, ::testing::Values(Backend::Memory, Backend::Sqlite),
+                         [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
 
 }  // namespace

@@ -23,8 +23,8 @@ class Session;
 // What every connection shares: the levels, the limits and the tallies that
 // bound the whole server rather than one connection.
 struct Shared {
-    explicit Shared(const LevelServerLimits& limits, LevelServer::LogWriter log)
-        : Limits(limits), Store(limits.Store), Log(std::move(log)) {}
+    Shared(const LevelServerLimits& limits, LevelServer::LogWriter log, std::unique_ptr<LevelStorage> storage)
+        : Limits(limits), Store(limits.Store, std::move(storage)), Log(std::move(log)) {}
 
     void Write(const std::string& line) const {
         if (Log) {
@@ -50,7 +50,11 @@ struct Shared {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(asio::ip::tcp::socket socket, Shared& shared, int number)
-        : _socket(std::move(socket)), _shared(shared), _number(number), _lastProgress(Clock::now()) {}
+        : _socket(std::move(socket)),
+          _shared(shared),
+          _number(number),
+          _lastProgress(Clock::now()),
+          _lastAnswer(_lastProgress) {}
 
     ~Session() { Release(); }
 
@@ -60,6 +64,10 @@ public:
     std::size_t PartialInput() const { return _partialInput; }
     // Bytes of answers not yet taken by the client.
     std::size_t Unsent() const { return _pendingBytes + _writingBytes; }
+
+    // When this connection last got an answer (when it opened, before any):
+    // the one with the oldest has done least.
+    Clock::time_point LastAnswer() const { return _lastAnswer; }
 
     // Drops the connection for a reason of the whole server's.
     void Drop(const std::string& why) {
@@ -74,7 +82,11 @@ public:
         }
         const bool isBusy = _partialInput > 0 || _isWriting || !_pending.empty() || !_queue.empty();
         const auto quiet = now - _lastProgress;
-        if (isBusy && quiet > _shared.Limits.StallTimeout) {
+        if (_partialInput > 0 && now - _frameStart > _shared.Limits.FrameDeadline) {
+            Log("timed out: a frame took longer than " + std::to_string(_shared.Limits.FrameDeadline.count()) +
+                " ms to arrive");
+            Close();
+        } else if (isBusy && quiet > _shared.Limits.StallTimeout) {
             Log("timed out: no progress while busy");
             Close();
         } else if (!isBusy && quiet > _shared.Limits.IdleTimeout) {
@@ -117,6 +129,11 @@ private:
         }
         if (!_framingProblem.empty()) {
             partial = 0;  // the gatherer forgot the broken frame
+        }
+        // A frame's clock starts at its first byte: when nothing was pending, or
+        // when a frame finished in this chunk and another began after it.
+        if (partial > 0 && (_partialInput == 0 || !frames.empty())) {
+            _frameStart = _lastProgress;
         }
         _shared.BufferedInput = _shared.BufferedInput - _partialInput + partial;
         _partialInput = partial;
@@ -165,21 +182,22 @@ private:
 
     void Answer(const PacketInfo& frame) {
         std::string problem;
-        const std::unique_ptr<ServerPacket> response = _shared.Store.Answer(frame, problem);
+        const std::optional<LevelStoreReply> response = _shared.Store.Answer(frame, problem);
         if (!problem.empty()) {
             Log(problem);
         }
         if (!response) {
             return;
         }
+        _lastAnswer = Clock::now();
         _packetId = static_cast<std::uint8_t>((_packetId + 1) % 255);  // 1 to 254, then 0
         std::vector<std::uint8_t> bytes;
         try {
-            bytes = Packet::Serialize(response.get(), _packetId);
+            bytes = LevelStore::Frame(*response, _packetId);
         } catch (const std::exception& error) {
             Log(std::string("answer failed, sending the failure answer: ") + error.what());
             try {
-                bytes = Packet::Serialize(LevelStore::FailureAnswer(frame.Type()).get(), _packetId);
+                bytes = LevelStore::Frame(*LevelStore::FailureAnswer(frame.Type()), _packetId);
             } catch (const std::exception& again) {
                 Log(std::string("dropped: no answer can be sent: ") + again.what());
                 Close();
@@ -291,6 +309,8 @@ private:
     Shared& _shared;
     int _number;
     Clock::time_point _lastProgress;
+    Clock::time_point _lastAnswer;
+    Clock::time_point _frameStart;
     FrameGatherer _gatherer;
     std::size_t _partialInput = 0;  // bytes of the unfinished frame the gatherer holds
     std::string _framingProblem;
@@ -330,7 +350,8 @@ void Shared::DropLargest(std::size_t Shared::*tally, std::size_t bound, std::siz
 }  // namespace
 
 struct LevelServer::Impl {
-    Impl(const LevelServerLimits& limits, LogWriter log) : State(limits, std::move(log)) {}
+    Impl(const LevelServerLimits& limits, LogWriter log, std::unique_ptr<LevelStorage> storage)
+        : State(limits, std::move(log), std::move(storage)) {}
 
     // Declared before the io_context: sessions it still holds at destruction
     // give their tallies back to it.
@@ -342,8 +363,22 @@ struct LevelServer::Impl {
     asio::steady_timer Sweep{Io};
 
     void Accept();
+    void EvictLeastActive(int newcomer);
     void ScheduleSweep();
 };
+
+void LevelServer::Impl::EvictLeastActive(int newcomer) {
+    std::shared_ptr<Session> least;
+    for (const auto& [number, session] : State.Sessions) {
+        if (auto live = session.lock(); live && (!least || live->LastAnswer() < least->LastAnswer())) {
+            least = std::move(live);
+        }
+    }
+    if (least) {
+        least->Drop("evicted for connection " + std::to_string(newcomer) + ": all " +
+                    std::to_string(State.Limits.MaxConnections) + " slots were taken and it was answered longest ago");
+    }
+}
 
 void LevelServer::Impl::Accept() {
     Acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
@@ -364,6 +399,9 @@ void LevelServer::Impl::Accept() {
         const int number = NextConnection++;
         asio::error_code ignored;
         if (State.Sessions.size() >= State.Limits.MaxConnections) {
+            EvictLeastActive(number);
+        }
+        if (State.Sessions.size() >= State.Limits.MaxConnections) {
             State.Write("connection " + std::to_string(number) + " refused: " +
                         std::to_string(State.Limits.MaxConnections) + " connections are open");
             socket.close(ignored);
@@ -379,7 +417,7 @@ void LevelServer::Impl::Accept() {
 }
 
 void LevelServer::Impl::ScheduleSweep() {
-    const auto shortest = std::min(State.Limits.IdleTimeout, State.Limits.StallTimeout);
+    const auto shortest = std::min({State.Limits.IdleTimeout, State.Limits.StallTimeout, State.Limits.FrameDeadline});
     const auto period = std::clamp<std::chrono::milliseconds>(shortest / 4, std::chrono::milliseconds(10),
                                                               std::chrono::milliseconds(1000));
     Sweep.expires_after(period);
@@ -403,8 +441,9 @@ void LevelServer::Impl::ScheduleSweep() {
 
 LevelServer::LevelServer(std::uint16_t port, LogWriter log) : LevelServer(port, LevelServerLimits{}, std::move(log)) {}
 
-LevelServer::LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log)
-    : _impl(std::make_unique<Impl>(limits, std::move(log))) {
+LevelServer::LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log,
+                         std::unique_ptr<LevelStorage> storage)
+    : _impl(std::make_unique<Impl>(limits, std::move(log), std::move(storage))) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
     _impl->Acceptor.open(endpoint.protocol());
     _impl->Acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));

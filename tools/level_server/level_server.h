@@ -1,7 +1,8 @@
 #pragma once
 // A level server on 127.0.0.1 for trying and testing the online level
-// exchange: it keeps published levels in memory and answers each request of
-// a connection once, in arrival order, with the response of the same type.
+// exchange: it keeps published levels in a LevelStorage (memory or an SQLite
+// file) and answers each request of a connection once, in arrival order, with
+// the response of the same type, after the request's change is kept.
 
 #include <chrono>
 #include <cstddef>
@@ -15,7 +16,9 @@
 /// What the server lets its peers hold. A player runs the server on a home
 /// machine, so every peer, however hostile, gets a bounded share of it.
 struct LevelServerLimits {
-    /// Connections served at once; one more is closed as soon as it is accepted.
+    /// Connections served at once. When one more arrives, the open connection
+    /// that has done least (answered longest ago, or never) is closed for it, so
+    /// a client that talks normally always gets a slot.
     std::size_t MaxConnections = 256;
     /// Answer bytes a connection may have waiting to be sent before its further
     /// requests wait (kept unread) until the client reads.
@@ -31,6 +34,9 @@ struct LevelServerLimits {
     /// A connection in the middle of a frame or of an answer that moves no byte
     /// for this long is closed.
     std::chrono::milliseconds StallTimeout{20'000};
+    /// A frame must arrive whole within this long of its first byte, however it
+    /// trickles in; a slower one closes its connection.
+    std::chrono::milliseconds FrameDeadline{10'000};
     /// The wait before accepting again after the system refused a connection
     /// (out of descriptors, say).
     std::chrono::milliseconds AcceptBackoff{200};
@@ -49,10 +55,12 @@ public:
     using LogWriter = std::function<void(const std::string& line)>;
 
     /// Binds 127.0.0.1:`port`; 0 picks a free port. Throws std::system_error
-    /// when the port cannot be bound.
+    /// when the port cannot be bound. Keeps levels in memory.
     explicit LevelServer(std::uint16_t port, LogWriter log = {});
-    /// The same, with other limits than the defaults.
-    LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log = {});
+    /// The same, with other limits than the defaults, keeping levels in
+    /// `storage` (null: in memory).
+    LevelServer(std::uint16_t port, const LevelServerLimits& limits, LogWriter log = {},
+                std::unique_ptr<LevelStorage> storage = nullptr);
     /// Closes the port and every connection.
     ~LevelServer();
     /// One server per port: no copies.

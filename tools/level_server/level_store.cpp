@@ -1,89 +1,106 @@
 #include "tools/level_server/level_store.h"
 
 #include <algorithm>
-#include <limits>
 #include <set>
-#include <type_traits>
-#include <vector>
+#include <stdexcept>
 
 #include "net/protocol/serializer.h"
 #include "net/protocol/utilites.h"
+#include "tools/level_server/memory_level_storage.h"
 
 namespace {
-
-// Decodes the request and answers it; a damaged body gets the failure response.
-template <class TRequest, class TResponse>
-std::unique_ptr<ServerPacket> Decode(LevelStore& store, const PacketInfo& frame, std::string& problem) {
-    TRequest request;
-    try {
-        request = Serializer::Deserialize<TRequest>(frame.Body());
-    } catch (const SerializerError& error) {
-        problem = std::string(engine::RecordName<TRequest>()) + ": " + error.what();
-        return std::make_unique<TResponse>();
-    }
-    auto response = std::make_unique<TResponse>(store.Handle(request));
-    if constexpr (std::is_same_v<TRequest, SaveLevelClient>) {
-        if (!store.RefusalReason().empty()) {
-            problem = "SaveLevelClient refused: " + store.RefusalReason();
-        }
-    }
-    return response;
-}
 
 // Room for a reply body's own bytes besides its list.
 constexpr std::size_t ReplyHeadroom = 64;
 // The most an id takes in a body (a five-byte count).
 constexpr std::size_t MaxIdBytes = 5;
 
-std::unique_ptr<ServerPacket> AnswerOf(LevelStore& store, const PacketInfo& request, std::string& problem) {
-    switch (static_cast<PacketType>(request.Type())) {
-        case PacketType::SaveLevel: return Decode<SaveLevelClient, SaveLevelServer>(store, request, problem);
-        case PacketType::RemoveLevel: return Decode<RemoveLevelClient, RemoveLevelServer>(store, request, problem);
-        case PacketType::GetLevelInfos:
-            return Decode<GetLevelInfosClient, GetLevelInfosServer>(store, request, problem);
-        case PacketType::GetLevels: return Decode<GetLevelsClient, GetLevelsServer>(store, request, problem);
-        case PacketType::PlayLevel: return Decode<PlayLevelClient, PlayLevelServer>(store, request, problem);
-        case PacketType::RateLevel: return Decode<RateLevelClient, RateLevelServer>(store, request, problem);
-        case PacketType::CheckLevels: return Decode<CheckLevelsClient, CheckLevelsServer>(store, request, problem);
-        case PacketType::Test: break;
-    }
-    problem = "packet type " + std::to_string(request.Type()) + " has no request; frame ignored";
-    return nullptr;
+template <class TResponse>
+LevelStoreReply ReplyOf(const TResponse& response) {
+    return {TResponse::TypeAttribute.Type, Serializer::Serialize(response)};
+}
+
+// Bytes of a listing inside a GetLevelInfosServer body: a presence byte, and
+// room for its counts to grow to five bytes each.
+std::size_t ListingWireSize(const LevelInfo& info) {
+    return Serializer::Serialize(info).size() + 1 + 2 * MaxIdBytes;
 }
 
 }  // namespace
 
-std::unique_ptr<ServerPacket> LevelStore::Answer(const PacketInfo& request, std::string& problem) {
+LevelStore::LevelStore() : LevelStore(LevelStoreLimits{}) {}
+
+LevelStore::LevelStore(const LevelStoreLimits& limits, std::unique_ptr<LevelStorage> storage)
+    : _limits(limits), _storage(storage ? std::move(storage) : std::make_unique<MemoryLevelStorage>()) {}
+
+template <class TRequest, class TResponse>
+LevelStoreReply LevelStore::Decode(const PacketInfo& frame, std::string& problem) {
+    TRequest request;
     try {
-        return AnswerOf(*this, request, problem);
+        request = Serializer::Deserialize<TRequest>(frame.Body());
+    } catch (const SerializerError& error) {
+        problem = std::string(engine::RecordName<TRequest>()) + ": " + error.what();
+        return ReplyOf(TResponse{});
+    }
+    return Handle(request, problem);
+}
+
+std::optional<LevelStoreReply> LevelStore::Answer(const PacketInfo& request, std::string& problem) {
+    try {
+        switch (static_cast<PacketType>(request.Type())) {
+            case PacketType::SaveLevel: return Decode<SaveLevelClient, SaveLevelServer>(request, problem);
+            case PacketType::RemoveLevel: return Decode<RemoveLevelClient, RemoveLevelServer>(request, problem);
+            case PacketType::GetLevelInfos: return Decode<GetLevelInfosClient, GetLevelInfosServer>(request, problem);
+            case PacketType::GetLevels: return Decode<GetLevelsClient, GetLevelsServer>(request, problem);
+            case PacketType::PlayLevel: return Decode<PlayLevelClient, PlayLevelServer>(request, problem);
+            case PacketType::RateLevel: return Decode<RateLevelClient, RateLevelServer>(request, problem);
+            case PacketType::CheckLevels: return Decode<CheckLevelsClient, CheckLevelsServer>(request, problem);
+            case PacketType::Test: break;
+        }
     } catch (const std::exception& error) {
-        // Out of memory or a reply that cannot be built: this request fails, the
-        // server and every other request carry on.
+        // Out of memory, a storage that cannot write, a reply that cannot be built:
+        // this request fails (a storage change is all or nothing), the rest carry on.
         problem = "packet type " + std::to_string(request.Type()) + " failed: " + error.what();
         return FailureAnswer(request.Type());
     }
+    problem = "packet type " + std::to_string(request.Type()) + " has no request; frame ignored";
+    return std::nullopt;
 }
 
-std::unique_ptr<ServerPacket> LevelStore::FailureAnswer(std::int32_t packetType) {
+std::optional<LevelStoreReply> LevelStore::FailureAnswer(std::int32_t packetType) {
     switch (static_cast<PacketType>(packetType)) {
-        case PacketType::SaveLevel: return std::make_unique<SaveLevelServer>();
-        case PacketType::RemoveLevel: return std::make_unique<RemoveLevelServer>();
-        case PacketType::GetLevelInfos: return std::make_unique<GetLevelInfosServer>();
-        case PacketType::GetLevels: return std::make_unique<GetLevelsServer>();
-        case PacketType::PlayLevel: return std::make_unique<PlayLevelServer>();
-        case PacketType::RateLevel: return std::make_unique<RateLevelServer>();
-        case PacketType::CheckLevels: return std::make_unique<CheckLevelsServer>();
+        case PacketType::SaveLevel: return ReplyOf(SaveLevelServer{});
+        case PacketType::RemoveLevel: return ReplyOf(RemoveLevelServer{});
+        case PacketType::GetLevelInfos: return ReplyOf(GetLevelInfosServer{});
+        case PacketType::GetLevels: return ReplyOf(GetLevelsServer{});
+        case PacketType::PlayLevel: return ReplyOf(PlayLevelServer{});
+        case PacketType::RateLevel: return ReplyOf(RateLevelServer{});
+        case PacketType::CheckLevels: return ReplyOf(CheckLevelsServer{});
         case PacketType::Test: break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-SaveLevelServer LevelStore::Handle(const SaveLevelClient& request) {
+std::vector<std::uint8_t> LevelStore::Frame(const LevelStoreReply& reply, std::uint8_t id) {
+    if (reply.Body.size() > Utilites::MaxBodyLength) {
+        throw std::length_error("an answer of " + std::to_string(reply.Body.size()) + " bytes is over the frame limit");
+    }
+    std::vector<std::uint8_t> frame = Utilites::GetDynamicBytes(static_cast<std::int32_t>(reply.Body.size()));
+    frame.push_back(id);
+    const std::vector<std::uint8_t> type = Utilites::GetDynamicBytes(reply.Type);
+    frame.insert(frame.end(), type.begin(), type.end());
+    frame.insert(frame.end(), reply.Body.begin(), reply.Body.end());
+    return frame;
+}
+
+LevelStoreReply LevelStore::Handle(const SaveLevelClient& request, std::string& problem) {
     SaveLevelServer response;
-    _refusal.clear();
+    const auto refuse = [&](const std::string& why) {
+        problem = "SaveLevelClient refused: " + why;
+        return ReplyOf(response);
+    };
     if (!request.Level) {
-        _refusal = "no level";
-        return response;
+        return refuse("no level");
     }
     // The reply echoes the name, so only a name within the cap goes back.
     // Absent names travel as absent; only present ones can be too long.
@@ -91,183 +108,138 @@ SaveLevelServer LevelStore::Handle(const SaveLevelClient& request) {
         return name && name->size() > _limits.MaxNameBytes;
     };
     if (tooLong(request.Level->Name) || tooLong(request.PlayerName)) {
-        _refusal = "a name is over " + std::to_string(_limits.MaxNameBytes) + " bytes";
-        return response;
+        return refuse("a name is over " + std::to_string(_limits.MaxNameBytes) + " bytes");
     }
     response.LevelName = request.Level->Name;
-    if (_nextId == std::numeric_limits<std::int32_t>::max()) {
-        _refusal = "no ids left";
-        return response;
+    const std::size_t items = request.Level->LevelItemsInfo ? request.Level->LevelItemsInfo->size() : 0;
+    if (items > _limits.MaxItemsPerLevel) {
+        return refuse("the level has " + std::to_string(items) + " items, over " +
+                      std::to_string(_limits.MaxItemsPerLevel));
     }
-    StoredLevel stored;
-    stored.EncodedSize = Serializer::Serialize(*request.Level).size() + 1 + MaxIdBytes;  // presence byte, key
-    if (stored.EncodedSize + ReplyHeadroom > Utilites::MaxBodyLength) {
-        _refusal = "the level could never be sent back in one frame";
-        return response;
+    std::vector<std::uint8_t> levelBytes = Serializer::Serialize(*request.Level);
+    // A presence byte and the key beside it in a download.
+    if (levelBytes.size() + 1 + MaxIdBytes + ReplyHeadroom > Utilites::MaxBodyLength) {
+        return refuse("the level could never be sent back in one frame");
     }
-    if (_levels.size() >= _limits.MaxLevels || _storedBytes + stored.EncodedSize > _limits.MaxStoredBytes) {
-        _refusal = "the server holds its most levels (" + std::to_string(_limits.MaxLevels) + " levels or " +
-                   std::to_string(_limits.MaxStoredBytes) + " bytes)";
-        return response;
+    const LevelInfo info(request.Level->Name, request.PlayerName);
+    const std::size_t held = levelBytes.size() + ListingHeldBytes(info);
+    if (_storage->LevelCount() >= _limits.MaxLevels || _storage->HeldBytes() + held > _limits.MaxStoredBytes) {
+        return refuse("the server holds its most levels (" + std::to_string(_limits.MaxLevels) + " levels or " +
+                      std::to_string(_limits.MaxStoredBytes) + " bytes)");
     }
-    stored.Level = request.Level;
-    stored.Info = std::make_shared<LevelInfo>(request.Level->Name, request.PlayerName);
-    stored.Info->Id = _nextId++;
-    // A presence byte, and room for the counts to grow to five bytes each.
-    stored.InfoSize = Serializer::Serialize(*stored.Info).size() + 1 + 2 * MaxIdBytes;
+    response.Id = _storage->Add(info, std::move(levelBytes));
+    if (response.Id == 0) {
+        return refuse("no ids left");
+    }
     response.IsSuccess = true;
-    response.Id = stored.Info->Id;
-    _storedBytes += stored.EncodedSize;
-    _levels.emplace(response.Id, std::move(stored));
-    return response;
+    return ReplyOf(response);
 }
 
-RemoveLevelServer LevelStore::Handle(const RemoveLevelClient& request) {
+LevelStoreReply LevelStore::Handle(const RemoveLevelClient& request, std::string&) {
     RemoveLevelServer response;
     response.Id = request.Id;
-    const auto found = _levels.find(request.Id);
-    if (found != _levels.end() && found->second.Info->PlayerName == request.PlayerName) {
-        _storedBytes -= found->second.EncodedSize;
-        _levels.erase(found);
-        response.IsSuccess = true;
-    }
-    return response;
+    response.IsSuccess = _storage->Remove(request.Id, request.PlayerName);
+    return ReplyOf(response);
 }
 
-GetLevelInfosServer LevelStore::Handle(const GetLevelInfosClient& request) {
+LevelStoreReply LevelStore::Handle(const GetLevelInfosClient& request, std::string&) {
     GetLevelInfosServer response;
     response.IsSuccess = true;
     response.LevelInfos.emplace();
     std::size_t size = ReplyHeadroom;
+    const auto add = [&](const LevelInfo& info) {
+        const std::size_t wireSize = ListingWireSize(info);
+        if (size + wireSize > Utilites::MaxBodyLength) {
+            return false;
+        }
+        size += wireSize;
+        response.LevelInfos->push_back(std::make_shared<LevelInfo>(info));
+        return true;
+    };
     if (request.Ids) {
         std::set<std::int32_t> seen;
         for (const std::int32_t id : *request.Ids) {
-            const auto found = _levels.find(id);
-            if (found == _levels.end() || size + found->second.InfoSize > Utilites::MaxBodyLength) {
+            if (!seen.insert(id).second) {
                 continue;
             }
-            if (seen.insert(id).second) {
-                size += found->second.InfoSize;
-                response.LevelInfos->push_back(found->second.Info);
+            if (const auto listing = _storage->Find(id)) {
+                add(listing->Info);
             }
         }
         response.IsNextPageEmpty = true;
-        return response;
+        return ReplyOf(response);
     }
-    std::vector<const LevelInfo*> order;
-    order.reserve(_levels.size());
-    for (const auto& [id, stored] : _levels) {
-        order.push_back(stored.Info.get());
-    }
-    const auto isBefore = [&](const LevelInfo* a, const LevelInfo* b) {
-        switch (request.SortType) {
-            case LevelsSortType::Rate:
-                if (a->Rate != b->Rate) {
-                    return a->Rate > b->Rate;
-                }
-                break;
-            case LevelsSortType::PlayedTimes:
-                if (a->PlayedTimes != b->PlayedTimes) {
-                    return a->PlayedTimes > b->PlayedTimes;
-                }
-                break;
-            case LevelsSortType::Date:
-            default:
-                if (a->CreatedTime.Ticks() != b->CreatedTime.Ticks()) {
-                    return a->CreatedTime.Ticks() > b->CreatedTime.Ticks();
-                }
-                break;
-        }
-        return a->Id > b->Id;
-    };
     const std::size_t skip = static_cast<std::size_t>(request.Page) * request.Count;
-    const std::size_t end = std::min(order.size(), skip + request.Count);
-    if (skip < end) {
-        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(end), order.end(), isBefore);
-        for (std::size_t i = skip; i < end; ++i) {
-            const StoredLevel& stored = _levels.at(order[i]->Id);
-            if (size + stored.InfoSize > Utilites::MaxBodyLength) {
-                break;
-            }
-            size += stored.InfoSize;
-            response.LevelInfos->push_back(stored.Info);
+    for (const LevelInfo& info : _storage->Page(request.SortType, skip, request.Count)) {
+        if (!add(info)) {
+            break;
         }
     }
-    response.IsNextPageEmpty = skip + request.Count >= order.size();
-    return response;
+    response.IsNextPageEmpty = skip + request.Count >= _storage->LevelCount();
+    return ReplyOf(response);
 }
 
-GetLevelsServer LevelStore::Handle(const GetLevelsClient& request) {
-    GetLevelsServer response;
+LevelStoreReply LevelStore::Handle(const GetLevelsClient& request, std::string&) {
     if (!request.Ids) {
-        return response;
+        return ReplyOf(GetLevelsServer{});
     }
-    response.IsSuccess = true;
-    response.Levels.emplace();
+    // The body of a GetLevelsServer written from the kept bytes: success, the
+    // dictionary's presence and count, then each id with its level.
+    std::set<std::int32_t> seen;
+    std::vector<std::pair<std::int32_t, std::shared_ptr<const std::vector<std::uint8_t>>>> levels;
     std::size_t size = ReplyHeadroom;
     for (const std::int32_t id : *request.Ids) {
-        const auto found = _levels.find(id);
-        if (found == _levels.end() || response.Levels->contains(id)) {
+        if (!seen.insert(id).second) {
             continue;
         }
+        auto bytes = _storage->LevelBytes(id);
         // A level that would push the reply over the frame limit is left out; the
         // client asks again for the levels it still lacks.
-        if (size + found->second.EncodedSize > Utilites::MaxBodyLength) {
+        if (!bytes || size + bytes->size() + 1 + MaxIdBytes > Utilites::MaxBodyLength) {
             continue;
         }
-        size += found->second.EncodedSize;
-        response.Levels->emplace(id, found->second.Level);
+        size += bytes->size() + 1 + MaxIdBytes;
+        levels.emplace_back(id, std::move(bytes));
     }
-    return response;
+    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Serializer::KSWriter writer;
+    Serializer::WriteBool(writer, true);
+    writer.WriteByte(Serializer::FLAG_NOT_NULL);
+    writer.WriteDynamic(static_cast<std::int32_t>(levels.size()));
+    for (const auto& [id, bytes] : levels) {
+        writer.WriteDynamic(id);
+        writer.WriteByte(Serializer::FLAG_NOT_NULL);
+        writer.WriteBytes(*bytes);
+    }
+    return {GetLevelsServer::TypeAttribute.Type, writer.TakeBytes()};
 }
 
-PlayLevelServer LevelStore::Handle(const PlayLevelClient& request) {
+LevelStoreReply LevelStore::Handle(const PlayLevelClient& request, std::string&) {
     PlayLevelServer response;
-    const auto found = _levels.find(request.Id);
-    if (found != _levels.end()) {
-        LevelInfo& info = *found->second.Info;
-        if (info.PlayedTimes < std::numeric_limits<std::int32_t>::max()) {
-            ++info.PlayedTimes;
-        }
-        info.LastPlayedTime = DateTime::UtcNow();
-        response.IsSuccess = true;
-    }
-    return response;
+    response.IsSuccess = _storage->AddPlay(request.Id, DateTime::UtcNow());
+    return ReplyOf(response);
 }
 
-RateLevelServer LevelStore::Handle(const RateLevelClient& request) {
+LevelStoreReply LevelStore::Handle(const RateLevelClient& request, std::string& problem) {
     RateLevelServer response;
     response.Id = request.Id;
-    const auto found = _levels.find(request.Id);
-    if (found == _levels.end()) {
-        return response;
+    if (request.OldRate > RatingCounts::MaxRate || request.NewRate > RatingCounts::MaxRate) {
+        problem = "RateLevelClient refused: rates go from 0 to " + std::to_string(RatingCounts::MaxRate);
+        return ReplyOf(response);
     }
-    StoredLevel& stored = found->second;
-    LevelInfo& info = *stored.Info;
-    // The old rating is the client's word; never let it take the sums below zero.
-    if (request.OldRate > 0 && info.RateTimes > 0) {
-        stored.RateSum = std::max<std::int64_t>(0, stored.RateSum - request.OldRate);
-        --info.RateTimes;
+    if (const auto listing = _storage->Rate(request.Id, request.OldRate, request.NewRate)) {
+        response.IsSuccess = true;
+        response.Rate = request.NewRate;
+        response.TotalRate = listing->Info.Rate;
     }
-    if (request.NewRate > 0 && info.RateTimes < std::numeric_limits<std::int32_t>::max()) {
-        stored.RateSum += request.NewRate;
-        ++info.RateTimes;
-    }
-    if (info.RateTimes == 0) {
-        stored.RateSum = 0;
-    }
-    info.Rate = info.RateTimes > 0 ? static_cast<float>(static_cast<double>(stored.RateSum) / info.RateTimes) : 0.0f;
-    response.IsSuccess = true;
-    response.Rate = request.NewRate;
-    response.TotalRate = info.Rate;
-    return response;
+    return ReplyOf(response);
 }
 
-CheckLevelsServer LevelStore::Handle(const CheckLevelsClient& request) {
+LevelStoreReply LevelStore::Handle(const CheckLevelsClient& request, std::string&) {
     CheckLevelsServer response;
     response.DeletedIds.emplace();
     if (!request.Ids) {
-        return response;
+        return ReplyOf(response);
     }
     const std::size_t most = (Utilites::MaxBodyLength - ReplyHeadroom) / MaxIdBytes;
     std::set<std::int32_t> seen;
@@ -275,9 +247,9 @@ CheckLevelsServer LevelStore::Handle(const CheckLevelsClient& request) {
         if (response.DeletedIds->size() == most) {
             break;
         }
-        if (!_levels.contains(id) && seen.insert(id).second) {
+        if (seen.insert(id).second && !_storage->Find(id)) {
             response.DeletedIds->push_back(id);
         }
     }
-    return response;
+    return ReplyOf(response);
 }
