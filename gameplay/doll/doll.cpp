@@ -309,8 +309,13 @@ void Doll::OnPhysicsStep() {
     // 8. Behaviour.
     SetBehaviour(ChooseBehaviour(near));
 
-    // 9. Top speed.
-    if (Game::Instanse() != nullptr && App::CustomLevel == nullptr) {
+    // 9. Top speed, of the flight only (see _launchSpread); a quarter second at most.
+    if (!_launchSpread) {
+        _launchSpread = _stepsSinceLaunch > 0 && (speed >= _launchSpeed || _stepsSinceLaunch >= 15);
+        _launchSpeed = speed;
+        ++_stepsSinceLaunch;
+    }
+    if (_launchSpread && Game::Instanse() != nullptr && App::CustomLevel == nullptr) {
         const std::int32_t top = static_cast<std::int32_t>(std::nearbyint(2.0 * static_cast<double>(speed)));
         _maxSpeed = std::max(_maxSpeed, top);
         if (GoalIs(GoalType::Velocity)) {
