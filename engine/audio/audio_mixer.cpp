@@ -11,15 +11,25 @@ float Sane(float value, float low, float high) {
     return std::min(value, high);
 }
 
+float SanePan(float pan) { return pan == pan ? std::clamp(pan, -1.0f, 1.0f) : 0.0f; }
+
 MixerSourceParams Sanitised(MixerSourceParams p) {
     p.gain = Sane(p.gain, 0.0f, 1000.0f);
     p.pitch = Sane(p.pitch, 0.0f, AudioMixer::MaxPitch);
+    p.pan = SanePan(p.pan);
     return p;
 }
 
+// A balance law: the centre keeps the full gain on both sides (a centred mix is the
+// mono mix), a pan turns the far side down until it is silent at the edge.
+float LeftGain(float pan) { return pan <= 0.0f ? 1.0f : 1.0f - pan; }
+float RightGain(float pan) { return pan >= 0.0f ? 1.0f : 1.0f + pan; }
+
 }  // namespace
 
-AudioMixer::AudioMixer(int outputRate) : _outputRate(std::max(1000, outputRate)) { _voices.reserve(MaxVoices); }
+AudioMixer::AudioMixer(int outputRate) : _outputRate(std::max(1000, outputRate)), _limiter(_outputRate) {
+    _voices.reserve(MaxVoices);
+}
 
 int AudioMixer::OutputRate() const {
     std::lock_guard lock(_mutex);
@@ -29,6 +39,7 @@ int AudioMixer::OutputRate() const {
 void AudioMixer::SetOutputRate(int rate) {
     std::lock_guard lock(_mutex);
     _outputRate = std::max(1000, rate);
+    _limiter.SetRate(_outputRate);
 }
 
 uint32_t AudioMixer::CreateSource(const MixerSourceParams& params) {
@@ -51,10 +62,21 @@ void AudioMixer::DestroySource(uint32_t source) {
     _sources.erase(source);
 }
 
-uint32_t AudioMixer::Play(uint32_t source, std::shared_ptr<const AudioClip> clip, float scale, bool loop) {
+uint32_t AudioMixer::Play(uint32_t source, std::shared_ptr<const AudioClip> clip, float scale, bool loop, float pan) {
     std::lock_guard lock(_mutex);
     auto it = _sources.find(source);
     if (it == _sources.end() || !clip || clip->FrameCount() == 0 || clip->SampleRate() <= 0) return 0;
+    if (!loop) {
+        // The cap on one-shots of one clip: the oldest of them fades out for the new one.
+        Voice* oldest = nullptr;
+        size_t count = 0;
+        for (Voice& v : _voices) {
+            if (v.loop || v.stopping || v.finished || v.clip != clip) continue;
+            ++count;
+            if (!oldest || v.order < oldest->order) oldest = &v;
+        }
+        if (count >= MaxVoicesPerClip) oldest->stopping = true;
+    }
     if (_voices.size() >= MaxVoices) {
         // Make room: a voice on its way out first, then the oldest one-shot, then the oldest.
         auto rank = [](const Voice& v) { return v.stopping || v.finished ? 0 : !v.loop ? 1 : 2; };
@@ -70,6 +92,7 @@ uint32_t AudioMixer::Play(uint32_t source, std::shared_ptr<const AudioClip> clip
     v.order = _nextOrder++;
     v.clip = std::move(clip);
     v.scale = Sane(scale, 0.0f, 1000.0f);
+    v.ownPan = SanePan(pan);
     v.loop = loop;
     Aim(v, &it->second, true);
     _voices.push_back(std::move(v));
@@ -79,6 +102,11 @@ uint32_t AudioMixer::Play(uint32_t source, std::shared_ptr<const AudioClip> clip
 void AudioMixer::SetLoop(uint32_t voice, bool loop) {
     std::lock_guard lock(_mutex);
     if (Voice* v = FindVoice(voice)) v->loop = loop;
+}
+
+void AudioMixer::SetPan(uint32_t voice, float pan) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = FindVoice(voice)) v->ownPan = SanePan(pan);
 }
 
 void AudioMixer::Stop(uint32_t voice) {
@@ -123,6 +151,7 @@ const AudioMixer::Voice* AudioMixer::FindVoice(uint32_t voice) const {
 void AudioMixer::Aim(Voice& v, const Source* source, bool immediate) const {
     float gainTarget = 0.0f;
     double rateTarget = v.rateTarget;
+    float panTarget = v.panTarget;
     v.held = false;
     if (!v.stopping && source) {
         const MixerSourceParams& p = source->params;
@@ -130,12 +159,19 @@ void AudioMixer::Aim(Voice& v, const Source* source, bool immediate) const {
         gainTarget = p.paused ? 0.0f : p.gain * v.scale * audible;
         rateTarget = double(p.pitch) * v.clip->SampleRate() / _outputRate;
         v.held = p.paused || p.pitch == 0.0f;
+        panTarget = std::clamp(p.pan + v.ownPan, -1.0f, 1.0f);
     }
     if (immediate) {
         v.gain = v.gainTarget = gainTarget;
         v.rate = v.rateTarget = rateTarget;
-        v.gainRamp = v.rateRamp = 0;
+        v.pan = v.panTarget = panTarget;
+        v.gainRamp = v.rateRamp = v.panRamp = 0;
         return;
+    }
+    if (panTarget != v.panTarget) {
+        v.panTarget = panTarget;
+        v.panStep = (panTarget - v.pan) / RampFrames;
+        v.panRamp = RampFrames;
     }
     if (gainTarget != v.gainTarget) {
         v.gainTarget = gainTarget;
@@ -156,6 +192,7 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
     double pos = v.position;
     float gain = v.gain;
     double rate = v.rate;
+    float pan = v.pan;
 
     if (gain == 0.0f && v.gainRamp == 0) {
         // Silent: a stopped voice is done, a held one (paused, pitch 0) waits, a muted one
@@ -165,6 +202,10 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
             return;
         }
         if (v.held) return;
+        if (v.panRamp > 0) {
+            v.pan = v.panTarget;
+            v.panRamp = 0;
+        }
         size_t i = 0;
         for (; i < frames && v.rateRamp > 0; ++i) {
             pos += rate;
@@ -186,7 +227,7 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
     const double lastSafe = double(n - 1);  // below this, sample k + 1 is inside the clip
     size_t i = 0;
     while (i < frames) {
-        if (v.gainRamp == 0 && v.rateRamp == 0 && rate > 0.0 && pos + rate < lastSafe) {
+        if (v.gainRamp == 0 && v.rateRamp == 0 && v.panRamp == 0 && rate > 0.0 && pos + rate < lastSafe) {
             // A steady stretch (no glide, no clip end ahead): the tight loop that does
             // nearly all of the work. One step short of the room left guards rounding.
             double room = (lastSafe - pos) / rate;
@@ -195,11 +236,14 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
             // Position and step in 32.32 fixed point: exact steps, cheap index and fraction.
             constexpr double One = 4294967296.0;
             uint64_t fixedPos = uint64_t(pos * One), fixedStep = uint64_t(rate * One);
-            float* o = out + i;
+            float* o = out + 2 * i;
+            const float toLeft = LeftGain(pan), toRight = RightGain(pan);
             for (size_t j = 0; j < count; ++j) {
                 size_t k = size_t(fixedPos >> 32);
                 float f = float(uint32_t(fixedPos)) * (1.0f / 4294967296.0f);
-                o[j] += (x[k] + (x[k + 1] - x[k]) * f) * gain;
+                float s = (x[k] + (x[k + 1] - x[k]) * f) * gain;
+                o[2 * j] += s * toLeft;
+                o[2 * j + 1] += s * toRight;
                 fixedPos += fixedStep;
             }
             pos = double(fixedPos) / One;
@@ -211,7 +255,14 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
         float a = x[k];
         // Past the last sample a loop continues at the first; a one-shot runs out to silence.
         float b = k + 1 < n ? x[k + 1] : (v.loop ? x[0] : 0.0f);
-        out[i++] += (a + (b - a) * f) * gain;
+        float s = (a + (b - a) * f) * gain;
+        out[2 * i] += s * LeftGain(pan);
+        out[2 * i + 1] += s * RightGain(pan);
+        ++i;
+        if (v.panRamp > 0) {
+            pan += v.panStep;
+            if (--v.panRamp == 0) pan = v.panTarget;
+        }
         if (v.gainRamp > 0) {
             gain += v.gainStep;
             if (--v.gainRamp == 0) {
@@ -239,10 +290,23 @@ void AudioMixer::Mix(Voice& v, float* out, size_t frames) const {
     v.position = pos;
     v.gain = gain;
     v.rate = rate;
+    v.pan = pan;
+}
+
+void AudioMixer::RenderStereo(std::span<float> out) {
+    std::lock_guard lock(_mutex);
+    MixAll(out);
+    _limiter.Process(out, 2);
 }
 
 void AudioMixer::Render(std::span<float> out) {
     std::lock_guard lock(_mutex);
+    _scratch.resize(out.size() * 2);
+    MixAll(_scratch);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = (_scratch[2 * i] + _scratch[2 * i + 1]) * 0.5f;
+}
+
+void AudioMixer::MixAll(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     for (Voice& v : _voices) {
         const Source* source = nullptr;
@@ -254,7 +318,7 @@ void AudioMixer::Render(std::span<float> out) {
                 source = &it->second;
         }
         Aim(v, source, false);
-        Mix(v, out.data(), out.size());
+        Mix(v, out.data(), out.size() / 2);
     }
     std::erase_if(_voices, [](const Voice& v) { return v.finished; });
 }

@@ -28,6 +28,16 @@ void AudioSource::SetPitch(float pitch) {
     Push();
 }
 
+void AudioSource::SetPan(float pan) {
+    _pan = pan == pan ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;  // NaN reads as the centre
+    Push();
+}
+
+void AudioSource::SetFade(float fade) {
+    _fade = fade >= 0.0f ? std::min(fade, 1.0f) : 0.0f;
+    Push();
+}
+
 void AudioSource::SetLooping(bool loop) {
     _loop = loop;
     if (_voice != 0) AudioSystem::Mixer().SetLoop(_voice, loop);
@@ -54,9 +64,9 @@ void AudioSource::Play() {
     _voice = mixer.Play(source, _clip, 1.0f, _loop);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale, float pan) {
     if (!clip || !CanPlay("PlayOneShot")) return;
-    AudioSystem::Mixer().Play(EnsureSource(), std::move(clip), volumeScale >= 0.0f ? volumeScale : 0.0f, false);
+    AudioSystem::Mixer().Play(EnsureSource(), std::move(clip), volumeScale >= 0.0f ? volumeScale : 0.0f, false, pan);
 }
 
 void AudioSource::Pause() {
@@ -94,7 +104,7 @@ void AudioSource::OnDisable() {
 MixerSourceParams AudioSource::Params() const {
     // Scene data writes the fields directly, so clamp here as well as in the setters.
     float volume = _volume >= 0.0f ? std::min(_volume, 1.0f) : 0.0f;
-    return {_mute ? 0.0f : volume, _pitch, _paused};
+    return {_mute ? 0.0f : volume * _fade, _pitch, _paused, _pan};
 }
 
 void AudioSource::Push() {

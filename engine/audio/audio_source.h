@@ -35,6 +35,15 @@ public:
     /// Whether the clip starts over at its end.
     bool IsLooping() const { return _loop; }
     void SetLooping(bool loop);
+    /// Where the source sits, -1 (left) to 1 (right); values outside are clamped. Its
+    /// voices glide to a new pan, so it may be set every frame.
+    float GetPan() const { return _pan; }
+    void SetPan(float pan);
+    /// A second loudness factor 0..1, for rules that turn a sound down by where it is
+    /// (an idle loop far from the camera), apart from the volume that scenes and tweens
+    /// set. Glides like the volume.
+    float GetFade() const { return _fade; }
+    void SetFade(float fade);
     /// Silences the source while it keeps playing (and keeps time).
     bool IsMuted() const { return _mute; }
     void SetMuted(bool mute);
@@ -46,9 +55,9 @@ public:
     /// Nothing without a clip; a warning on a disabled or inactive source.
     void Play();
     /// Plays `clip` once over whatever plays already, at `volumeScale` times the
-    /// source's volume (above 1 is louder). One-shots follow the source's pitch, volume,
-    /// mute and pause, and stop with Stop.
-    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    /// source's volume (above 1 is louder) and `pan` to the side of the source's own pan.
+    /// One-shots follow the source's pitch, volume, pan, mute and pause, and stop with Stop.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f, float pan = 0.0f);
     /// Holds the clip and the one-shots where they are, silent, until UnPause or Play.
     void Pause();
     void UnPause();
@@ -79,6 +88,8 @@ private:
     std::shared_ptr<AudioClip> _clip;
     float _volume = 1.0f;
     float _pitch = 1.0f;
+    float _pan = 0.0f;
+    float _fade = 1.0f;
     bool _loop = false;
     bool _mute = false;
     bool _playOnEnable = false;

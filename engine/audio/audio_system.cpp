@@ -22,8 +22,8 @@ struct AudioState {
     bool ownsSubsystem = false;
     SDL_AudioDeviceID device = 0;
     int deviceChannels = 0;
-    std::vector<float> deviceScratch;  // used only on the device thread
-    std::vector<float> clockScratch;   // used only by the silent clock
+    std::vector<float> deviceScratch;  // stereo frames, used only on the device thread
+    std::vector<float> clockScratch;   // stereo frames, used only by the silent clock
     double clockFrames = 0.0;          // frames owed to the silent clock
 };
 
@@ -40,12 +40,20 @@ void FillDevice(void*, Uint8* stream, int length) {
     size_t channels = size_t(s.deviceChannels);
     size_t frames = size_t(length) / (sizeof(float) * channels);
     while (frames > 0) {
-        size_t chunk = std::min(frames, s.deviceScratch.size());
-        std::span<float> mono(s.deviceScratch.data(), chunk);
-        s.mixer.Render(mono);
-        for (float v : mono) {
-            v = std::clamp(v, -1.0f, 1.0f);
-            for (size_t c = 0; c < channels; ++c) *out++ = v;
+        size_t chunk = std::min(frames, s.deviceScratch.size() / 2);
+        std::span<float> stereo(s.deviceScratch.data(), chunk * 2);
+        s.mixer.RenderStereo(stereo);
+        // The limiter keeps the mix inside -1..1; a mono device gets both sides folded,
+        // channels past the first two (a surround layout) stay silent.
+        for (size_t f = 0; f < chunk; ++f) {
+            const float left = stereo[2 * f], right = stereo[2 * f + 1];
+            if (channels == 1) {
+                *out++ = (left + right) * 0.5f;
+                continue;
+            }
+            *out++ = left;
+            *out++ = right;
+            for (size_t c = 2; c < channels; ++c) *out++ = 0.0f;
         }
         frames -= chunk;
     }
@@ -90,7 +98,7 @@ void OpenDevice() {
     }
     s.device = device;
     s.deviceChannels = std::max<int>(1, have.channels);
-    s.deviceScratch.assign(std::max<size_t>(have.samples, 256), 0.0f);
+    s.deviceScratch.assign(2 * std::max<size_t>(have.samples, 256), 0.0f);
     s.mixer.SetOutputRate(have.freq);
     static bool exitHandler = false;
     if (!exitHandler) {
@@ -106,10 +114,10 @@ void RunSilentClock() {
     AudioState& s = S();
     if (s.output != AudioOutput::Device || s.device != 0) return;
     s.clockFrames += double(Time::UnscaledDeltaTime()) * s.mixer.OutputRate();
-    if (s.clockScratch.empty()) s.clockScratch.assign(1024, 0.0f);
+    if (s.clockScratch.empty()) s.clockScratch.assign(2048, 0.0f);
     while (s.clockFrames >= 1.0) {
-        size_t chunk = std::min(s.clockScratch.size(), size_t(s.clockFrames));
-        s.mixer.Render(std::span<float>(s.clockScratch.data(), chunk));
+        size_t chunk = std::min(s.clockScratch.size() / 2, size_t(s.clockFrames));
+        s.mixer.RenderStereo(std::span<float>(s.clockScratch.data(), chunk * 2));
         s.clockFrames -= double(chunk);
     }
 }
@@ -144,5 +152,7 @@ AudioOutput AudioSystem::Output() { return S().output; }
 bool AudioSystem::HasDevice() { return S().device != 0; }
 
 void AudioSystem::Render(std::span<float> out) { Mixer().Render(out); }
+
+void AudioSystem::RenderStereo(std::span<float> out) { Mixer().RenderStereo(out); }
 
 }  // namespace engine

@@ -35,8 +35,12 @@ public:
     /// True while an SDL audio device plays the mix.
     static bool HasDevice();
 
-    /// Mixes the next `out.size()` frames into `out` (mono). Meant for Manual output.
+    /// Mixes the next `out.size()` frames into `out`: the plain mono sum of the voices,
+    /// before the limiter (AudioMixer::Render). Meant for Manual output.
     static void Render(std::span<float> out);
+    /// Mixes the next `out.size() / 2` frames into `out` as the device hears them:
+    /// interleaved left and right, limited. Meant for Manual output.
+    static void RenderStereo(std::span<float> out);
 };
 
 }  // namespace engine

@@ -285,8 +285,13 @@ void Doll::OnPhysicsStep() {
     // 8. Behaviour.
     SetBehaviour(ChooseBehaviour(near));
 
-    // 9. Top speed.
-    if (RunContext* run = RunContext::Current(); run != nullptr && !run->IsCustomLevel()) {
+    // 9. Top speed, of the flight only (see _launchSpread); a quarter second at most.
+    if (!_launchSpread) {
+        _launchSpread = _stepsSinceLaunch > 0 && (speed >= _launchSpeed || _stepsSinceLaunch >= 15);
+        _launchSpeed = speed;
+        ++_stepsSinceLaunch;
+    }
+    if (RunContext* run = RunContext::Current(); _launchSpread && run != nullptr && !run->IsCustomLevel()) {
         const std::int32_t top = static_cast<std::int32_t>(std::nearbyint(2.0 * static_cast<double>(speed)));
         _maxSpeed = std::max(_maxSpeed, top);
         if (RunContext::GoalIs(GoalType::Velocity)) run->SetGoalProgress(std::max(run->GoalProgress(), static_cast<float>(top)));

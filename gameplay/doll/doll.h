@@ -217,6 +217,12 @@ private:
     float _totalAirTime = 0.0f;
     float _totalMeters = 0.0f;
     std::int32_t _maxSpeed = 0;
+    // The launch impulse reaches only the parts at the arrow's tip; until the joints have
+    // spread it through the body, spine1 moves far faster than the doll flies. Top speed
+    // counts from the first physics step in which spine1 no longer slows down.
+    bool _launchSpread = false;
+    int _stepsSinceLaunch = 0;
+    float _launchSpeed = 0.0f;
     bool _isGrounded = false;
     DollBehaviourType _behaviour = DollBehaviourType::Relax;
     bool _isSimulating = false;

@@ -1,5 +1,5 @@
-// Sound sources: the Sound setting, pitch that follows the time scale, random one-shots,
-// hit sounds and engine pitch.
+// Sound sources: the Sound setting, pitch that follows the time scale, idle loops that
+// fade away from the camera, random one-shots, hit sounds and engine pitch.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "engine/base/random.h"
 #include "engine/core/time.h"
+#include "engine/graphics/camera.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_types.h"
@@ -82,6 +83,42 @@ TEST_F(SoundSourcesTest, PitchIsTheTimeScaleTimesTheBasePitch) {
         Step();
         EXPECT_FLOAT_EQ(sound->Source()->GetPitch(), c.expected) << c.timeScale << " x " << c.pitch;
     }
+}
+
+TEST_F(SoundSourcesTest, IdleLoopsFadeWithTheirDistanceFromTheCamera) {
+    auto* view = engine::GameObject::Create("camera");
+    auto* camera = view->AddComponent<engine::Camera>();
+    camera->Size = 5.0f;
+    view->GetTransform().SetPosition({100, 50, -10});
+    const float halfWidth = camera->Size * camera->Aspect();
+    const struct {
+        float dx, dy, fade;
+    } cases[] = {
+        {0, 0, 1.0f},                                                      // in the middle of the view
+        {halfWidth, 0, 1.0f},                                              // at the edge of the screen
+        {0, -2.0f * halfWidth, 0.5f},                                      // half way out, below
+        {-TimeScaleDependedAudio::FadeOutWidths * halfWidth, 0, 0.0f},     // silent from here on
+        {40.0f * halfWidth, 40.0f * halfWidth, 0.0f},
+    };
+    for (const auto& c : cases) {
+        ResetEngine();
+        Render(4096);
+        auto* view = engine::GameObject::Create("camera");
+        view->AddComponent<engine::Camera>()->Size = 5.0f;
+        view->GetTransform().SetPosition({100, 50, -10});
+        TimeScaleDependedAudio* hum = Speaker<TimeScaleDependedAudio>(LevelClip(0.4f, 4410));
+        hum->Source()->SetLooping(true);
+        hum->Source()->Play();
+        hum->GetTransform().SetPosition({100 + c.dx, 50 + c.dy, 0});
+        TimeScaleDependedAudio* shot = Speaker<TimeScaleDependedAudio>(LevelClip(0.1f, 44100));
+        shot->GetTransform().SetPosition({100 + c.dx, 50 + c.dy, 0});
+        shot->Source()->Play();
+        Step();
+        EXPECT_NEAR(hum->Source()->GetFade(), c.fade, 1e-4f) << c.dx << ", " << c.dy;
+        EXPECT_EQ(shot->Source()->GetFade(), 1.0f) << "only loops fade: a one-shot is a hit in view";
+        EXPECT_NEAR(Render(2000).back(), 0.4f * c.fade + 0.1f, 1e-4f) << c.dx << ", " << c.dy;
+    }
+    EXPECT_EQ(TimeScaleDependedAudio::DistanceFade(5.0f, 0.0f), 1.0f) << "no view, no fade";
 }
 
 // Slow motion eases the time scale frame by frame: the pitch takes every step of it at

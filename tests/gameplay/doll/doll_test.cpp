@@ -391,6 +391,39 @@ TEST_F(DollTestCase, TopSpeedCountsOnBuiltInLevelsOnly) {
     }
 }
 
+TEST_F(DollTestCase, TopSpeedIsTheFlightNotTheLaunchKick) {
+    // A full-power launch on foot along a floor: the kick throws the parts at the arrow
+    // several times faster than the doll then flies, until the joints have spread it.
+    MakeGame();
+    game->SetGoal(Goal(110, GoalType::Velocity, 100, false));
+    Floor({0, -5}, {200, 10});
+    Doll* doll = MakeDoll("Simple", "", {0, 0});
+    Step(2);
+    DollPose::Load("Poses/NoVehicle/1 Standing").Set(*doll);
+    doll->StartSimulate(1.0f);
+    auto top = [doll] {
+        const float speed = glm::length(Body(*doll, "spine1")->Velocity()) * MigrationCoefficients::SPEED;
+        return static_cast<std::int32_t>(std::nearbyint(2.0f * speed));
+    };
+    const std::int32_t kick = top();
+    Physics(1);
+    EXPECT_EQ(doll->MaxSpeed(), 0) << "the step of the kick is not the flight";
+    // The highest reading once spine1 no longer slows down is the flight's top speed.
+    std::int32_t flight = 0, last = top();
+    bool spread = false;
+    for (int i = 0; i < 40; ++i) {
+        Physics(1);
+        const std::int32_t now = top();
+        spread = spread || now >= last;
+        last = now;
+        if (spread) flight = std::max(flight, now);
+    }
+    EXPECT_GT(kick, 2 * doll->MaxSpeed()) << "kick " << kick;
+    EXPECT_GT(doll->MaxSpeed(), 0);
+    EXPECT_LE(doll->MaxSpeed(), flight + 2);
+    EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(doll->MaxSpeed()));
+}
+
 TEST_F(DollTestCase, WithoutARunControllerNothingScoresButEverythingIsDetected) {
     Floor({0, -105}, {60, 10});
     Doll* doll = MakeDoll();
