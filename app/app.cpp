@@ -21,7 +21,7 @@
 #include "engine/tween/tweens.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
-#include "app/game_types.h"
+#include "app/shell_types.h"
 #include "gameplay/level/level_colors.h"
 #include "gameplay/shop/shop_items.h"
 #include "ui/dialogs/message_box.h"
@@ -125,7 +125,7 @@ void App::Init() {
             Sl::ChangeLanguage("ru");
     });
     Step("building the catalogues", [] {
-        RegisterGameTypes();  // the catalogue templates name the game's component types
+        RegisterShellTypes();  // the catalogue templates name the game's component types
         BuildCatalogue("Levels/", ShopCatalogues::Levels());
         BuildCatalogue("Props/", ShopCatalogues::Properties());
         BuildCatalogue("Vehicles/", ShopCatalogues::Vehicles());

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/run_options.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"

@@ -2,7 +2,7 @@
 // ground search and, on the vehicle, the holder joints. Goal: under 0.1 ms per step.
 #include <benchmark/benchmark.h>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/core/assets.h"

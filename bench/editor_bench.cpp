@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "editor/scene/level_editor.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"

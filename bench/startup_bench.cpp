@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/gpgs.h"
 #include "app/loading.h"
 #include "app/main_menu.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"

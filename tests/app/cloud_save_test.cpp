@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/gpgs.h"
 #include "engine/base/files.h"
 #include "engine/core/assets.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/host/host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"

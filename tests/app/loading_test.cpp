@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/loading.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"

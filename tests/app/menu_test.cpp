@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/customization_screen.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/levels_screen.h"
 #include "app/main_menu.h"
 #include "app/main_screen.h"

@@ -3,7 +3,7 @@
 
 #include "app/animated_loading.h"
 #include "app/application_version_text.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"

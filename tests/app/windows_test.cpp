@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/free_coins_window.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/qr_code_picture.h"
 #include "app/qr_code_window.h"
 #include "engine/core/assets.h"

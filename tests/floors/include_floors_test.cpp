@@ -29,6 +29,7 @@ struct Floor {
 const Floor Floors[] = {
     {"engine/", 0},       {"foundation/", 1}, {"ui/", 2},     {"net/protocol/", 2}, {"replay/", 3},
     {"gameplay/", 4},     {"app/", 5},        {"replay/viewer/", 6}, {"editor/", 7}, {"net/", 8},
+    {"game/", 9},
 };
 const char* const Program = "app/main.cpp";
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/log.h"
 #include "engine/core/assets.h"
 #include "engine/core/loop.h"

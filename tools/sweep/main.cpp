@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/run_options.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"

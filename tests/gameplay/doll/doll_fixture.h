@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/files.h"
 #include "engine/base/random.h"
 #include "engine/audio/audio_source.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "foundation/custom_level/custom_level.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/core/game_object.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"

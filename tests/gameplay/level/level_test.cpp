@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/shape_renderer.h"

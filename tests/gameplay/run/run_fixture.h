@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "app/loading.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "engine/core/template.h"

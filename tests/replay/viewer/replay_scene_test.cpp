@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/base/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"

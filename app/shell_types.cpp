@@ -1,8 +1,7 @@
-#include "app/game_types.h"
+#include "app/shell_types.h"
 
 #include "app/app_run_host.h"
 #include "app/app_types.h"
-#include "editor/editor_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/graphics/graphics_types.h"
@@ -17,13 +16,11 @@
 #include "gameplay/run/run_types.h"
 #include "gameplay/shop/shop_types.h"
 #include "gameplay/vehicle/vehicle_types.h"
-#include "net/net_types.h"
 #include "replay/replay_types.h"
-#include "replay/viewer/replay_viewer_types.h"
 #include "ui/tween/tl_types.h"
 #include "ui/ui_types.h"
 
-void RegisterGameTypes() {
+void RegisterShellTypes() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -48,9 +45,4 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterVehicleTypes();
     RegisterAppTypes();
-    RegisterReplayViewerTypes();
-    RegisterEditorTypes();
-    RegisterNetTypes();
 }
-
-std::string FirstSceneName() { return "Logo"; }
