@@ -106,6 +106,12 @@ void Game::Clear() { RunChoices::Current().Clear(); }
 ReplayManager* Game::GetReplayManager() const { return _replayManager.Get(); }
 ScorePanel* Game::GetScorePanel() const { return _scorePanel.Get(); }
 CameraFollow* Game::Camera() const { return _cameraFollow.Get(); }
+
+std::optional<glm::vec2> Game::FollowPoint() const {
+    ::Doll* doll = _doll.Get();
+    if (!doll || !doll->TransformToFollow()) return std::nullopt;
+    return glm::vec2(doll->TransformToFollow()->GetTransform().Position());
+}
 Vehicle* Game::GetVehicle() const { return _vehicle.Get(); }
 void Game::SetVehicle(Vehicle* vehicle) { _vehicle = vehicle; }
 void Game::SetGoal(std::optional<::Goal> goal) { _goal = std::move(goal); }

@@ -112,7 +112,7 @@ public:
     float GoalProgress() const override { return _goalValue; }
     void SetGoalProgress(float value) override { _goalValue = value; }
     ReplayManager* Recorder() const override { return GetReplayManager(); }
-    ::Doll* RunDoll() const override { return GetDoll(); }
+    std::optional<glm::vec2> FollowPoint() const override;
     Vehicle* RunVehicle() const override { return GetVehicle(); }
     CameraFollow* Camera() const override;
     bool IsCustomLevel() const override { return _request.IsCustom(); }

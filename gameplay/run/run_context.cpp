@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "foundation/goals/goal.h"
 #include "foundation/preferences/device_data.h"
-#include "gameplay/doll/doll.h"
 #include "replay/replay_manager.h"
 
 namespace {
@@ -64,9 +63,7 @@ void RunContext::CountPointsGoal(std::int32_t points) {
 }
 
 std::optional<glm::vec2> RunContext::DollPoint() {
-    Doll* doll = installed ? installed->RunDoll() : nullptr;
-    if (!doll || !doll->TransformToFollow()) return std::nullopt;
-    return glm::vec2(doll->TransformToFollow()->GetTransform().Position());
+    return installed ? installed->FollowPoint() : std::nullopt;
 }
 
 bool RunContext::IsPlayback() { return playback; }

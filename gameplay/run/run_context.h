@@ -16,7 +16,6 @@
 #include "replay/replay_event.h"
 
 class CameraFollow;
-class Doll;
 class Goal;
 class ReplayManager;
 struct RunTally;
@@ -45,8 +44,8 @@ public:
     virtual void SetGoalProgress(float value) = 0;
     /// The recorder of the run; null when the scene has none.
     virtual ReplayManager* Recorder() const = 0;
-    /// The doll of the run.
-    virtual Doll* RunDoll() const = 0;
+    /// The point of the run's doll that the camera follows; none without a doll.
+    virtual std::optional<glm::vec2> FollowPoint() const = 0;
     /// The vehicle of the run; null on foot.
     virtual Vehicle* RunVehicle() const = 0;
     /// The follow camera of the run; null when the scene has none.

@@ -30,6 +30,26 @@
 using engine::GameObject;
 using namespace RunPanels;
 
+namespace {
+
+/// Takes `price` coins and grants `item` in one write, checked against the record as
+/// read for that write: a crash between two writes could take the coins without
+/// granting the item. Returns the record after the write when it holds the item (also
+/// one bought before), else null; `bought` says whether this write bought it.
+std::shared_ptr<const PlayerData> BuyInOneWrite(const std::string& item, std::int32_t price, bool& bought) {
+    bought = false;
+    BaseGameData<PlayerData>::Save([&](PlayerData& data) {
+        if (data.GetItemBuyStatus(item) || data.Coins() < price) return;
+        data.SetCoins(data.Coins() - price);
+        data.BuyItem(item);
+        bought = true;
+    });
+    auto cached = BaseGameData<PlayerData>::Cached();
+    return cached && cached->GetItemBuyStatus(item) ? cached : nullptr;
+}
+
+}  // namespace
+
 RunShop::RunShop(Game& game) : _game(game) {}
 
 void RunShop::Init() {
@@ -85,18 +105,9 @@ void RunShop::WindowOnElementClick(WindowType windowType, ScrollElement* element
 bool RunShop::BuyWindowElement(WindowType windowType, ScrollElement* element) {
     if (!element) return false;
     const std::string name = element->Name();
-    const std::int32_t price = std::max(element->Price(), 0);
     bool bought = false;
-    // The coins and the item in one write: a crash between two writes could take the
-    // coins without granting the item.
-    BaseGameData<PlayerData>::Save([&](PlayerData& data) {
-        if (data.GetItemBuyStatus(name) || data.Coins() < price) return;
-        data.SetCoins(data.Coins() - price);
-        data.BuyItem(name);
-        bought = true;
-    });
-    auto cached = BaseGameData<PlayerData>::Cached();
-    if (!cached || !cached->GetItemBuyStatus(name)) {
+    auto cached = BuyInOneWrite(name, std::max(element->Price(), 0), bought);
+    if (!cached) {
         engine::Log::Warning("Game: '" + name + "' was not bought", &_game);
         return false;
     }
@@ -266,13 +277,9 @@ void RunShop::ModeButtonClick() {
 }
 
 bool RunShop::BuyManualMode() {
-    BaseGameData<PlayerData>::Save([](PlayerData& data) {
-        if (data.GetItemBuyStatus(ShopItems::ManualMode) || data.Coins() < ShopItems::MANUAL_MODE_PRICE) return;
-        data.SetCoins(data.Coins() - ShopItems::MANUAL_MODE_PRICE);
-        data.BuyItem(ShopItems::ManualMode);
-    });
-    auto cached = BaseGameData<PlayerData>::Cached();
-    if (!cached || !cached->GetItemBuyStatus(ShopItems::ManualMode)) return false;
+    bool bought = false;
+    auto cached = BuyInOneWrite(ShopItems::ManualMode, ShopItems::MANUAL_MODE_PRICE, bought);
+    if (!cached) return false;
     _game.ShowCoins(cached->Coins());
     _isManualModeOpened = true;
     SetActive(_game._manualModeLock.Get(), false);

@@ -9,6 +9,7 @@
 #include "gameplay/hazards/piston.h"
 #include "gameplay/hazards/saw.h"
 #include "gameplay/hazards/wind.h"
+#include "gameplay/run/run_context.h"
 #include "tests/gameplay/hazards/hazard_fixture.h"
 
 namespace hazardtest {
@@ -109,6 +110,31 @@ TEST_F(MovingHazardsTest, TurnedSplitPistonStrokesAroundItsRest) {
     }
     EXPECT_NEAR(low, 7.5f, 0.1f);
     EXPECT_NEAR(high, 12.5f, 0.1f);
+}
+
+TEST_F(MovingHazardsTest, PistonLeavesItsStrokeToTheReplayDuringPlayback) {
+    struct Case {
+        bool playback;
+        float expectedStroke;  // how far the body travels in 2 s of 0.5 s strokes
+    };
+    for (const Case c : {Case{false, 5.0f}, Case{true, 0.0f}}) {
+        RunContext::SetPlayback(c.playback);
+        Piston* piston = MakePiston({0, 0}, 0.0f);
+        piston->_movement = {5, 0, 0};
+        piston->_time = 0.5f;
+        auto* body = piston->Owner().GetComponent<engine::Rigidbody>();
+        Step(1);
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 100; ++i) {
+            Physics(1);
+            low = std::min(low, body->Position().x);
+            high = std::max(high, body->Position().x);
+        }
+        RunContext::SetPlayback(false);
+        EXPECT_NEAR(high - low, c.expectedStroke, 0.1f) << "playback " << c.playback;
+        engine::World::Get().Destroy(&piston->Owner());
+        Step(1);
+    }
 }
 
 TEST_F(MovingHazardsTest, PistonLiftsWhatStandsOnIt) {
