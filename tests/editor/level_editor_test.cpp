@@ -286,14 +286,20 @@ TEST_F(EditorTest, OpensALevelSkippingItemsThisGameLacks) {
     level->LevelItemsInfo->push_back(item("Rocket", 4.0f));
     level->LevelItemsInfo->push_back(item("../../secret", 5.0f));
     level->LevelItemsInfo->push_back(item("Saw", 6.0f));
+    auto huge = item("Block", 1e30f);
+    huge->Scale = std::make_shared<CustomVector3>(1e30f, 0.0f, -3.0f);
+    level->LevelItemsInfo->push_back(huge);
     level->CameraPosition = std::make_shared<CustomVector3>(3.0f, 4.0f, -10.0f);
     level->CameraOrtho = 20.0f;
     App::CustomLevel = level;
     LevelEditor& editor = Open();
     const auto items = editor.LevelItems();
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->Name(), "Block");
     EXPECT_EQ(items[1]->Name(), "Saw");
+    // Placements too large for the physics are brought within bounds.
+    EXPECT_LE(items[2]->GetTransform().Position().x, 10000.0f);
+    EXPECT_EQ(items[2]->GetTransform().LocalScale(), glm::vec3(500.0f, 0.01f, -3.0f));
     EXPECT_EQ(items[1]->CurrentSpeed(), items[1]->MaxSpeed()) << "a speed from a file is clamped";
     EXPECT_NEAR(SelectedItemPanel::ZAngle(*items[0]), 90.0f, 1e-3f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'Rocket' is not an item of this game"), 1);
