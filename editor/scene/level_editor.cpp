@@ -283,6 +283,7 @@ void LevelEditor::OnDeleteItemClicked() {
 }
 
 void LevelEditor::ToggleOptions() {
+    if (!App::CustomLevel) App::CustomLevel = std::make_shared<CustomLevel>("CustomLevel");
     if (_levelEditorOptionsPanel) {
         if (_levelEditorOptionsPanel->IsShown()) {
             _levelEditorOptionsPanel->Hide();
@@ -295,6 +296,8 @@ void LevelEditor::ToggleOptions() {
 }
 
 void LevelEditor::OnSaveLevelClicked() {
+    // The editor opened with a level; one taken away since is saved as a new one.
+    if (!App::CustomLevel) App::CustomLevel = std::make_shared<CustomLevel>("CustomLevel");
     CustomLevel& level = *App::CustomLevel;
     FillLevelItems(level, LevelItems(), _zorblingZone && _zorblingZone->IsIntersected());
     if (_zorblingZone) level.ZorblingZonePosition = Stored(_zorblingZone->GetTransform().Position());
