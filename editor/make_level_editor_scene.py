@@ -101,7 +101,7 @@ def palette(ids):
     """The item palette on the left: a scrolling column of icons and its slide button."""
     content_id, icon_id, image_id, name_id = new_id(), new_id(), new_id(), new_id()
     icon = obj("Item Icon", [
-        rect((0, 1), pivot=(0.5, 1), size=(300, 112)),
+        rect((0, 1), pivot=(0.5, 1), size=(340, 112)),
         image(WHITE, 20, 0.06, 3),
         {"type": "Button", "fields": {"TargetGraphic": {"ref": icon_id}}},
         {"type": "MyButton", "fields": {}},
@@ -110,14 +110,14 @@ def palette(ids):
         obj("Picture", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(96, 96)),
                         image(WHITE, raycast=False, preserve=True)], oid=image_id),
         obj("Name", [rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(116, 0), size=(-126, 0)),
-                     text("", 28, DARK, WHITE, align=3, wrap=True)], oid=name_id),
+                     text("", 25, DARK, WHITE, align=3, wrap=True)], oid=name_id),
     ], oid=icon_id, active=False)
     # Turned half round while the palette is in (pointing left: slide it out), straight when out.
     toggle = glyph_button("Show Hide", rect((1, 1), pivot=(0.5, 0.5), pos=(36, -70), size=(84, 84)), YELLOW, "▶",
                           DARK, size=40, radius=42, oid=ids["palette_toggle"])
     toggle["rotation"] = [0, 0, -180]
     return obj("Palette", [
-        rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(20, 0), size=(340, -40)),
+        rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(20, 0), size=(380, -40)),
         image(PANEL, 28, 0.04, 4),
         {"type": "LevelEditorItemPanel", "fields": {"_itemsParent": {"ref": content_id}, "_item": {"ref": icon_id},
                                                      "_levelEditor": {"ref": ids["editor"]},

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/loading.h"
 #include "app/main_menu.h"
+#include "editor/level_name_dialog.h"
 #include "editor/level_store.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
@@ -94,28 +95,23 @@ void CustomLevelSelectPanel::PerformElementClick(ScrollElement* element) {
 }
 
 void CustomLevelSelectPanel::NewNameDialog() {
-    MessageBoxConfig config;
-    config.SetText(Sl::GetValue("RenameLevelDialog"));
-    config.SetCancel();
-    config.HasInput = true;
     engine::Handle<CustomLevelSelectPanel> self(this);
-    config.SetOk(MessageBoxConfig::InputAction([self](const std::string& typed) {
+    LevelNameDialog::Ask([self](const std::string& typed) {
         if (self) self->NewName(typed);
-    }));
-    MessageBox::Show(config);
+    });
 }
 
 void CustomLevelSelectPanel::NewName(const std::string& typed) {
-    const LevelStore& store = LevelStore::Current();
-    const std::string name = store.CorrectName(typed);
     engine::Handle<CustomLevelSelectPanel> self(this);
-    auto again = [self] {
-        if (self) self->NewNameDialog();
-    };
-    if (name.empty()) return Message(Sl::GetValue("LevelEmptyDialog"), again);
-    if (store.CheckLevelExist(name)) return Message(KSUtilites::ToFormat(Sl::GetValue("LevelExistsDialog"), name), again);
-    App::CustomLevel = std::make_shared<CustomLevel>(name);
-    Loading::Load("LevelEditor");
+    LevelNameDialog::Check(
+        typed,
+        [self] {
+            if (self) self->NewNameDialog();
+        },
+        [](const std::string& name) {
+            App::CustomLevel = std::make_shared<CustomLevel>(name);
+            Loading::Load("LevelEditor");
+        });
 }
 
 // A tile -----------------------------------------------------------------------------

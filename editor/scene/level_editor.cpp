@@ -38,6 +38,23 @@ glm::vec3 Vec(const std::shared_ptr<CustomVector3>& v, glm::vec3 fallback) {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+/// Positions and scales from a level file are kept within what the physics can hold:
+/// within 10 km of the origin along each axis, and no axis scaled below 1 % or above
+/// 500 times (the sign of a mirrored axis stays).
+constexpr float MostPosition = 10000.0f;
+constexpr float LeastScale = 0.01f;
+constexpr float MostScale = 500.0f;
+
+glm::vec3 Bounded(glm::vec3 position) { return glm::clamp(position, glm::vec3(-MostPosition), glm::vec3(MostPosition)); }
+
+glm::vec3 BoundedScale(glm::vec3 scale) {
+    for (int i = 0; i < 3; ++i) {
+        const float magnitude = std::clamp(std::fabs(scale[i]), LeastScale, MostScale);
+        scale[i] = std::signbit(scale[i]) ? -magnitude : magnitude;
+    }
+    return scale;
+}
+
 std::shared_ptr<CustomVector3> Stored(const glm::vec3& v) { return std::make_shared<CustomVector3>(v.x, v.y, v.z); }
 
 DateTime LocalNow() {
@@ -161,12 +178,12 @@ void LevelEditor::LoadLevel(const std::vector<std::shared_ptr<LevelItemInfo>>& i
     if (_zorblingZone) {
         glm::vec3 zone = Vec(level.ZorblingZonePosition, _zorblingZone->GetTransform().Position());
         if (!Finite(zone)) zone = _zorblingZone->GetTransform().Position();
-        _zorblingZone->SetItem(zone, glm::vec3(0.0f), _zorblingZone->GetTransform().LossyScale(), 0);
+        _zorblingZone->SetItem(Bounded(zone), glm::vec3(0.0f), _zorblingZone->GetTransform().LossyScale(), 0);
     }
     if (_cameraScrollAndZoom) {
         engine::Transform& camera = _cameraScrollAndZoom->GetTransform();
         const glm::vec3 position = Vec(level.CameraPosition, camera.Position());
-        if (Finite(position)) camera.SetPosition(position);
+        if (Finite(position)) camera.SetPosition(Bounded(position));
         if (std::isfinite(level.CameraOrtho) && level.CameraOrtho > 0.0f)
             _cameraScrollAndZoom->SetZoomNow(
                 std::clamp(level.CameraOrtho, _cameraScrollAndZoom->MinZoom(), _cameraScrollAndZoom->MaxZoom()));
@@ -194,7 +211,8 @@ void LevelEditor::LoadLevel(const std::vector<std::shared_ptr<LevelItemInfo>>& i
                                  "' has a placement that is not a number; it is left out");
             continue;
         }
-        if (LevelItem* item = LoadItem(name)) item->SetItem(position, rotation, scale, info->Speed);
+        if (LevelItem* item = LoadItem(name))
+            item->SetItem(Bounded(position), rotation, BoundedScale(scale), info->Speed);
     }
 }
 
@@ -265,6 +283,7 @@ void LevelEditor::OnDeleteItemClicked() {
 }
 
 void LevelEditor::ToggleOptions() {
+    if (!App::CustomLevel) App::CustomLevel = std::make_shared<CustomLevel>("CustomLevel");
     if (_levelEditorOptionsPanel) {
         if (_levelEditorOptionsPanel->IsShown()) {
             _levelEditorOptionsPanel->Hide();
@@ -277,6 +296,8 @@ void LevelEditor::ToggleOptions() {
 }
 
 void LevelEditor::OnSaveLevelClicked() {
+    // The editor opened with a level; one taken away since is saved as a new one.
+    if (!App::CustomLevel) App::CustomLevel = std::make_shared<CustomLevel>("CustomLevel");
     CustomLevel& level = *App::CustomLevel;
     FillLevelItems(level, LevelItems(), _zorblingZone && _zorblingZone->IsIntersected());
     if (_zorblingZone) level.ZorblingZonePosition = Stored(_zorblingZone->GetTransform().Position());

@@ -5,7 +5,7 @@
 #include "app/loading.h"
 #include "editor/items/level_item.h"
 #include "editor/items/level_item_icon.h"
-#include "editor/level_store.h"
+#include "editor/level_name_dialog.h"
 #include "editor/scene/level_editor.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
@@ -20,7 +20,6 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/localization/sl.h"
-#include "foundation/utilities/ks_utilites.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
 
@@ -208,37 +207,18 @@ void LevelEditorOptionsPanel::Exit() {
 }
 
 void LevelEditorOptionsPanel::RenameDialog() {
-    MessageBoxConfig config;
-    config.SetText(Sl::GetValue("RenameLevelDialog"));
-    config.SetCancel();
-    config.HasInput = true;
     engine::Handle<LevelEditorOptionsPanel> self(this);
-    config.SetOk(MessageBoxConfig::InputAction([self](const std::string& typed) {
+    LevelNameDialog::Ask([self](const std::string& typed) {
         if (self) self->Rename(typed);
-    }));
-    MessageBox::Show(config);
+    });
 }
 
 void LevelEditorOptionsPanel::Rename(const std::string& typed) {
-    const LevelStore& store = LevelStore::Current();
-    const std::string name = store.CorrectName(typed);
     engine::Handle<LevelEditorOptionsPanel> self(this);
-    auto again = [self] {
-        if (self) self->RenameDialog();
-    };
-    if (name.empty()) {
-        MessageBoxConfig config;
-        config.SetText(Sl::GetValue("LevelEmptyDialog"));
-        config.OnHideAction = again;
-        MessageBox::Show(config);
-        return;
-    }
-    if (store.CheckLevelExist(name)) {
-        MessageBoxConfig config;
-        config.SetText(KSUtilites::ToFormat(Sl::GetValue("LevelExistsDialog"), name));
-        config.OnHideAction = again;
-        MessageBox::Show(config);
-        return;
-    }
-    if (_levelName) _levelName->SetText(name);
+    LevelNameDialog::Check(
+        typed,
+        [self] {
+            if (self) self->RenameDialog();
+        },
+        [this](const std::string& name) { SetLevelName(name); });
 }

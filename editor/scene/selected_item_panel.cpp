@@ -106,11 +106,15 @@ void SelectedItemPanel::OnRotateMouseDownClicked() {
 
 void SelectedItemPanel::OnRotateMouseUpClicked() { _canRotate = false; }
 
-void SelectedItemPanel::OnScaleMouseDownClicked() {
-    if (!_levelItem) return;
+void SelectedItemPanel::RecordPress() {
     _lastPos = _levelItem->GetTransform().Position();
     _lastScale = _levelItem->GetTransform().LocalScale();
     _lastMousePos = GetMousePosition();
+}
+
+void SelectedItemPanel::OnScaleMouseDownClicked() {
+    if (!_levelItem) return;
+    RecordPress();
     _canScale = true;
 }
 
@@ -118,9 +122,7 @@ void SelectedItemPanel::OnScaleMouseUpClicked() { _canScale = false; }
 
 void SelectedItemPanel::OnMoveMouseDownClicked() {
     if (!_levelItem) return;
-    _lastPos = _levelItem->GetTransform().Position();
-    _lastScale = _levelItem->GetTransform().LocalScale();
-    _lastMousePos = GetMousePosition();
+    RecordPress();
     _canMove = true;
 }
 

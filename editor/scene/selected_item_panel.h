@@ -50,6 +50,8 @@ private:
     static float GetAngle(glm::vec2 v);
     float GetCoeff() const;
     void SetScale(const glm::vec3& mousePos);
+    /// The item's place and scale and the pointer's world point when a move or scale press begins.
+    void RecordPress();
     void OnRotateMouseDownClicked();
     void OnRotateMouseUpClicked();
     void OnScaleMouseDownClicked();

@@ -73,3 +73,47 @@ TEST_F(EditorTest, PanStopsWhereTheViewMeetsTheScrollArea) {
 }
 
 }  // namespace editortest
+
+namespace editortest {
+
+TEST_F(EditorTest, WheelZoomKeepsThePointUnderThePointer) {
+    Open();
+    CameraScrollAndZoom& camera = Camera();
+    auto& input = _host->GetInput();
+    const glm::vec2 pointer{700.0f, 200.0f};
+    input.InjectPointerMove(pointer);
+    Frames(2);
+    const glm::vec3 before = camera.Camera()->ScreenToWorld(pointer);
+    input.InjectWheel({0.0f, 1.0f});
+    Frames(1);
+    input.InjectWheel({0.0f, 1.0f});
+    Frames(60);
+    EXPECT_LT(camera.Camera()->Size, 14.0f);
+    const glm::vec3 after = camera.Camera()->ScreenToWorld(pointer);
+    EXPECT_NEAR(after.x, before.x, 0.05f);
+    EXPECT_NEAR(after.y, before.y, 0.05f);
+}
+
+TEST_F(EditorTest, SpreadingTwoFingersZoomsIn) {
+    Open();
+    CameraScrollAndZoom& camera = Camera();
+    camera.SetIsLinearZoomSpeed(true);
+    camera.SetTouchesZoomSpeed(1.0f);
+    camera.SetZoomNow(20.0f);
+    auto& input = _host->GetInput();
+    const glm::vec2 middle{700.0f, 270.0f};
+    input.InjectTouch(1, engine::TouchPhase::Began, middle - glm::vec2(150.0f, 0.0f));
+    input.InjectTouch(2, engine::TouchPhase::Began, middle + glm::vec2(150.0f, 0.0f));
+    Frames(1);
+    input.InjectTouch(1, engine::TouchPhase::Moved, middle - glm::vec2(200.0f, 0.0f));
+    input.InjectTouch(2, engine::TouchPhase::Moved, middle + glm::vec2(200.0f, 0.0f));
+    Frames(1);
+    // 300 to 400 pixels apart: (300 - 400) x 20 / the screen's height.
+    const float height = camera.Camera()->OutputSize().y;
+    EXPECT_NEAR(camera.TargetZoom(), 20.0f - 100.0f * 20.0f / height, 0.01f);
+    input.InjectTouch(1, engine::TouchPhase::Ended, middle - glm::vec2(200.0f, 0.0f));
+    input.InjectTouch(2, engine::TouchPhase::Ended, middle + glm::vec2(200.0f, 0.0f));
+    Frames(2);
+}
+
+}  // namespace editortest

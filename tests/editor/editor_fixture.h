@@ -2,6 +2,7 @@
 // The level editor scene in a headless window, with taps and drags injected where the
 // player's finger would go, and pictures of the screen on request (see HostedTest).
 
+#include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/physics/physics_world.h"
 #include "tests/app/hosted_fixture.h"
+#include "ui/widgets/my_button.h"
 
 namespace editortest {
 
@@ -24,6 +26,22 @@ template <class T>
 T* Find() {
     for (engine::Component* c : engine::World::Get().Registry())
         if (auto* found = dynamic_cast<T*>(c); found && !c->Owner().IsDestroying()) return found;
+    return nullptr;
+}
+
+/// The first component of that kind, inactive objects included; throws when there is none.
+template <class T>
+T& First() {
+    for (engine::Component* c : engine::World::Get().Registry())
+        if (auto* found = dynamic_cast<T*>(c)) return *found;
+    throw std::runtime_error("missing component");
+}
+
+/// The button on the active object of that name, or null.
+inline MyButton* ButtonNamed(const std::string& name) {
+    for (engine::Component* c : engine::World::Get().Registry())
+        if (auto* b = dynamic_cast<MyButton*>(c); b && b->Owner().Name() == name && b->Owner().ActiveInHierarchy())
+            return b;
     return nullptr;
 }
 
@@ -48,11 +66,7 @@ protected:
         return *editor;
     }
     CameraScrollAndZoom& Camera() { return *Find<CameraScrollAndZoom>(); }
-    SelectedItemPanel& Gizmo() {
-        for (engine::Component* c : engine::World::Get().Registry())
-            if (auto* gizmo = dynamic_cast<SelectedItemPanel*>(c)) return *gizmo;
-        throw std::runtime_error("no gizmo");
-    }
+    SelectedItemPanel& Gizmo() { return First<SelectedItemPanel>(); }
     /// Where a world point is on the screen.
     glm::vec2 ScreenOf(glm::vec3 world) { return Camera().Camera()->WorldToScreen(world); }
     glm::vec2 ScreenOf(const LevelItem& item) { return ScreenOf(item.GetTransform().Position()); }

@@ -29,12 +29,6 @@ const Placed Course[] = {
     {"Plank", {14, 4.5f, 0}, -15, {5, 1.2f}},      {"Arrows", {30, 10, 0}, 0, {1, 1}},
 };
 
-LevelEditorOptionsPanel& Options() {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* p = dynamic_cast<LevelEditorOptionsPanel*>(c)) return *p;
-    throw std::runtime_error("no options panel");
-}
-
 }  // namespace
 
 TEST_F(EditorTest, ScreensOfTheEditor) {
@@ -80,7 +74,7 @@ TEST_F(EditorTest, ScreensOfTheEditor) {
     editor.ToggleOptions();
     Frames(40);
     Shot("editor-options");
-    Options().Rename("Saw Jump");
+    First<LevelEditorOptionsPanel>().Rename("Saw Jump");
     editor.OnSaveLevelClicked();
     EXPECT_EQ(App::CustomLevels()[0]->Name.value_or(""), "Saw Jump");
     ASSERT_EQ(App::CustomLevels().size(), 1u);

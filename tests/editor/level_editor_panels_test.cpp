@@ -11,24 +11,6 @@
 #include "ui/dialogs/message_box.h"
 
 namespace editortest {
-namespace {
-
-template <class T>
-T& First() {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* found = dynamic_cast<T*>(c)) return *found;
-    throw std::runtime_error("missing component");
-}
-
-MyButton* ButtonNamed(const std::string& name) {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* b = dynamic_cast<MyButton*>(c); b && b->Owner().Name() == name && b->Owner().ActiveInHierarchy())
-            return b;
-    return nullptr;
-}
-
-}  // namespace
-
 TEST_F(EditorTest, PaletteSlidesOutAndBackWithItsButtonLockedMeanwhile) {
     Open();
     auto& palette = First<LevelEditorItemPanel>();

@@ -15,31 +15,14 @@
 namespace editortest {
 namespace {
 
-LevelItemIcon* Icon(LevelEditor& editor, const std::string& name) {
-    (void)editor;
+LevelItemIcon* Icon(const std::string& name) {
     for (engine::Component* c : engine::World::Get().Registry())
         if (auto* icon = dynamic_cast<LevelItemIcon*>(c); icon && icon->Name() == name) return icon;
     return nullptr;
 }
 
-LevelEditorItemPropertiesPanel& Properties() {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* p = dynamic_cast<LevelEditorItemPropertiesPanel*>(c)) return *p;
-    throw std::runtime_error("no properties panel");
-}
 
-LevelEditorOptionsPanel& Options() {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* p = dynamic_cast<LevelEditorOptionsPanel*>(c)) return *p;
-    throw std::runtime_error("no options panel");
-}
 
-MyButton* ButtonNamed(const std::string& name) {
-    for (engine::Component* c : engine::World::Get().Registry())
-        if (auto* b = dynamic_cast<MyButton*>(c); b && b->Owner().Name() == name && b->Owner().ActiveInHierarchy())
-            return b;
-    return nullptr;
-}
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -59,7 +42,7 @@ TEST_F(EditorTest, NewLevelOpensWithTheWholePaletteInOrder) {
     EXPECT_EQ(names.front(), "Block");
     // Every item has its icon and a localised name in the palette.
     for (const std::string& name : names) {
-        LevelItemIcon* icon = Icon(editor, name);
+        LevelItemIcon* icon = Icon(name);
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_FALSE(icon->Label().empty()) << name;
     }
@@ -72,7 +55,7 @@ TEST_F(EditorTest, BuildMoveRotateScaleCloneDeleteAndValidity) {
     LevelEditor& editor = Open();
 
     // A tap on the palette places a block at the camera centre and selects it.
-    LevelItemIcon* blockIcon = Icon(editor, "Block");
+    LevelItemIcon* blockIcon = Icon("Block");
     ASSERT_NE(blockIcon, nullptr);
     Tap(blockIcon);
     ASSERT_EQ(editor.LevelItems().size(), 1u);
@@ -81,8 +64,8 @@ TEST_F(EditorTest, BuildMoveRotateScaleCloneDeleteAndValidity) {
     const glm::vec3 camera = Camera().GetTransform().Position();
     ExpectNear(block.GetTransform().Position(), camera, 1e-3f, "placed at the camera centre");
     EXPECT_TRUE(Gizmo().Owner().ActiveSelf());
-    EXPECT_TRUE(Properties().Owner().ActiveSelf());
-    EXPECT_FALSE(Properties().Slider()->Owner().ActiveSelf()) << "a block has no speed";
+    EXPECT_TRUE(First<LevelEditorItemPropertiesPanel>().Owner().ActiveSelf());
+    EXPECT_FALSE(First<LevelEditorItemPropertiesPanel>().Slider()->Owner().ActiveSelf()) << "a block has no speed";
 
     // Dragging the gizmo moves the item by the pointer's world travel.
     const glm::vec3 start = block.GetTransform().Position();
@@ -131,14 +114,14 @@ TEST_F(EditorTest, BuildMoveRotateScaleCloneDeleteAndValidity) {
     ASSERT_NE(optionsButton, nullptr);
     Tap(optionsButton);
     Frames(30);
-    EXPECT_TRUE(Options().IsShown());
+    EXPECT_TRUE(First<LevelEditorOptionsPanel>().IsShown());
     EXPECT_FALSE(App::CustomLevel->IsValid);
     EXPECT_EQ(App::CustomLevel->LevelItemsInfo->size(), 2u) << "an invalid level still holds every item";
-    EXPECT_FALSE(Options().CanPlay());
+    EXPECT_FALSE(First<LevelEditorOptionsPanel>().CanPlay());
     EXPECT_EQ(editor.Selected(), nullptr) << "opening the options clears the selection";
     Tap(optionsButton);
     Frames(30);
-    EXPECT_FALSE(Options().IsShown());
+    EXPECT_FALSE(First<LevelEditorOptionsPanel>().IsShown());
 
     // Select the clone again with a tap on it, then delete it: the block is free again.
     TapAt(ScreenOf(copy.GetTransform().Position() + glm::vec3(0.6f, 0.5f, 0.0f)));
@@ -153,7 +136,7 @@ TEST_F(EditorTest, BuildMoveRotateScaleCloneDeleteAndValidity) {
     Tap(optionsButton);
     Frames(30);
     EXPECT_TRUE(App::CustomLevel->IsValid);
-    EXPECT_TRUE(Options().CanPlay());
+    EXPECT_TRUE(First<LevelEditorOptionsPanel>().CanPlay());
 }
 
 TEST_F(EditorTest, TapOnFreeSpaceUnselectsAndADragPansWithoutSelecting) {
@@ -183,7 +166,7 @@ TEST_F(EditorTest, SpeedSliderDrivesTheItemWithinItsRange) {
     LevelItem* saw = editor.AddLevelItem("Saw");
     ASSERT_NE(saw, nullptr);
     Frames(1);
-    engine::Slider* slider = Properties().Slider();
+    engine::Slider* slider = First<LevelEditorItemPropertiesPanel>().Slider();
     ASSERT_TRUE(slider->Owner().ActiveInHierarchy());
     EXPECT_FLOAT_EQ(slider->MinValue, -saw->MaxSpeed());
     EXPECT_FLOAT_EQ(slider->MaxValue, saw->MaxSpeed());
@@ -194,7 +177,7 @@ TEST_F(EditorTest, SpeedSliderDrivesTheItemWithinItsRange) {
     for (const Case& c : {Case{4.7f, 4}, Case{-4.7f, -4}, Case{10.0f, 10}}) {
         slider->SetValue(c.value);
         EXPECT_EQ(saw->CurrentSpeed(), c.speed) << c.value;
-        EXPECT_EQ(Properties().SpeedText(), "SPEED: " + std::to_string(c.speed));
+        EXPECT_EQ(First<LevelEditorItemPropertiesPanel>().SpeedText(), "SPEED: " + std::to_string(c.speed));
     }
     // An item without speed hides the slider.
     editor.AddLevelItem("Block");
@@ -238,8 +221,8 @@ TEST_F(EditorTest, SaveWritesThumbnailAndRenamesWithoutLosingTheOldFile) {
     EXPECT_TRUE(deleted.empty()) << "the same name is written over, not deleted first";
 
     // A rename takes effect at the save; the old file goes only once the new one is written.
-    Options().Rename("My Ramp!");
-    EXPECT_EQ(Options().LevelName(), "My Ramp");
+    First<LevelEditorOptionsPanel>().Rename("My Ramp!");
+    EXPECT_EQ(First<LevelEditorOptionsPanel>().LevelName(), "My Ramp");
     failNext = true;
     editor.OnSaveLevelClicked();
     EXPECT_TRUE(deleted.empty()) << "a failed save keeps the old file";
@@ -257,16 +240,16 @@ TEST_F(EditorTest, RenameRefusesEmptyAndExistingNames) {
     store.CheckLevelExist = [](const std::string& name) { return name == "Taken"; };
     LevelStore::Install(store);
     Open();
-    Options().Owner().SetActive(true);
+    First<LevelEditorOptionsPanel>().Owner().SetActive(true);
     Frames(1);
     struct Case {
         const char* typed;
         const char* shown;
     };
     for (const Case& c : {Case{"!!!", "CustomLevel"}, Case{"Taken!", "CustomLevel"}, Case{"Fine, 2", "Fine 2"}}) {
-        Options().Rename("CustomLevel");
-        Options().Rename(c.typed);
-        EXPECT_EQ(Options().LevelName(), c.shown) << c.typed;
+        First<LevelEditorOptionsPanel>().Rename("CustomLevel");
+        First<LevelEditorOptionsPanel>().Rename(c.typed);
+        EXPECT_EQ(First<LevelEditorOptionsPanel>().LevelName(), c.shown) << c.typed;
     }
 }
 
@@ -286,14 +269,20 @@ TEST_F(EditorTest, OpensALevelSkippingItemsThisGameLacks) {
     level->LevelItemsInfo->push_back(item("Rocket", 4.0f));
     level->LevelItemsInfo->push_back(item("../../secret", 5.0f));
     level->LevelItemsInfo->push_back(item("Saw", 6.0f));
+    auto huge = item("Block", 1e30f);
+    huge->Scale = std::make_shared<CustomVector3>(1e30f, 0.0f, -3.0f);
+    level->LevelItemsInfo->push_back(huge);
     level->CameraPosition = std::make_shared<CustomVector3>(3.0f, 4.0f, -10.0f);
     level->CameraOrtho = 20.0f;
     App::CustomLevel = level;
     LevelEditor& editor = Open();
     const auto items = editor.LevelItems();
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->Name(), "Block");
     EXPECT_EQ(items[1]->Name(), "Saw");
+    // Placements too large for the physics are brought within bounds.
+    EXPECT_LE(items[2]->GetTransform().Position().x, 10000.0f);
+    EXPECT_EQ(items[2]->GetTransform().LocalScale(), glm::vec3(500.0f, 0.01f, -3.0f));
     EXPECT_EQ(items[1]->CurrentSpeed(), items[1]->MaxSpeed()) << "a speed from a file is clamped";
     EXPECT_NEAR(SelectedItemPanel::ZAngle(*items[0]), 90.0f, 1e-3f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "'Rocket' is not an item of this game"), 1);
