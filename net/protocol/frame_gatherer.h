@@ -39,6 +39,8 @@ public:
 
     /// Whether a frame has begun and is not complete.
     bool IsInFrame() const { return _stage != Stage::Length || _countBytes > 0; }
+    /// The body length the frame in progress declared; 0 until its header is whole.
+    std::uint32_t DeclaredBodyLength() const { return _stage == Stage::Body ? _bodyTotal : 0; }
 
 private:
     enum class Stage { Length, Id, Type, Body };

@@ -116,6 +116,25 @@ TEST_P(LevelStoreTest, ItemsPerLevelAreCappedAndALevelHoldsAboutItsEncodedSize) 
     EXPECT_EQ(Serializer::Serialize(*download.Levels->at(1)), Serializer::Serialize(*full));
 }
 
+TEST_P(LevelStoreTest, ARequestLooksUpAtMostItsCapOfDistinctIds) {
+    LevelStoreLimits limits;
+    limits.MaxIdsPerRequest = 100;
+    LevelStore store(limits, MakeStorage());
+    const std::int32_t id = Publish(store, MakeSampleLevel("Hill"));
+    std::vector<std::int32_t> ids(50, id);  // repeats count once
+    for (std::int32_t other = 1000; other < 6000; ++other) {
+        ids.push_back(other);
+    }
+    std::string problem;
+    const auto check = Ask<CheckLevelsServer>(store, CheckLevelsClient(ids), &problem);
+    ASSERT_EQ(check.DeletedIds->size(), 99u);
+    EXPECT_EQ(check.DeletedIds->front(), 1000);
+    EXPECT_EQ(problem, "only the first 100 ids of 5050 are looked up");
+    const auto listing = Ask<GetLevelInfosServer>(store, GetLevelInfosClient(ids));
+    ASSERT_EQ(listing.LevelInfos->size(), 1u);
+    EXPECT_EQ(listing.LevelInfos->at(0)->Id, id);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachStorage, LevelStoreTest, ::testing::Values(Backend::Memory, Backend::Sqlite),
                          [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
 

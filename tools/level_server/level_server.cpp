@@ -82,9 +82,11 @@ public:
         }
         const bool isBusy = _partialInput > 0 || _isWriting || !_pending.empty() || !_queue.empty();
         const auto quiet = now - _lastProgress;
-        if (_partialInput > 0 && now - _frameStart > _shared.Limits.FrameDeadline) {
-            Log("timed out: a frame took longer than " + std::to_string(_shared.Limits.FrameDeadline.count()) +
-                " ms to arrive");
+        const auto deadline = _shared.Limits.FrameDeadline +
+                              std::chrono::milliseconds(std::uint64_t{_gatherer.DeclaredBodyLength()} * 1000 /
+                                                        std::max<std::size_t>(1, _shared.Limits.MinFrameBytesPerSecond));
+        if (_partialInput > 0 && now - _frameStart > deadline) {
+            Log("timed out: a frame took longer than " + std::to_string(deadline.count()) + " ms to arrive");
             Close();
         } else if (isBusy && quiet > _shared.Limits.StallTimeout) {
             Log("timed out: no progress while busy");

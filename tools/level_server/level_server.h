@@ -35,8 +35,12 @@ struct LevelServerLimits {
     /// for this long is closed.
     std::chrono::milliseconds StallTimeout{20'000};
     /// A frame must arrive whole within this long of its first byte, however it
-    /// trickles in; a slower one closes its connection.
+    /// trickles in, plus the time its declared body takes at MinFrameBytesPerSecond
+    /// (a large level on a slow line still gets through); a slower one closes its
+    /// connection.
     std::chrono::milliseconds FrameDeadline{10'000};
+    /// The slowest upload a frame's deadline allows for its body.
+    std::size_t MinFrameBytesPerSecond = 32 * 1024;
     /// The wait before accepting again after the system refused a connection
     /// (out of descriptors, say).
     std::chrono::milliseconds AcceptBackoff{200};

@@ -93,6 +93,22 @@ std::vector<std::uint8_t> LevelStore::Frame(const LevelStoreReply& reply, std::u
     return frame;
 }
 
+std::vector<std::int32_t> LevelStore::DistinctIds(const std::vector<std::int32_t>& ids, std::string& problem) const {
+    std::vector<std::int32_t> distinct;
+    std::set<std::int32_t> seen;
+    for (const std::int32_t id : ids) {
+        if (distinct.size() == _limits.MaxIdsPerRequest) {
+            problem = "only the first " + std::to_string(_limits.MaxIdsPerRequest) + " ids of " +
+                      std::to_string(ids.size()) + " are looked up";
+            break;
+        }
+        if (seen.insert(id).second) {
+            distinct.push_back(id);
+        }
+    }
+    return distinct;
+}
+
 LevelStoreReply LevelStore::Handle(const SaveLevelClient& request, std::string& problem) {
     SaveLevelServer response;
     const auto refuse = [&](const std::string& why) {
@@ -142,7 +158,7 @@ LevelStoreReply LevelStore::Handle(const RemoveLevelClient& request, std::string
     return ReplyOf(response);
 }
 
-LevelStoreReply LevelStore::Handle(const GetLevelInfosClient& request, std::string&) {
+LevelStoreReply LevelStore::Handle(const GetLevelInfosClient& request, std::string& problem) {
     GetLevelInfosServer response;
     response.IsSuccess = true;
     response.LevelInfos.emplace();
@@ -157,11 +173,7 @@ LevelStoreReply LevelStore::Handle(const GetLevelInfosClient& request, std::stri
         return true;
     };
     if (request.Ids) {
-        std::set<std::int32_t> seen;
-        for (const std::int32_t id : *request.Ids) {
-            if (!seen.insert(id).second) {
-                continue;
-            }
+        for (const std::int32_t id : DistinctIds(*request.Ids, problem)) {
             if (const auto listing = _storage->Find(id)) {
                 add(listing->Info);
             }
@@ -179,19 +191,15 @@ LevelStoreReply LevelStore::Handle(const GetLevelInfosClient& request, std::stri
     return ReplyOf(response);
 }
 
-LevelStoreReply LevelStore::Handle(const GetLevelsClient& request, std::string&) {
+LevelStoreReply LevelStore::Handle(const GetLevelsClient& request, std::string& problem) {
     if (!request.Ids) {
         return ReplyOf(GetLevelsServer{});
     }
     // The body of a GetLevelsServer written from the kept bytes: success, the
     // dictionary's presence and count, then each id with its level.
-    std::set<std::int32_t> seen;
     std::vector<std::pair<std::int32_t, std::shared_ptr<const std::vector<std::uint8_t>>>> levels;
     std::size_t size = ReplyHeadroom;
-    for (const std::int32_t id : *request.Ids) {
-        if (!seen.insert(id).second) {
-            continue;
-        }
+    for (const std::int32_t id : DistinctIds(*request.Ids, problem)) {
         auto bytes = _storage->LevelBytes(id);
         // A level that would push the reply over the frame limit is left out; the
         // client asks again for the levels it still lacks.
@@ -235,19 +243,15 @@ LevelStoreReply LevelStore::Handle(const RateLevelClient& request, std::string& 
     return ReplyOf(response);
 }
 
-LevelStoreReply LevelStore::Handle(const CheckLevelsClient& request, std::string&) {
+LevelStoreReply LevelStore::Handle(const CheckLevelsClient& request, std::string& problem) {
     CheckLevelsServer response;
     response.DeletedIds.emplace();
     if (!request.Ids) {
         return ReplyOf(response);
     }
-    const std::size_t most = (Utilites::MaxBodyLength - ReplyHeadroom) / MaxIdBytes;
-    std::set<std::int32_t> seen;
-    for (const std::int32_t id : *request.Ids) {
-        if (response.DeletedIds->size() == most) {
-            break;
-        }
-        if (seen.insert(id).second && !_storage->Find(id)) {
+    // MaxIdsPerRequest ids of at most five bytes each always fit in one frame.
+    for (const std::int32_t id : DistinctIds(*request.Ids, problem)) {
+        if (!_storage->Find(id)) {
             response.DeletedIds->push_back(id);
         }
     }

@@ -26,6 +26,9 @@ struct LevelStoreLimits {
     std::size_t MaxStoredBytes = std::size_t{512} << 20;
     /// Most items one level may have: as many as a run builds.
     std::size_t MaxItemsPerLevel = 1000;
+    /// Most distinct ids one request has looked up (a check, a download, a listing
+    /// of ids); the rest are left out, so one request cannot stall the server.
+    std::size_t MaxIdsPerRequest = 1024;
 };
 
 /// One answer: the body of a frame of `Type`.
@@ -68,6 +71,8 @@ public:
 private:
     template <class TRequest, class TResponse>
     LevelStoreReply Decode(const PacketInfo& frame, std::string& problem);
+    // The distinct ids of a request in order, at most MaxIdsPerRequest of them.
+    std::vector<std::int32_t> DistinctIds(const std::vector<std::int32_t>& ids, std::string& problem) const;
 
     LevelStoreReply Handle(const SaveLevelClient& request, std::string& problem);
     LevelStoreReply Handle(const RemoveLevelClient& request, std::string& problem);
