@@ -38,6 +38,8 @@ engine::AnimationClip BuildClip(const Replay& replay, const engine::Object* cont
     clip.Name = ReplayManager::ClipName;
     clip.Wrap = engine::WrapMode::Once;
     const auto& events = replay.Events();
+    // Animation events carry a float: every index up to the limit is exact in one.
+    static_assert(ReplayLimits::MaxEvents <= (std::size_t{1} << 24));
     for (std::size_t i = 0; i < events.size(); ++i)
         clip.AddEvent({events[i]->Time(), "PlayEvent", engine::MethodArg(static_cast<float>(i))});
     std::size_t foreign = 0;
