@@ -72,9 +72,10 @@ public:
     // both files are there, so a kill at any moment leaves either the whole pair or
     // nothing the list shows.
 
-    /// Files larger than this are refused before they are read (a 60 s replay of a
-    /// whole run takes a few megabytes).
-    static constexpr std::size_t MaxReplayBytes = std::size_t{64} << 20;
+    /// Replay files larger than this are neither written nor read: a 60 s crash takes
+    /// about 9 MB (15 samples a second of some 550 curves), about four minutes fit, and
+    /// reading one takes about six times its size in memory.
+    static constexpr std::size_t MaxReplayBytes = std::size_t{32} << 20;
     /// Run records are a few hundred bytes.
     static constexpr std::size_t MaxRecordBytes = std::size_t{1} << 20;
 
