@@ -146,9 +146,12 @@ void ReplayManager::SampleOnce() {
 
 engine::Routine ReplayManager::Sample(int framerate) {
     const double frameTime = 1.0 / static_cast<float>(framerate);
+    // Game time sums frame steps in floating point: four frames of 1/60 s can fall a
+    // hair short of 1/15 s, and waiting for the fifth took 12 samples a second, not 15.
+    constexpr double SumTolerance = 1e-6;
     for (;;) {
         SampleOnce();
-        co_await engine::WaitSeconds(frameTime);
+        co_await engine::WaitSeconds(frameTime - SumTolerance);
     }
 }
 

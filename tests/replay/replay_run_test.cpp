@@ -39,7 +39,7 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
     struct Case {
         const char* level;
         const char* vehicle;
-    } cases[] = {{"Simple Stairs", ""}, {"Saws", "Bike"}};
+    } cases[] = {{"Simple Stairs", ""}, {"Saws", "Bike"}, {"Meteor Shower", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Restart();
@@ -77,6 +77,15 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
         const auto& keys = byPath["Doll/spine1"]["localPosition.x"]->Keys();
         ASSERT_GT(keys.size(), 30u);
         EXPECT_NEAR(keys.back().Time / static_cast<float>(keys.size() - 1), 1.0f / 15, 0.01f);
+
+        // Objects the level's spawners drop during the run join the recording.
+        int spawned = 0;
+        for (const auto& [path, curves] : byPath)
+            if (path.find("/spawned") != std::string::npos && curves.count("localPosition.y") &&
+                !curves.at("localPosition.y")->Keys().empty())
+                ++spawned;
+        const bool hasSpawners = App::ReplayData->SpawnedIds().has_value();
+        EXPECT_EQ(spawned > 0, hasSpawners) << spawned << " spawned objects recorded";
 
         if (*c.vehicle) {
             ASSERT_NE(game->GetVehicle(), nullptr);
