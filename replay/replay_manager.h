@@ -103,10 +103,12 @@ public:
     static std::optional<FlingoutData> LoadReplayAdditionalData(std::string_view name);
     /// The names of the saved replays: every ".rpl" of the data folder with its ".add"
     /// beside it, by name. A lone file, or one whose name is not its own CorrectName
-    /// (copied in by hand), is left out.
+    /// (copied in by hand), is left out. A data folder that cannot be listed throws
+    /// engine::FileError.
     static std::vector<std::string> LoadReplaysNames();
     /// Every saved replay with its run record, oldest record first; replays whose run
-    /// record is damaged come last, marked so (each logged once).
+    /// record is damaged come last, marked so (each logged once) and deletable. What
+    /// start-up's replay list reads.
     static std::vector<SavedReplay> LoadReplayList();
     /// The replay in the bytes of a ".rpl" file, checked (CheckReplay); throws
     /// ReplayFileError naming `source` for damaged or out-of-bounds bytes.
