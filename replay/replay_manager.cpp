@@ -38,6 +38,8 @@ engine::AnimationClip BuildClip(const Replay& replay, const engine::Object* cont
     clip.Name = ReplayManager::ClipName;
     clip.Wrap = engine::WrapMode::Once;
     const auto& events = replay.Events();
+    // Animation events carry a float: every index up to the limit is exact in one.
+    static_assert(ReplayLimits::MaxEvents <= (std::size_t{1} << 24));
     for (std::size_t i = 0; i < events.size(); ++i)
         clip.AddEvent({events[i]->Time(), "PlayEvent", engine::MethodArg(static_cast<float>(i))});
     std::size_t foreign = 0;
@@ -144,9 +146,12 @@ void ReplayManager::SampleOnce() {
 
 engine::Routine ReplayManager::Sample(int framerate) {
     const double frameTime = 1.0 / static_cast<float>(framerate);
+    // Game time sums frame steps in floating point: four frames of 1/60 s can fall a
+    // hair short of 1/15 s, and waiting for the fifth took 12 samples a second, not 15.
+    constexpr double SumTolerance = 1e-6;
     for (;;) {
         SampleOnce();
-        co_await engine::WaitSeconds(frameTime);
+        co_await engine::WaitSeconds(frameTime - SumTolerance);
     }
 }
 

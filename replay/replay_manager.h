@@ -72,9 +72,10 @@ public:
     // both files are there, so a kill at any moment leaves either the whole pair or
     // nothing the list shows.
 
-    /// Files larger than this are refused before they are read (a 60 s replay of a
-    /// whole run takes a few megabytes).
-    static constexpr std::size_t MaxReplayBytes = std::size_t{64} << 20;
+    /// Replay files larger than this are neither written nor read: a 60 s crash takes
+    /// about 9 MB (15 samples a second of some 550 curves), about four minutes fit, and
+    /// reading one takes about six times its size in memory.
+    static constexpr std::size_t MaxReplayBytes = std::size_t{32} << 20;
     /// Run records are a few hundred bytes.
     static constexpr std::size_t MaxRecordBytes = std::size_t{1} << 20;
 
@@ -102,10 +103,12 @@ public:
     static std::optional<FlingoutData> LoadReplayAdditionalData(std::string_view name);
     /// The names of the saved replays: every ".rpl" of the data folder with its ".add"
     /// beside it, by name. A lone file, or one whose name is not its own CorrectName
-    /// (copied in by hand), is left out.
+    /// (copied in by hand), is left out. A data folder that cannot be listed throws
+    /// engine::FileError.
     static std::vector<std::string> LoadReplaysNames();
     /// Every saved replay with its run record, oldest record first; replays whose run
-    /// record is damaged come last, marked so (each logged once).
+    /// record is damaged come last, marked so (each logged once) and deletable. What
+    /// start-up's replay list reads.
     static std::vector<SavedReplay> LoadReplayList();
     /// The replay in the bytes of a ".rpl" file, checked (CheckReplay); throws
     /// ReplayFileError naming `source` for damaged or out-of-bounds bytes.

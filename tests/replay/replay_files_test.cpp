@@ -217,6 +217,14 @@ TEST_F(ReplayFilesTest, DamagedOrUnboundedReplaysAreRefusedWithTheFileNamed) {
     }
     WriteBytes("Bad.rpl", {0x00, 0x01, 0x00});
     EXPECT_THROW(ReplayManager::LoadReplay("Bad"), ReplayFileError);
+    // Too large to be a replay of ours: refused before it is read.
+    fs::resize_file(folder.Path() / "Bad.rpl", ReplayManager::MaxReplayBytes + 1);
+    try {
+        ReplayManager::LoadReplay("Bad");
+        ADD_FAILURE() << "an oversized file was read";
+    } catch (const ReplayFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("'Bad.rpl'"), std::string::npos) << error.what();
+    }
 }
 
 TEST_F(ReplayFilesTest, KeysAndEventsOutOfOrderAreSortedOnLoad) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/transform.h"
+#include "app/game_types.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "gameplay/vehicle/vehicle.h"
+#include "gameplay/vehicle/vehicle_wheel.h"
 #include "replay/replay.h"
+#include "replay/score_replay_element.h"
 #include "replay/replay_manager.h"
 #include "replay/replay_types.h"
 #include "tests/support/engine_fixture.h"
@@ -65,7 +72,7 @@ std::shared_ptr<ReplayEvent> Event(float time, const std::string& path, const st
 class ReplayPlaybackTest : public enginetest::EngineTest {
 protected:
     static void SetUpTestSuite() {
-        RegisterReplayTypes();
+        RegisterGameTypes();
         engine::Types::Register<EventProbe>("EventProbe")
             .Method("Scream", &EventProbe::Scream)
             .Method("ShowDamage", &EventProbe::ShowDamage)
@@ -75,12 +82,13 @@ protected:
         EngineTest::SetUp();
         root = GameObject::Create("Replay");
         manager = root->AddComponent<ReplayManager>();
-        GameObject* doll = GameObject::Create("Doll", root);
+        doll = GameObject::Create("Doll", root);
         spine = GameObject::Create("spine1", doll);
         probe = spine->AddComponent<EventProbe>();
     }
 
     GameObject* root = nullptr;
+    GameObject* doll = nullptr;
     GameObject* spine = nullptr;
     ReplayManager* manager = nullptr;
     EventProbe* probe = nullptr;
@@ -176,6 +184,43 @@ TEST_F(ReplayPlaybackTest, EventsReachTheirObjectsByMethodNameInForwardPlay) {
     manager->SetIsEventsEnabled(true);
     Step(12, 1.0 / 60);
     EXPECT_EQ(probe->pings.size(), 1u) << "events passed while off are not made up for";
+}
+
+TEST_F(ReplayPlaybackTest, EveryRecordedKindDrivesItsProperty) {
+    GameObject* head = GameObject::Create("head", doll);
+    auto* sprite = head->AddComponent<engine::SpriteRenderer>();
+    auto* camera = GameObject::Create("Camera", root)->AddComponent<engine::Camera>();
+    auto* score = GameObject::Create("Score", root)->AddComponent<ScoreReplayElement>();
+    GameObject* bike = GameObject::Create("Bike(Clone)", root);
+    auto* vehicle = bike->AddComponent<Vehicle>();
+    auto* wheel = GameObject::Create("wheel", bike)->AddComponent<VehicleWheel>();
+    struct Case {
+        const char* path;
+        ReplayComponentKind kind;
+        const char* property;
+        std::function<float()> read;
+    } cases[] = {
+        {"Doll/head", ReplayComponentKind::SpriteRenderer, "m_Color.a", [&] { return sprite->Tint.a; }},
+        {"Camera", ReplayComponentKind::Camera, "orthographic size", [&] { return camera->Size; }},
+        {"Camera", ReplayComponentKind::Transform, "localPosition.y", [&] { return camera->GetTransform().LocalPosition().y; }},
+        {"Score", ReplayComponentKind::ScoreReplayElement, "_score", [&] { return score->_score; }},
+        {"Bike(Clone)", ReplayComponentKind::Vehicle, "_engineAudioValue", [&] { return vehicle->_engineAudioValue; }},
+        {"Bike(Clone)/wheel", ReplayComponentKind::VehicleWheel, "_angularSpeed", [&] { return wheel->_angularSpeed; }},
+    };
+    auto replay = std::make_shared<Replay>(nullptr);
+    for (const auto& c : cases) {
+        float value = 0.25f;
+        auto curve = std::make_shared<ReplayCurve>(c.path, c.kind, c.property, [&value] { return value; });
+        curve->AddKey(0);
+        value = 0.75f;
+        curve->AddKey(1);
+        replay->Curves().push_back(curve);
+    }
+    manager->SetReplay(replay);
+    manager->Play(true);
+    manager->SetReplayTime(1);
+    Step(1, 0.0);
+    for (const auto& c : cases) EXPECT_NEAR(c.read(), 0.75f, 1e-5) << c.path << " " << c.property;
 }
 
 TEST_F(ReplayPlaybackTest, RefusedReplayInstallsNothing) {

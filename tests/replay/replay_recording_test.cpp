@@ -129,8 +129,8 @@ TEST_F(ReplayRecordingTest, SamplesFifteenTimesPerSecondOfGameTime) {
 
         Step(180);  // three real seconds
         const double gameSeconds = 3.0 * c.timeScale;
-        EXPECT_NEAR(static_cast<double>(keys.size()), 1 + gameSeconds * 15, 1.5 + gameSeconds * 3)
-            << "time scale " << c.timeScale;
+        EXPECT_NEAR(static_cast<double>(keys.size()), 1 + gameSeconds * 15, 1.5)
+            << "time scale " << c.timeScale << ": frames of 1/60 s sample every fourth frame";
         for (size_t i = 1; i < keys.size(); ++i) EXPECT_GE(keys[i].Time - keys[i - 1].Time, 1.0f / 15 - 1e-4f);
         EXPECT_NEAR(keys.back().Time, c.startTime + gameSeconds, 0.1);
         // Every curve of a step shares its time.

@@ -7,10 +7,18 @@
 #include <map>
 #include <string>
 
+#include <cmath>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "replay/replay.h"
+#include "replay/replay_manager.h"
 #include "replay/replay_manager.h"
 #include "tests/gameplay/run/run_fixture.h"
 
@@ -31,7 +39,7 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
     struct Case {
         const char* level;
         const char* vehicle;
-    } cases[] = {{"Simple Stairs", ""}, {"Saws", "Bike"}};
+    } cases[] = {{"Simple Stairs", ""}, {"Saws", "Bike"}, {"Meteor Shower", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         Restart();
@@ -70,6 +78,15 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
         ASSERT_GT(keys.size(), 30u);
         EXPECT_NEAR(keys.back().Time / static_cast<float>(keys.size() - 1), 1.0f / 15, 0.01f);
 
+        // Objects the level's spawners drop during the run join the recording.
+        int spawned = 0;
+        for (const auto& [path, curves] : byPath)
+            if (path.find("/spawned") != std::string::npos && curves.count("localPosition.y") &&
+                !curves.at("localPosition.y")->Keys().empty())
+                ++spawned;
+        const bool hasSpawners = App::ReplayData->SpawnedIds().has_value();
+        EXPECT_EQ(spawned > 0, hasSpawners) << spawned << " spawned objects recorded";
+
         if (*c.vehicle) {
             ASSERT_NE(game->GetVehicle(), nullptr);
             const std::string vehicle = game->GetVehicle()->Owner().Name();
@@ -87,6 +104,34 @@ TEST_F(RunRecordingTest, EveryPartOfTheRunLeavesMovingCurves) {
         for (std::size_t i = 0; i < replay.Curves().size(); ++i)
             EXPECT_EQ(loaded->Curves()[i]->Keys(), replay.Curves()[i]->Keys()) << replay.Curves()[i]->GameObjectPath();
         EXPECT_EQ(loaded->Events().size(), replay.Events().size());
+
+        // Played back on a doll built anew below another top object, its parts stand
+        // where they were recorded at every sample time.
+        engine::GameObject* top = engine::GameObject::Create("Replay");
+        const std::string dollName = App::ReplayData->DollName().empty() ? "Simple" : App::ReplayData->DollName();
+        engine::Instantiate(*engine::Assets::LoadTemplate("Dolls/" + dollName), top);
+        auto* player = top->AddComponent<ReplayManager>();
+        player->SetReplay(loaded);
+        player->Play(true);
+        const std::vector<ReplayKey>& xs = byPath["Doll/spine1"]["localPosition.x"]->Keys();
+        for (std::size_t k = 0; k < xs.size(); k += 7) {
+            player->SetReplayTime(xs[k].Time);
+            Step(1, 0.0);
+            for (const DollPart* part : parts) {
+                const std::string path = "Doll/" + part->ObjectName();
+                const engine::Transform* shown = top->GetTransform().Find(path);
+                ASSERT_NE(shown, nullptr) << path;
+                const glm::vec3 at = shown->LocalPosition();
+                const glm::quat turn = shown->LocalRotation();
+                EXPECT_NEAR(at.x, byPath[path]["localPosition.x"]->Keys()[k].Value, 1e-4) << path << " key " << k;
+                EXPECT_NEAR(at.y, byPath[path]["localPosition.y"]->Keys()[k].Value, 1e-4) << path << " key " << k;
+                // The clip may hold a rotation as its negation (the short way round).
+                const float dot = turn.z * byPath[path]["localRotation.z"]->Keys()[k].Value +
+                                  turn.w * byPath[path]["localRotation.w"]->Keys()[k].Value;
+                EXPECT_NEAR(std::abs(dot), 1.0f, 1e-4) << path << " key " << k;
+            }
+        }
+        engine::World::Destroy(top);
     }
 }
 
