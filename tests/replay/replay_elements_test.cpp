@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "engine/core/assets.h"
 #include "engine/core/template.h"
 
