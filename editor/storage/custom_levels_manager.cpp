@@ -1,14 +1,12 @@
 #include "editor/storage/custom_levels_manager.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <exception>
 #include <filesystem>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/nrbf/serializer.h"
+#include "foundation/text/file_name.h"
 #include "foundation/custom_level/custom_level.h"
 #include "foundation/custom_level/custom_level_check.h"
 #include "foundation/game_data/game_library.h"
@@ -19,20 +17,7 @@ std::string Stem(const std::string& fullPath) { return std::filesystem::path(ful
 
 }  // namespace
 
-std::string CustomLevelsManager::CorrectName(std::string_view text) {
-    std::string out;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    std::int32_t at = 0;
-    while (at < length) {
-        const std::int32_t start = at;
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) continue;
-        if (c == ' ' || u_isalnum(c)) out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
-    }
-    return out;
-}
+std::string CustomLevelsManager::CorrectName(std::string_view text) { return KeepLettersDigitsAndBlanks(text); }
 
 std::string CustomLevelsManager::FolderOf(std::string_view path) {
     const std::string sub = CorrectName(path);
