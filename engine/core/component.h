@@ -16,6 +16,7 @@ class GameObject;
 class Transform;
 struct TypeInfo;
 
+/// Calls `call`, logging (not propagating) any exception; defined with the world.
 void GuardedCall(const char* what, const Object* context, const std::function<void()>& call);
 
 /// Base of every component. The lifecycle, in order:
