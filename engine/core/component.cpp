@@ -18,13 +18,6 @@ const std::string& Component::ObjectName() const {
 
 void Component::SetName(std::string name) { Owner().SetName(std::move(name)); }
 
-void Component::Call(const char* what, void (Component::*callback)()) {
-    FLING_CHECKED(++_callbacksRunning);
-    // [&] keeps the closure within std::function's inline buffer: no allocation per call.
-    GuardedCall(what, this, [&] { (this->*callback)(); });
-    FLING_CHECKED(--_callbacksRunning);
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
@@ -40,20 +33,20 @@ void Component::Activate() {
     if (_destroying || _owner->IsDestroying() || !_owner->ActiveInHierarchy()) return;
     if (!_created) {
         _created = true;
-        Call("OnCreate", &Component::OnCreate);
+        Call("OnCreate", [this] { OnCreate(); });
     }
     // OnCreate may have disabled it, destroyed it or deactivated its object.
     if (_enabled && !_live && !_destroying && _owner->ActiveInHierarchy()) {
         _live = true;
         if (!_started) World::Get().QueueStart(this);
-        Call("OnEnable", &Component::OnEnable);
+        Call("OnEnable", [this] { OnEnable(); });
     }
 }
 
 void Component::Disable() {
     if (!_live) return;
     _live = false;
-    Call("OnDisable", &Component::OnDisable);
+    Call("OnDisable", [this] { OnDisable(); });
 }
 
 void Component::Deactivate() {
@@ -66,7 +59,7 @@ void Component::TearDown() {
     StopAllRoutines();  // in case OnDisable started one
     if (_created) {
         _created = false;
-        Call("OnDestroy", &Component::OnDestroy);
+        Call("OnDestroy", [this] { OnDestroy(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a scene object, with the lifecycle the frame loop drives.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace engine {
 class GameObject;
 class Transform;
 struct TypeInfo;
+
+/// Calls `call`, logging (not propagating) any exception; defined with the world.
+void GuardedCall(const char* what, const Object* context, const std::function<void()>& call);
 
 /// Base of every component. The lifecycle, in order:
 ///   OnCreate      once, when the component is added to an active object, or when its
@@ -88,7 +92,13 @@ private:
     void TearDown();
     /// Runs one of its lifecycle callbacks, logging what it throws; where the checks
     /// are on it counts the calls running, so that freeing it from inside one asserts.
-    void Call(const char* what, void (Component::*callback)());
+    /// Inline, so that Release calls the callback exactly as a plain guarded call.
+    template <class F>
+    void Call(const char* what, F&& callback) {
+        FLING_CHECKED(++_callbacksRunning);
+        GuardedCall(what, this, std::forward<F>(callback));
+        FLING_CHECKED(--_callbacksRunning);
+    }
 
     GameObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;

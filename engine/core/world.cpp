@@ -191,21 +191,21 @@ void World::RunStarts() {
             auto* c = static_cast<Component*>(anchor->object);
             if (!c || c->_started || !c->_live || c->_destroying) continue;
             c->_started = true;
-            c->Call("OnStart", &Component::OnStart);
+            c->Call("OnStart", [c] { c->OnStart(); });
         }
     }
 }
 
 void World::RunPhysicsStep() {
-    ForEachLive([](Component* c) { c->Call("OnPhysicsStep", &Component::OnPhysicsStep); });
+    ForEachLive([](Component* c) { c->Call("OnPhysicsStep", [c] { c->OnPhysicsStep(); }); });
 }
 
 void World::RunFrame() {
-    ForEachLive([](Component* c) { c->Call("OnFrame", &Component::OnFrame); });
+    ForEachLive([](Component* c) { c->Call("OnFrame", [c] { c->OnFrame(); }); });
 }
 
 void World::RunAfterFrame() {
-    ForEachLive([](Component* c) { c->Call("OnAfterFrame", &Component::OnAfterFrame); });
+    ForEachLive([](Component* c) { c->Call("OnAfterFrame", [c] { c->OnAfterFrame(); }); });
 }
 
 }  // namespace engine

@@ -95,7 +95,8 @@ const std::vector<Lapse>& Lapses() {
          }},
         {"ObjectReachedFromTheComponentsConstructor", "a component reached its object before it was added to one",
          [] { GameObject::Create("eager")->AddComponent<EagerComponent>(); }},
-        {"ObjectFreedAtOnceFromItsOwnFrameStep", "World::DestroyImmediate freed an object while one of its callbacks runs",
+        {"ObjectFreedAtOnceFromItsOwnFrameStep",
+         "World::DestroyImmediate freed an object while one of its callbacks runs",
          [] {
              GameObject::Create("self")->AddComponent<Hooks>()->onFrame = [](Hooks& h) {
                  World::DestroyImmediate(&h.Owner());

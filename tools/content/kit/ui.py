@@ -43,6 +43,15 @@ def sl_text(key, case=None):
     return component("SlText", fields)
 
 
+def label_components(transform, text_component, key=None, case=None):
+    """The components of a label: where it sits, its text, and the localised `key` the
+    text shows when there is one."""
+    comps = [transform, text_component]
+    if key:
+        comps.append(sl_text(key, case))
+    return comps
+
+
 def button_components(transform, look, oid):
     """The components of a button object whose id is `oid`: it targets its own image."""
     return [transform, look, component("Button", {"TargetGraphic": ref(oid)}), component("MyButton", {})]

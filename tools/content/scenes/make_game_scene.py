@@ -66,10 +66,8 @@ def obj(name, components, children=None, oid=None, active=True):
 
 def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(0, 0), color=DARK, align=4, key=None,
           stretch=None, oid=None, wrap=False, pivot=None):
-    comps = [rect(anchor, pos, box, pivot=pivot, stretch=stretch), text_comp(text, size, color, align, wrap=wrap)]
-    if key:
-        comps.append(sl(key))
-    return obj(name, comps, oid=oid)
+    return obj(name, widgets.label_components(rect(anchor, pos, box, pivot=pivot, stretch=stretch),
+                                              text_comp(text, size, color, align, wrap=wrap), key), oid=oid)
 
 
 def button(name, anchor, pos, size, color, caption=None, key=None, font_size=40, oid=None, children=None,

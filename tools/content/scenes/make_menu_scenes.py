@@ -10,7 +10,8 @@ width and 19.5:9 screens 2340):
   assets/UI/QRCodeWindow.template.json    the promotional QR window
 
 Standard library only; run from anywhere: python3 tools/content/scenes/make_menu_scenes.py [ASSETS]
-(ASSETS defaults to the repository's assets folder). Every text colour is checked against the colour behind it (contrast at least 4.5:1).
+(ASSETS defaults to the repository's assets folder). Every text colour is checked
+against the colour behind it (contrast at least 4.5:1).
 """
 import os
 import sys
@@ -75,10 +76,7 @@ def sl(key, case=0):
 
 
 def label(name, key, size, color, behind, align=4, r=None, case=0, wrap=False, font=BOLD):
-    comps = [r or stretch(), text(key, size, color, behind, align, font, wrap)]
-    if key is not None:
-        comps.append(sl(key, case))
-    return obj(name, comps)
+    return obj(name, ui.label_components(r or stretch(), text(key, size, color, behind, align, font, wrap), key, case))
 
 
 def plain_label(name, value, size, color, behind, align=4, r=None, wrap=False, font=BOLD, oid=None):
@@ -488,8 +486,10 @@ def main():
     global F
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                                     "..", "..", "assets")
-    for path, make in (("scenes/Logo.scene.json", logo_scene), ("Loading.template.json", loading_template),
-                       ("scenes/Menu.scene.json", menu_scene), ("UI/FreeCoinsWindow.template.json", free_coins_template),
+    for path, make in (("scenes/Logo.scene.json", logo_scene),
+                       ("Loading.template.json", loading_template),
+                       ("scenes/Menu.scene.json", menu_scene),
+                       ("UI/FreeCoinsWindow.template.json", free_coins_template),
                        ("UI/QRCodeWindow.template.json", qr_template)):
         F = Ids(2)
         write_json(os.path.join(assets, path), make())
