@@ -153,9 +153,12 @@ void BM_NrbfParseReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_NrbfParseReplay)->Unit(benchmark::kMillisecond);
 
-// Median milliseconds of `rounds` calls of `work`.
+// Median milliseconds of `rounds` calls of `work`, after two calls that warm the heap
+// up (as the reference program warms its code up).
 template <class F>
 double MedianMs(int rounds, F work) {
+    work();
+    work();
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();

@@ -26,6 +26,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rounded_box.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
@@ -138,6 +139,37 @@ BENCHMARK(BM_GameFrame)
     ->Args({1, 1})
     ->Args({0, 0})
     ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A rounded panel seen for the first time at a size (the end screen's panels):
+// drawn into an image and made a texture of the software renderer. range(2) 0 times
+// the drawing alone. Goal: well under the 8 ms of a frame at full screen.
+void BM_RoundedPanelFirstDraw(benchmark::State& state) {
+    engine::Window window(WindowDef{.width = 1280, .height = 720, .vsync = false, .headless = true});
+    RoundedBoxStyle style;
+    style.width = int(state.range(0));
+    style.height = int(state.range(1));
+    style.radius = 26;
+    style.top = {250, 250, 245, 255};
+    style.bottom = {215, 215, 205, 255};
+    style.outline = {40, 40, 48, 255};
+    style.outlineWidth = 4;
+    for (auto _ : state) {
+        if (state.range(2)) {
+            RoundedBox::Clear();
+            benchmark::DoNotOptimize(RoundedBox::Get(window.GetRenderer(), style).get());
+        } else {
+            benchmark::DoNotOptimize(RoundedBox::Draw(style).Pixels().data());
+        }
+    }
+    RoundedBox::Clear();
+}
+BENCHMARK(BM_RoundedPanelFirstDraw)
+    ->ArgNames({"w", "h", "texture"})
+    ->Args({600, 400, 0})
+    ->Args({2340, 1080, 0})
+    ->Args({600, 400, 1})
+    ->Args({2340, 1080, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -254,6 +254,8 @@ void WriteRecord(RecordWriter& w, int32_t id, const R& record);
 /// Fills a record from the class record a value holds; fails unless its class is R::NrbfName.
 template <Record R>
 void ReadRecord(RecordReader& r, const Value& v, R& out);
+/// Hands a class record's members to a record's NrbfMap (defined below).
+class MemberReader;
 
 /// RecordWriter::DeferredWrite of a shared record.
 template <Record R>
@@ -376,6 +378,30 @@ void WriteDeferredArray(RecordWriter& w, const void* object, int32_t id) {
     }
 }
 
+// Reads value records (the keys of a curve) into `out`: the class and the member map
+// are looked up once for a run of elements of the same class, not for each element.
+template <ValueRecord R>
+void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out) {
+    const Document& doc = r.Doc();
+    uint32_t info = UINT32_MAX;
+    const std::vector<int>* map = nullptr;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.Kind == ValueKind::Object) {
+            const ObjectRecord& object = doc.Object(v.Object);
+            if (object.Kind == ObjectKind::Class && object.Info == info) {
+                MemberReader members(r, *map, doc.Values(object));
+                RecordReader::MemberScope scope(r);
+                R::NrbfMap(out[i], members);
+                continue;
+            }
+        }
+        ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
+        info = doc.Object(v.Object).Info;
+        map = r.MemberMap(&TypeKey<R>::Id, info);
+    }
+}
+
 // Reads the first `limit` elements of the array a value holds.
 template <class E>
 void ReadArray(RecordReader& r, const Value& v, std::vector<E>& out, uint32_t limit) {
@@ -418,6 +444,10 @@ void ReadArray(RecordReader& r, const Value& v, std::vector<E>& out, uint32_t li
         uint32_t count = std::min<uint32_t>(limit, static_cast<uint32_t>(values.size()));
         r.Spend(count);
         out.resize(count);
+        if constexpr (ValueRecord<E>) {
+            ReadValueRecords(r, values.first(count), out);
+            return;
+        }
         for (uint32_t i = 0; i < count; ++i) {
             if constexpr (std::is_same_v<E, bool>) {
                 bool element = false;
@@ -917,6 +947,37 @@ private:
     RecordWriter& _writer;
 };
 
+/// Writes a value record whose members are all plain numbers (the keys of a curve)
+/// straight into the stream's room, with one size update for the whole record: the
+/// same bytes MemberWriter writes member by member. `Plain` turns false at any other
+/// member, and nothing is kept.
+class PlainMemberWriter {
+public:
+    static constexpr size_t Capacity = 64;
+    explicit PlainMemberWriter(uint8_t* room) : _room(room) {}
+    template <class F>
+    void operator()(std::string_view, const F& field) {
+        if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool> && !std::is_same_v<F, char> &&
+                      !std::is_same_v<F, char16_t>) {
+            if (Size + sizeof(F) <= Capacity) {
+                std::memcpy(_room + Size, &field, sizeof(F));
+                Size += sizeof(F);
+                return;
+            }
+        }
+        Plain = false;
+    }
+    template <class F>
+    void operator()(std::string_view, const F&, ListTag) {
+        Plain = false;
+    }
+    size_t Size = 0;
+    bool Plain = true;
+
+private:
+    uint8_t* _room;
+};
+
 /// Lists the member names of a record, to match them once against a class record.
 class MemberNameCollector {
 public:
@@ -965,6 +1026,19 @@ template <Record R>
 void WriteRecord(RecordWriter& w, int32_t id, const R& record) {
     const void* key = &TypeKey<R>::Id;
     if (int32_t meta = w.Metadata(key)) {
+        if constexpr (ValueRecord<R>) {
+            // One size update for the whole record: a list of keys is mostly these.
+            uint8_t* room = w.Out().Room(9 + PlainMemberWriter::Capacity);
+            PlainMemberWriter plain(room + 9);
+            R::NrbfMap(record, plain);
+            if (plain.Plain) {
+                room[0] = uint8_t(RecordType::ClassWithId);
+                std::memcpy(room + 1, &id, 4);
+                std::memcpy(room + 5, &meta, 4);
+                w.Out().Advance(9 + plain.Size);
+                return;
+            }
+        }
         w.Out().ClassWithId(id, meta);
     } else {
         MemberDefCollector defs(w);

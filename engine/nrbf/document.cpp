@@ -8,13 +8,6 @@
 
 namespace engine::nrbf {
 
-std::span<const Value> Document::Values(const ObjectRecord& object) const {
-    if (object.Kind == ObjectKind::String || object.Raw) {
-        return {};
-    }
-    return std::span<const Value>(_values).subspan(object.First, object.Count);
-}
-
 std::string_view Document::Text(const ObjectRecord& object) const {
     if (object.Kind != ObjectKind::String) {
         return {};
@@ -678,11 +671,82 @@ private:
             if (record == uint8_t(RecordType::ClassWithId) && depth < MaxDepth) {
                 // The common element of a long array: a value record reusing metadata.
                 _doc._values[first + i] = ObjectValue(ReadClassWithId(at, depth + 1));
+                ++i;
+                i = ReadPlainRun(first, i, count);
+                continue;
             } else {
                 _doc._values[first + i] = ReadRecordValue(record, at, depth + 1, first + i);
             }
             ++i;
         }
+    }
+
+    // Reads on from element `i` while the elements are ClassWithId records of the same
+    // plain class as element i - 1 (the keys of a curve): the same objects and values
+    // as ReadClassWithId makes, without its general steps. Returns the first element
+    // not read.
+    uint32_t ReadPlainRun(uint32_t first, uint32_t i, uint32_t count) {
+        const ObjectRecord& previous = _doc._objects.back();
+        if (previous.Record != RecordType::ClassWithId) {
+            return i;
+        }
+        const uint32_t info = previous.Info;
+        const uint32_t plain = _plainSize[info];
+        const uint32_t members = previous.Count;
+        if (plain == 0 || members == 0) {
+            return i;
+        }
+        // The metadata id the run shares, read back from the previous record.
+        int32_t metadataId = 0;
+        std::memcpy(&metadataId, _data + previous.Offset + 5, 4);
+        const MemberType* types = _doc._classes[info].MemberTypes.data();
+        const size_t recordBytes = 9 + size_t(plain);
+        const size_t most = std::min<size_t>(count - i, Left() / recordBytes);
+        // Room for the whole run at once, still growing geometrically over many runs.
+        auto room = [](auto& table, size_t more) {
+            if (table.capacity() - table.size() < more) table.reserve(std::max(table.size() + more, table.capacity() * 2));
+        };
+        room(_doc._objects, most);
+        room(_doc._values, most * members);
+        for (size_t n = 0; n < most; ++n, ++i) {
+            const uint8_t* p = _data + _pos;
+            int32_t id, meta;
+            std::memcpy(&id, p + 1, 4);
+            std::memcpy(&meta, p + 5, 4);
+            if (p[0] != uint8_t(RecordType::ClassWithId) || meta != metadataId || id == 0) {
+                break;  // anything else goes the general way, with its checks
+            }
+            uint32_t* slot = Slot(id, true);
+            if (*slot != NoObject) {
+                break;
+            }
+            const uint32_t index = static_cast<uint32_t>(_doc._objects.size());
+            *slot = index;
+            ObjectRecord object;
+            object.Kind = ObjectKind::Class;
+            object.Record = RecordType::ClassWithId;
+            object.Id = id;
+            object.Offset = static_cast<uint32_t>(_pos);
+            object.Info = info;
+            object.First = static_cast<uint32_t>(_doc._values.size());
+            object.Count = members;
+            _doc._objects.push_back(object);
+            p += 9;
+            for (uint32_t m = 0; m < members; ++m) {
+                const PrimitiveType type = types[m].Primitive;
+                uint64_t v = 0;  // little-endian, zero-extended
+                switch (PrimitiveSize(type)) {
+                case 1: v = *p, p += 1; break;
+                case 2: { uint16_t x; std::memcpy(&x, p, 2); v = x; p += 2; break; }
+                case 4: { uint32_t x; std::memcpy(&x, p, 4); v = x; p += 4; break; }
+                default: std::memcpy(&v, p, 8), p += 8; break;
+                }
+                _doc._values.push_back(Value{ValueKind::Primitive, type, 0, v});
+            }
+            _pos += recordBytes;
+            _doc._values[first + i] = ObjectValue(index);
+        }
+        return i;
     }
 
     uint32_t ReadArraySingle(size_t at, int depth, ObjectKind kind, RecordType record) {

@@ -166,7 +166,12 @@ public:
     /// Shape of a BinaryArray object.
     const ArrayInfo& Array(const ObjectRecord& object) const { return _arrays[object.Info]; }
     /// Members of a Class object, or elements of an array that keeps values (all but raw primitive arrays).
-    std::span<const Value> Values(const ObjectRecord& object) const;
+    std::span<const Value> Values(const ObjectRecord& object) const {
+        if (object.Kind == ObjectKind::String || object.Raw) {
+            return {};
+        }
+        return std::span<const Value>(_values.data() + object.First, object.Count);
+    }
     /// Text of a String object (UTF-8).
     std::string_view Text(const ObjectRecord& object) const;
     /// Raw little-endian elements of a raw PrimitiveArray.

@@ -70,14 +70,6 @@ void StreamWriter::ClassWithMembersAndTypes(int32_t id, std::string_view name, s
     }
 }
 
-void StreamWriter::ClassWithId(int32_t id, int32_t metadataId) {
-    uint8_t record[9];
-    record[0] = uint8_t(RecordType::ClassWithId);
-    std::memcpy(record + 1, &id, 4);
-    std::memcpy(record + 5, &metadataId, 4);
-    Put(record, 9);
-}
-
 void StreamWriter::ObjectString(int32_t id, std::string_view text) {
     U8(uint8_t(RecordType::BinaryObjectString));
     I32(id);

@@ -54,7 +54,14 @@ public:
     void ClassWithMembersAndTypes(int32_t id, std::string_view name, std::span<const MemberDef> members,
                                   int32_t libraryId);
     /// ClassWithId reusing the metadata of the class record `metadataId`.
-    void ClassWithId(int32_t id, int32_t metadataId);
+    void ClassWithId(int32_t id, int32_t metadataId) {
+        // Inline: a list of keys writes one of these per key.
+        uint8_t record[9];
+        record[0] = uint8_t(RecordType::ClassWithId);
+        std::memcpy(record + 1, &id, 4);
+        std::memcpy(record + 5, &metadataId, 4);
+        Put(record, 9);
+    }
     /// BinaryObjectString.
     void ObjectString(int32_t id, std::string_view text);
     /// MemberReference.
@@ -104,6 +111,17 @@ public:
         std::memcpy(_buffer + _size, data, n);
         _size += n;
     }
+
+    /// Room for `n` more bytes at the end, to be filled in place and kept with
+    /// Advance (a record assembled without a size update per member).
+    uint8_t* Room(size_t n) {
+        if (_capacity - _size < n) {
+            Grow(n);
+        }
+        return _buffer + _size;
+    }
+    /// Keeps `n` bytes written into Room().
+    void Advance(size_t n) { _size += n; }
 
     /// An empty writer.
     StreamWriter() = default;

@@ -68,6 +68,29 @@ Texture Texture::FromImage(Renderer& renderer, const Image& image) {
     return texture;
 }
 
+Texture Texture::Drawn(Renderer& renderer, int width, int height,
+                       const std::function<void(std::span<uint8_t> rgba)>& fill) {
+    if (!renderer.UsesOwnRasterizer()) {
+        Image image(width, height);
+        fill(image.Pixels());
+        return FromImage(renderer, image);
+    }
+    CheckSize(width, height);
+    Texture texture(renderer._renderer, nullptr, width, height, false);
+    texture._pixels = std::make_shared<PixelBuffer>();
+    PixelBuffer& buffer = *texture._pixels;
+    buffer.Resize(width, height);  // zeroed: transparent
+    auto* bytes = reinterpret_cast<uint8_t*>(buffer.pixels.data());
+    fill(std::span<uint8_t>(bytes, buffer.pixels.size() * 4));
+    // RGBA bytes to 0xAARRGGBB words, each word from its own four bytes.
+    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
+        const uint8_t* p = bytes + i * 4;
+        buffer.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+    }
+    buffer.FindVisibleTexels();
+    return texture;
+}
+
 Texture Texture::CreateTarget(Renderer& renderer, int width, int height) {
     if (renderer.UsesOwnRasterizer()) {
         CheckSize(width, height);

@@ -2,7 +2,10 @@
 // Pixels on the renderer's side: drawn by quads and geometry, or drawn into as a
 // render target.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include <glm/vec2.hpp>
 
@@ -25,6 +28,12 @@ public:
     static Texture FromImage(Renderer& renderer, const Image& image);
     /// A blank (transparent) texture that the renderer can draw into with SetTarget.
     static Texture CreateTarget(Renderer& renderer, int width, int height);
+    /// A picture made straight in the texture's memory: `fill` gets `width` x `height`
+    /// RGBA8 pixels (rows top to bottom, no padding), all transparent, to draw into.
+    /// With the engine's rasterizer they are converted in place, so a large picture
+    /// (a full-screen panel) costs one buffer, not an image and a copy of it.
+    static Texture Drawn(Renderer& renderer, int width, int height,
+                         const std::function<void(std::span<uint8_t> rgba)>& fill);
 
     Texture() = default;
     Texture(Texture&& other) noexcept;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/log.h"
 #include "engine/render/render_error.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ Window::Window(const WindowDef& def) : _headless(def.headless) {
             renderer = nullptr;
             SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
             _softwareGl = true;
+            Log::Info("Window: OpenGL draws on the CPU here; the engine's own rasteriser draws instead");
         }
         // The software renderer supports target textures everywhere.
         if (!renderer) renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

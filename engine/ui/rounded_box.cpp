@@ -42,17 +42,12 @@ Cache& TheCache() {
 
 constexpr size_t MaxBytes = 48u * 1024 * 1024;
 
-}  // namespace
-
-Image RoundedBox::Draw(const RoundedBoxStyle& style) {
-    const int width = std::clamp(style.width, 0, MaxSide), height = std::clamp(style.height, 0, MaxSide);
-    if (width == 0 || height == 0) return Image();
-    Image image(width, height);
+// Draws the box into `pixels`: width x height RGBA8, all transparent to begin with.
+void DrawInto(const RoundedBoxStyle& style, int width, int height, uint8_t* pixels) {
     const float halfWidth = float(width) * 0.5f, halfHeight = float(height) * 0.5f;
     const float radius = std::clamp(style.radius, 0.0f, std::min(halfWidth, halfHeight));
     const float line = std::clamp(style.outlineWidth, 0.0f, std::min(halfWidth, halfHeight));
     const float innerRadius = std::max(radius - line, 0.0f);
-    uint8_t* pixels = image.Pixels().data();
     // The colour of one pixel from its distances to the outer and the inner edge;
     // transparent pixels are left as the image was made.
     auto shade = [&](int x, float py, Color32 fill, uint8_t* row) {
@@ -90,6 +85,17 @@ Image RoundedBox::Draw(const RoundedBoxStyle& style) {
             p[0] = fill.r, p[1] = fill.g, p[2] = fill.b, p[3] = fill.a;
         }
     }
+}
+
+int Side(int side) { return std::clamp(side, 0, RoundedBox::MaxSide); }
+
+}  // namespace
+
+Image RoundedBox::Draw(const RoundedBoxStyle& style) {
+    const int width = Side(style.width), height = Side(style.height);
+    if (width == 0 || height == 0) return Image();
+    Image image(width, height);
+    DrawInto(style, width, height, image.Pixels().data());
     return image;
 }
 
@@ -106,7 +112,9 @@ std::shared_ptr<const Texture> RoundedBox::Get(Renderer& renderer, const Rounded
         cache.entries.splice(cache.entries.begin(), cache.entries, it);
         return cache.entries.front().texture;
     }
-    auto texture = std::make_shared<const Texture>(Texture::FromImage(renderer, Draw(style)));
+    const int width = Side(style.width), height = Side(style.height);
+    auto texture = std::make_shared<const Texture>(Texture::Drawn(
+        renderer, width, height, [&](std::span<uint8_t> rgba) { DrawInto(style, width, height, rgba.data()); }));
     cache.entries.push_front({style, &renderer, texture});
     cache.bytes += texture->ByteSize();
     while (cache.entries.size() > 1 && cache.bytes > MaxBytes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -235,3 +236,30 @@ TEST_F(HeadlessWindowTest, BadGeometryIsRefused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine::test {
+namespace {
+
+// A texture drawn in its own memory shows the very pixels of one uploaded from an
+// image, also where they are translucent or clear (the texture skips clear margins).
+TEST_F(HeadlessWindowTest, TextureDrawnInPlaceShowsTheSamePixelsAsAnUploadedImage) {
+    Renderer& renderer = GetRenderer();
+    Image picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 4; x < 36 - y / 3; ++x)
+            picture.SetPixel(x, y, Color32{uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), uint8_t(60 + x * 4)});
+    const Texture uploaded = Texture::FromImage(renderer, picture);
+    const Texture drawn = Texture::Drawn(renderer, 40, 30, [&](std::span<uint8_t> rgba) {
+        ASSERT_EQ(rgba.size(), picture.Pixels().size());
+        std::copy(picture.Pixels().begin(), picture.Pixels().end(), rgba.begin());
+    });
+    renderer.Clear(Color32{10, 20, 30, 255});
+    renderer.DrawTexture(uploaded, RectF{0, 0, 40, 30});
+    renderer.DrawTexture(drawn, RectF{100, 0, 40, 30});
+    const Image frame = renderer.ReadPixels();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(frame.GetPixel(x, y), frame.GetPixel(100 + x, y)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace engine::test
