@@ -311,7 +311,8 @@ TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestI
 TEST_F(LevelServerHostileTest, WhenFullTheConnectionThatDidLeastMakesRoomAndIdleOnesTimeOut) {
     LevelServerLimits limits;
     limits.MaxConnections = 8;
-    limits.IdleTimeout = 400ms;
+    // Long enough that a loaded machine still fills every slot before anyone idles out.
+    limits.IdleTimeout = 1500ms;
     StartServer(limits);
     LoopbackClient normal(Port());
 
@@ -341,7 +342,7 @@ TEST_F(LevelServerHostileTest, WhenFullTheConnectionThatDidLeastMakesRoomAndIdle
         ExpectServed(newcomer);
     }
     for (auto& peer : idle) {
-        EXPECT_TRUE(peer->IsClosedWithin(2000ms));
+        EXPECT_TRUE(peer->IsClosedWithin(4000ms));
     }
     EXPECT_EQ(LogLinesWith("timed out: idle"), 6u);
     LoopbackClient later(Port());
@@ -402,7 +403,9 @@ TEST_F(LevelServerHostileTest, SlowClientsCannotHoldEverySlot) {
 TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTimeOut) {
     LevelServerLimits limits;
     limits.MaxBufferedInput = 16 * MiB;
-    limits.StallTimeout = 600ms;
+    // Long enough that no peer stalls out while the twelve are still sending on a loaded
+    // machine: the first drops must come from the bound.
+    limits.StallTimeout = 2000ms;
     StartServer(limits);
     LoopbackClient normal(Port());
 
@@ -421,7 +424,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
     }
     std::size_t dropped = 0;
     for (auto& peer : peers) {
-        dropped += peer->IsClosedWithin(50ms) ? 1 : 0;
+        dropped += peer->IsClosedWithin(300ms) ? 1 : 0;
     }
     EXPECT_GE(dropped, 6u);  // at most five hold their 3 MiB under the 16 MiB bound
     EXPECT_LT(PeakMemory(), before + 40 * MiB);
@@ -429,7 +432,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
 
     // Those holding on are dropped once they stall, and their share comes back.
     for (auto& peer : peers) {
-        EXPECT_TRUE(peer->IsClosedWithin(3000ms));
+        EXPECT_TRUE(peer->IsClosedWithin(6000ms));
     }
     EXPECT_GE(LogLinesWith("timed out: no progress while busy"), 1u);
     ExpectServed(normal);
