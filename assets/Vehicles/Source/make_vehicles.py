@@ -642,7 +642,7 @@ def fitball():
         hx, hy = h[holder]
         b.part("horn " + side, (hx, hy - 0.04), 4, [box_collider((0.1, 0.1))],
                [poly([(-0.05, -0.06), (0.05, -0.06), (0.06, 0.04), (0.0, 0.08), (-0.06, 0.04)], "#F0643C", 1,
-                     outline=0.03)], joint_to="ball", break_force=1.47e7)
+                     outline=0.03)], joint_to="ball", break_force=0.6e7)
         # A stalk from the ball to the horn, drawn on the horn.
     t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 100, "_dollPoseStrength": 1.0,
                           "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["ball"]},
