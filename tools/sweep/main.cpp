@@ -111,9 +111,12 @@ int main(int argc, char** argv) {
             if (!game) break;
             Doll* doll = game->GetDoll();
             if (launchedAt < 0 && doll && doll->IsSimulating()) launchedAt = engine::Time::GameTime();
-            if (!listening && doll && launchedAt >= 0) {
+            if (!listening && doll) {  // before the launch: its first step may already rest
                 onRest = doll->MoveEnd.Add([&restAt] { restAt = engine::Time::GameTime(); });
-                onMove = doll->MoveStart.Add([&restAt] { restAt = -1; });
+                // Movement after the end of the run (a last twitch) changes nothing.
+                onMove = doll->MoveStart.Add([&restAt, game] {
+                    if (!game->IsCompleted()) restAt = -1;
+                });
                 listening = true;
             }
             if (game->IsCompleted()) break;
