@@ -2,8 +2,9 @@
 // scene, headless and as fast as the machine allows (frames of 1/60 s with nothing
 // drawn to a screen), then prints one line read from the player's record that the run
 // saved in --data-dir:
-//   bones=B tears=T parts=P score=S rest=R completed=0|1
-// R is the game time from the launch until the doll last came to rest. The options are
+//   bones=B tears=T parts=P score=S top=V rest=R completed=0|1
+// V is the doll's top speed as the record keeps it (twice the rules' speed); R is the
+// game time from the launch until the doll last came to rest. The options are
 // the game's own (--level, --vehicle, --doll, --launch, --data-dir, --assets); the run's
 // random generator is seeded with --seed once the scene is set up, so a run plays the
 // same again. tools/sweep/sweep.py runs it over levels, vehicles, dolls and powers.
@@ -110,9 +111,12 @@ int main(int argc, char** argv) {
             if (!game) break;
             Doll* doll = game->GetDoll();
             if (launchedAt < 0 && doll && doll->IsSimulating()) launchedAt = engine::Time::GameTime();
-            if (!listening && doll && launchedAt >= 0) {
+            if (!listening && doll) {  // before the launch: its first step may already rest
                 onRest = doll->MoveEnd.Add([&restAt] { restAt = engine::Time::GameTime(); });
-                onMove = doll->MoveStart.Add([&restAt] { restAt = -1; });
+                // Movement after the end of the run (a last twitch) changes nothing.
+                onMove = doll->MoveStart.Add([&restAt, game] {
+                    if (!game->IsCompleted()) restAt = -1;
+                });
                 listening = true;
             }
             if (game->IsCompleted()) break;
@@ -138,11 +142,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double rest = completed && restAt >= 0 && launchedAt >= 0 ? restAt - launchedAt : -1;
-        std::printf("bones=%d tears=%d parts=%d score=%d rest=%.2f completed=%d\n",
+        std::printf("bones=%d tears=%d parts=%d score=%d top=%d rest=%.2f completed=%d\n",
                     record->GetStatistics(StatisticsName::BrokenBones),
                     record->GetStatistics(StatisticsName::TotalDismemberments),
                     record->GetStatistics(StatisticsName::BrokenVehicleParts),
-                    record->GetStatistics(StatisticsName::BestScore), rest, completed ? 1 : 0);
+                    record->GetStatistics(StatisticsName::BestScore), record->GetStatistics(StatisticsName::MaxSpeed), rest,
+                    completed ? 1 : 0);
         return 0;
     } catch (const engine::HostError& error) {
         std::fprintf(stderr, "sweep_run: %s\n", error.what());

@@ -10,7 +10,8 @@ template folders; the doll defaults to the run's own default). Each run is one
 build/tools/sweep_run process with a data folder of its own. The table has one row per
 vehicle, doll and power: the runs, the share of runs with 3 bones or more, the median
 bones, the share of runs that tore a limb, the mean tears, the share of runs where
-anything broke or tore, the mean broken vehicle parts, the median score, the longest
+anything broke or tore, the mean broken vehicle parts, the median score, the median top speed (as the record
+keeps it: twice the rules' speed), the longest
 time to rest in game seconds, and the runs that did not come to rest. --runs also
 writes every run as a CSV line. Not part of CI: run it by hand after tuning the dolls,
 the vehicles or the levels.
@@ -62,8 +63,8 @@ def share(rows, test):
 
 def table(rows):
     out = ["| vehicle | doll | power | runs | 3+ bones | median bones | tore | mean tears | hurt | mean parts |"
-           " median score | longest rest s | not at rest |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+           " median score | median top speed | longest rest s | not at rest |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     keys = []
     for r in rows:
         key = (r["vehicle"], r["doll"], r["power"])
@@ -81,6 +82,7 @@ def table(rows):
             share(group, lambda r: r["bones"] > 0 or r["tears"] > 0),
             f"{statistics.mean(r['parts'] for r in group):.1f}",
             f"{statistics.median(r['score'] for r in group):g}",
+            f"{statistics.median(r.get('top', 0) for r in group):g}",
             f"{max(rests):.1f}" if rests else "-",
             str(sum(1 for r in group if not r["completed"])),
         ]) + " |")

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/host/host.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/localization/sl_language.h"
 
@@ -226,6 +227,11 @@ void Console::OnFrame() {
         if (IsActive() && input.KeyPressed(_clear)) ClearOwnLogs();
     }
     TakePending();
+    // Scenes change and panels slide: look again a few times a second.
+    if (++_framesSinceAvoid >= 10) {
+        _framesSinceAvoid = 0;
+        AvoidControls();
+    }
 }
 
 bool Console::ShownByFilter(engine::LogLevel level) const {
@@ -343,6 +349,64 @@ void Console::ApplyCorner() {
         }
     }
     if (rect) rect->SetAnchoredPosition({0, 0});
+    AvoidControls();
+}
+
+namespace {
+
+/// The element's rectangle in window pixels (y up), whatever its rotation or scale.
+engine::RectF PixelRect(const engine::RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const glm::vec3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const engine::RectF& a, const engine::RectF& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool IsBelow(const engine::GameObject& object, const engine::GameObject& root) {
+    for (const engine::GameObject* o = &object; o; o = o->Parent())
+        if (o == &root) return true;
+    return false;
+}
+
+}  // namespace
+
+void Console::AvoidControls() {
+    engine::GameObject* label = _label ? &_label->Owner() : nullptr;
+    engine::RectTransform* rect = label ? label->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !label->ActiveInHierarchy()) return;
+    std::vector<engine::RectF> controls;
+    for (engine::GameObject* root : engine::World::Get().Roots()) {
+        if (IsBelow(*root, Owner())) continue;
+        for (engine::Selectable* control : root->GetComponentsInChildren<engine::Selectable>())
+            if (control->IsActiveAndEnabled() && !IsBelow(control->Owner(), Owner()))
+                if (auto* at = control->Owner().GetComponent<engine::RectTransform>()) controls.push_back(PixelRect(*at));
+    }
+    const float width = rect->Size().x;
+    const float room = rect->ParentRect().width - width;
+    const bool fromLeft = _labelCorner == Corner::UpperLeft || _labelCorner == Corner::LowerLeft;
+    rect->SetAnchoredPosition({0, 0});
+    const engine::RectF home = PixelRect(*rect);
+    if (!(width > 0.0f) || !(home.width > 0.0f)) return;
+    const float pixelsPerUnit = home.width / width;
+    constexpr float step = 8.0f;  // canvas units
+    for (float shift = 0.0f; shift <= room; shift += step) {
+        engine::RectF at = home;
+        at.x += (fromLeft ? shift : -shift) * pixelsPerUnit;
+        if (std::none_of(controls.begin(), controls.end(), [&](const engine::RectF& c) { return Overlap(at, c); })) {
+            rect->SetAnchoredPosition({fromLeft ? shift : -shift, 0.0f});
+            return;
+        }
+    }
+    // No free place along the whole edge: the corner, as chosen.
 }
 
 void Console::ApplyLogOptions() {

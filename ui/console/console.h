@@ -170,6 +170,10 @@ private:
     void ApplyFps();
     void ApplyFont();
     void ApplyCorner();
+    /// Keeps the corner label off the controls of the scene under the console: from its
+    /// corner it slides along the screen's edge to the first place where it covers no
+    /// button, toggle, slider or text field (the run's pause button sits in the corner).
+    void AvoidControls();
     void ApplyLogOptions();
     void RefreshLines();
     void WireControls();
@@ -196,6 +200,7 @@ private:
     std::array<int, 5> _counts{};
     std::vector<std::pair<std::string, ActionGroup>> _actions;
     int _sizeStep = 6;
+    int _framesSinceAvoid = 0;
     int _fps = 0;
     int _fpsFrames = 0;
     double _fpsTime = 0;

@@ -61,6 +61,7 @@ TEST_F(DollPartTest, HitCountsFromMinDamageOn) {
     MakeGame();
     ReplayManager* recorder = Record();
     Doll* doll = MakeDoll();
+    doll->DamageToBrake = 100;  // the rules' default, which these figures are worked out with
     Step(1);
     DollPart* arm = doll->Part(Doll::ArmLU);
     auto log = Listen(*arm);
@@ -91,6 +92,7 @@ TEST_F(DollPartTest, BoneShowsBeforeDamageInTheReplay) {
     MakeGame();
     ReplayManager* recorder = Record();
     Doll* doll = MakeDoll();
+    doll->DamageToBrake = 100;  // the rules' default, which these figures are worked out with
     Step(1);
     DollPart* leg = doll->Part(Doll::LegLU);
     leg->Damage(101, {glm::vec3{1, 2, 0}}, 1.0f);

@@ -8,11 +8,14 @@
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/host/host.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "ui/console/console.h"
+#include "ui/widgets/my_button.h"
 
 namespace {
 
@@ -213,3 +216,80 @@ TEST_F(ConsoleTest, ClearKeyWorksInTheFrameThatOpensThePanel) {
 }
 
 }  // namespace
+
+namespace labelplace {
+
+using engine::RectTransform;
+
+/// An element of `size` canvas units whose pivot sits on `corner` of its parent, offset by
+/// `offset` inwards (the way the game's screens pin their corner buttons).
+RectTransform* Pin(GameObject* object, glm::vec2 corner, glm::vec2 size, glm::vec2 offset) {
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetAnchors(corner, corner);
+    rect->SetPivot(corner);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition({corner.x > 0.5f ? -offset.x : offset.x, corner.y > 0.5f ? -offset.y : offset.y});
+    return rect;
+}
+
+engine::RectF Pixels(const RectTransform& rect) {
+    const auto c = rect.WorldCorners();
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::abs(c[2].x - c[0].x), std::abs(c[2].y - c[0].y)};
+}
+
+bool Overlap(const engine::RectF& a, const engine::RectF& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace labelplace
+
+TEST_F(ConsoleTest, TheCornerLabelMovesOffTheButtonInItsCornerAndBackWhenItGoes) {
+    using labelplace::Pin;
+    using labelplace::Pixels;
+    using engine::RectTransform;
+    const struct {
+        Console::Corner corner;
+        glm::vec2 point;
+    } cases[] = {{Console::Corner::UpperLeft, {0, 1}},
+                 {Console::Corner::UpperRight, {1, 1}},
+                 {Console::Corner::LowerLeft, {0, 0}},
+                 {Console::Corner::LowerRight, {1, 0}}};
+    for (const auto& c : cases) {
+        ResetEngine();
+        // The scene: a pause button in the corner and a coin panel button beside it.
+        GameObject* screen = GameObject::Create("screen");
+        screen->AddComponent<engine::Canvas>();
+        screen->AddComponent<RectTransform>();
+        GameObject* pause = GameObject::Create("pause", screen);
+        RectTransform* pauseRect = Pin(pause, c.point, {110, 110}, {40, 40});
+        pause->AddComponent<engine::Button>();
+        GameObject* coins = GameObject::Create("coins", screen);
+        RectTransform* coinsRect = Pin(coins, c.point, {290, 110}, {170, 40});
+        coins->AddComponent<engine::Button>();
+
+        Console* console = Make();
+        console->Owner().AddComponent<engine::Canvas>()->SortingOrder = 200;
+        console->Owner().AddComponent<RectTransform>();
+        GameObject* label = GameObject::Create("Label", &console->Owner());
+        RectTransform* labelRect = Pin(label, {0, 1}, {360, 64}, {0, 0});
+        label->AddComponent<engine::Button>();  // the label's own button never pushes it
+        console->_label = label->AddComponent<MyButton>();
+
+        Step(1);  // laid out and live
+        Console::SetLabelCorner(c.corner);
+        Step(10);  // the label looks again a few times a second
+        const engine::RectF at = Pixels(*labelRect);
+        EXPECT_FALSE(labelplace::Overlap(at, Pixels(*pauseRect))) << int(c.corner);
+        EXPECT_FALSE(labelplace::Overlap(at, Pixels(*coinsRect))) << int(c.corner);
+        // Still on its corner's edge, only slid along it.
+        const engine::RectF whole = Pixels(*screen->GetComponent<RectTransform>());
+        const float edge = c.point.y > 0.5f ? whole.y + whole.height : whole.y;
+        EXPECT_NEAR(c.point.y > 0.5f ? at.y + at.height : at.y, edge, 0.5f) << int(c.corner);
+        EXPECT_NE(labelRect->AnchoredPosition().x, 0.0f) << int(c.corner);
+
+        pause->SetActive(false);
+        coins->SetActive(false);
+        Step(10);
+        EXPECT_EQ(labelRect->AnchoredPosition(), glm::vec2(0, 0)) << int(c.corner) << ": nothing to avoid, the corner";
+    }
+}

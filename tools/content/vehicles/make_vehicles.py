@@ -27,6 +27,11 @@ from kit.scene_file import write_json  # noqa: E402
 OUTLINE = palette.VEHICLE_OUTLINE
 VEHICLE_ORDER = -4  # drawn behind the doll (its parts use orders 0..6)
 WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
+# The start push (m/s at full power) of most vehicles: it grows with the launch power,
+# where the motors' torque barely does, so a full launch starts fast and a soft one
+# barely rolls. The shop cart, the skates and the moped keep their gentle pushes: pushed
+# harder they reach the wall of the ride test and break nothing there.
+PUSH_SPEED = 8.0
 
 # Holder points of the doll, in their part's own space (make_dolls.py).
 HOLDERS = {"armLL": (0, -0.17), "armRL": (0, -0.17), "footL": (0.05, -0.03), "footR": (0.05, -0.03),
@@ -194,6 +199,8 @@ class Builder:
         vf.update(fields)
         if top_speed and self.driven:
             radius = self.driven[0][1]
+            # The motors never hold the vehicle below the speed the push starts it at.
+            top_speed = max(top_speed, push_speed + 2.0)
             vf["_speed"] = max(1, round(top_speed / (math.radians(60) * radius)))
             vf["_maxTorque"] = max_torque
             force = (self.mass + 20.0) * accel / len(self.driven)
@@ -324,7 +331,7 @@ def chair():
     for name, x in (("castor back", -0.3), ("castor front", 0.22)):
         b.wheel(name, (x, 0.07), 0.07, 1.2, "post", 1.0, tyre="#1F1F25", rim="#9AA3B2", spokes=3,
                 break_force=1.5e7)
-    t = b.template(500, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=12, push="back", accel=3, push_speed=2)
+    t = b.template(500, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=12, push="back", accel=3, push_speed=PUSH_SPEED)
     return t, [("1 Sitting", pose)]
 
 
@@ -352,7 +359,7 @@ def scooter():
             break_force=1.55e7)
     b.wheel("wheel front", (stem_x + 0.05, 0.09), 0.09, 1.5, "stem", 0.0, tyre="#2E2E36", rim="#F0F0F0", spokes=4,
             break_force=1.55e7)
-    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=0.5)
+    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
     return t, [("1 Standing", pose)]
 
 
@@ -385,7 +392,7 @@ def bed():
            joint_to="frame", break_force=1.6e7)
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
-    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=3)
+    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=PUSH_SPEED)
     return t, [("1 Lying", pose)]
 
 
@@ -415,7 +422,7 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
 
 
 def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, engine, accel=3.5,
-                rocket=None, fairing=False, tank=True):
+                rocket=None, fairing=False, tank=True, push_speed=PUSH_SPEED):
     """A moped, a motorcycle or a rocket bike: frame, seat, fork, bars, two wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -490,7 +497,7 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
     t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-30, pose_strength=1.2, move=move,
                                          move_force=move_force, move_audio=move_audio),
-                   top_speed=top_speed, push="frame", accel=accel, push_speed=2)
+                   top_speed=top_speed, push="frame", accel=accel, push_speed=push_speed)
     return t, [("1 Riding", pose)]
 
 
@@ -517,7 +524,7 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
-        style="jeep", wheels=2, spare=False, wheel_break=1.65e7):
+        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED):
     """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -619,7 +626,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
     t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-20, pose_strength=1.3, move=move,
                                          move_force=move_force, move_audio=move_audio),
-                   top_speed=top_speed, push="body", accel=accel, push_speed=3)
+                   top_speed=top_speed, push="body", accel=accel, push_speed=push_speed)
     return t, [("1 Driving", pose)]
 
 
@@ -642,7 +649,7 @@ def fitball():
         hx, hy = h[holder]
         b.part("horn " + side, (hx, hy - 0.04), 4, [box_collider((0.1, 0.1))],
                [poly([(-0.05, -0.06), (0.05, -0.06), (0.06, 0.04), (0.0, 0.08), (-0.06, 0.04)], "#F0643C", 1,
-                     outline=0.03)], joint_to="ball", break_force=1.47e7)
+                     outline=0.03)], joint_to="ball", break_force=0.6e7)
         # A stalk from the ball to the horn, drawn on the horn.
     t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 100, "_dollPoseStrength": 1.0,
                           "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["ball"]},
@@ -700,7 +707,7 @@ def rocket():
     move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.7, 0.7, 1.8)
     t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -20, "_dollPoseStrength": 1.3,
                            "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["tube"]},
-                           "_pushBodyForce": [round(60 * (b.mass + 20)), 0], "_moveBody": {"ref": b.bodies["tube"]},
+                           "_pushBodyForce": [round(PUSH_SPEED / 0.077 * (b.mass + 20)), 0], "_moveBody": {"ref": b.bodies["tube"]},
                            "_moveBodyForce": [round(0.8 * 50 * 9.81), 0], "_moveBodyAudio": {"ref": move_audio}})
     return t, [("1 Riding", pose)]
 
@@ -722,7 +729,7 @@ def vehicles():
         bed(),
         skate("Skate", 2000, 0.95, 0.06, "#E85D4A", "#2B2B30", SKATE, 16, 4.0),
         skate("Big Skate", 2800, 1.3, 0.08, "#3D7BD9", "#2B2B30", SKATE, 18, 2.5),
-        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False),
+        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False, push_speed=2),
         two_wheeler("Bike", 5000, bike_colors, 0.3, 1.45, 0.92, RIDE, 24, True),
         fitball(),
         car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 30, spare=True, wheel_break=1.7e7),
