@@ -54,5 +54,6 @@ void RegisterNetTypes() {
         .Field("_onlineLevelPanel", &OnlineLevelsScreen::_onlineLevelPanel)
         .Field("_levelsField", &OnlineLevelsScreen::_levelsField)
         .Field("_loading", &OnlineLevelsScreen::_loading)
-        .Field("_loadingText", &OnlineLevelsScreen::_loadingText);
+        .Field("_loadingText", &OnlineLevelsScreen::_loadingText)
+        .Field("_emptyText", &OnlineLevelsScreen::_emptyText);
 }

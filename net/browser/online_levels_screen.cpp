@@ -44,6 +44,7 @@ void OnlineLevelsScreen::OnCreate() {
     if (_bound) return;
     _bound = true;
     if (OnlineLevelPanel* panel = _onlineLevelPanel.Get()) panel->Owner().SetActive(false);
+    if (engine::GameObject* empty = _emptyText.Get()) empty->SetActive(false);
     if (engine::CanvasGroup* loading = _loading.Get()) {
         loading->Alpha = 0.0f;
         loading->Owner().SetActive(false);
@@ -194,6 +195,7 @@ void OnlineLevelsScreen::SendPageRequest(int page) {
 void OnlineLevelsScreen::RequestPage(int page) {
     SendPageRequest(page);
     if (_onlineLevelPool) _onlineLevelPool->PutAll();
+    if (engine::GameObject* empty = _emptyText.Get()) empty->SetActive(false);
     ShowOverlay(true);
     _isWaitingPage = NetClient::IsConnected();
     _pageUnsent = !_isWaitingPage;
@@ -262,6 +264,7 @@ void OnlineLevelsScreen::InitLevelsInfos(const std::vector<std::shared_ptr<Level
         });
         ids.push_back(info->Id);
     }
+    if (engine::GameObject* empty = _emptyText.Get()) empty->SetActive(ids.empty());
     std::size_t listed = 0;
     if (const auto record = Store::Cached()) {
         if (_lastTab == Tab::Own) listed = record->GetMyOnlineLevelsIds().size();

@@ -65,6 +65,8 @@ public:
     bool IsWaitingForPage() const { return _isWaitingPage; }
     /// The overlay's message (empty while it is hidden).
     std::string StatusText() const;
+    /// Whether the line saying the page has no levels is shown.
+    bool ShowsEmptyPage() const { return _emptyText && _emptyText->ActiveSelf(); }
     /// Whether the level editor is bought (as of the last Show or purchase).
     bool IsEditorOpen() const { return _isEditorOpen; }
 
@@ -99,6 +101,7 @@ private:
     engine::Handle<ListField> _levelsField;
     engine::Handle<engine::CanvasGroup> _loading;
     engine::Handle<engine::TextLabel> _loadingText;
+    engine::Handle<engine::GameObject> _emptyText;
 
     std::unique_ptr<GameObjectsPool<OnlineLevelItem>> _onlineLevelPool;
     std::optional<Tab> _lastTab;

@@ -299,6 +299,7 @@ TEST_F(OnlineBrowserTest, EditorPurchaseTakesTheCoinsOfTheRecordAtOk) {
     Store::Save([](PlayerData& data) { data.SetCoins(App::EDITOR_PRICE - 1); });
     OpenBrowser();
     ASSERT_TRUE(PageArrives(0));
+    EXPECT_TRUE(Browser()->ShowsEmptyPage()) << "an empty page says so";
     MyButton* editor = ButtonNamed(Browser()->Owner(), "Level Editor");
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->IsEnabled());

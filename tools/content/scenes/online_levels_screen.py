@@ -26,12 +26,12 @@ TABS = [("New", "_newLevelsToggle", "NewToggle"), ("Popular", "_topPlayedToggle"
 
 def tab(h, name, key, oid, x):
     mark_id = h.F.take()
-    return h.obj(name, [h.rect((0.5, 1), pivot=(0.5, 1), pos=(x, -190), size=(230, 90)), h.image(CREAM, 24, 0.1, 4),
+    return h.obj(name, [h.rect((0.5, 1), pivot=(0.5, 1), pos=(x, -214), size=(240, 90)), h.image(CREAM, 24, 0.1, 4),
                         {"type": "Toggle", "fields": {"TargetGraphic": {"ref": oid}, "Checkmark": {"ref": mark_id},
                                                       "IsOn": False}}], [
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-12, -12)), h.image(YELLOW, 20, 0.15, 0, raycast=False)],
               oid=mark_id),
-        h.label("Label", key, 36, DARK, YELLOW, case=1),
+        h.label("Label", key, 34, DARK, YELLOW, case=1),
     ], oid=oid)
 
 
@@ -101,7 +101,7 @@ def panel(h):
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-10, -10)), h.image(YELLOW, 18, 0.15, 0, raycast=False)],
               oid=ids["fav_mark"]),
         h.plain_label("Heart", "♥", 36, DARK, YELLOW, r=h.rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(50, 70))),
-        h.label("Label", "AddToFavorite", 30, DARK, YELLOW, r=h.rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0))),
+        h.label("Label", "AddToFavorites", 30, DARK, YELLOW, r=h.rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0))),
     ], oid=ids["fav"])
     facts = h.obj("Facts", [h.rect((0, 1), pivot=(0, 1), pos=(600, -60), size=(520, 520))], [
         h.plain_label("Name", "Level", 48, DARK, PANEL, align=3, oid=ids["name"],
@@ -158,7 +158,7 @@ def online_levels_screen(h, ids):
     button; `ids` are the menu's ids ("online", "back", "main")."""
     editor_id, lock_id, price_id, lock_icon_id = (h.F.take() for _ in range(4))
     field_id, prev_id, next_id, value_id = (h.F.take() for _ in range(4))
-    content_id, loading_id, loading_text_id = (h.F.take() for _ in range(3))
+    content_id, loading_id, loading_text_id, empty_id = (h.F.take() for _ in range(4))
     tab_ids = [h.F.take() for _ in TABS]
     card = entry(h)
     window = panel(h)
@@ -166,27 +166,29 @@ def online_levels_screen(h, ids):
               "_editorLockCoinsText": {"ref": price_id}, "_editorLockImage": {"ref": lock_icon_id},
               "_canBuyColor": GREEN, "_levelElement": {"ref": card["id"]}, "_onlineLevelPanel": {"ref": window["id"]},
               "_levelsField": {"ref": field_id}, "_loading": {"ref": loading_id}, "_loadingText": {"ref": loading_text_id},
+              "_emptyText": {"ref": empty_id},
               "_showScreenButton": {"ref": ids["back"]}, "_screenToShow": {"ref": ids["main"]}}
     for (_, field, _), tid in zip(TABS, tab_ids):
         fields[field] = {"ref": tid}
-    tabs = [tab(h, name, key, tid, (i - 2) * 246) for i, ((name, _, key), tid) in enumerate(zip(TABS, tab_ids))]
-    editor = h.button("Level Editor", h.rect((1, 1), pivot=(1, 1), pos=(-50, -70), size=(340, 100)), BLUE, [
-        h.label("Label", "LEVELEDITOR", 34, WHITE, BLUE, case=1),
-        h.obj("Lock", [h.stretch(), h.image("#2A2A33E6", 22, raycast=False)], [
-            h.obj("Lock Icon", [h.rect((0, 0.5), pivot=(0.5, 0.5), pos=(50, 0), size=(56, 70)),
+    tabs = [tab(h, name, key, tid, (i - 2) * 256) for i, ((name, _, key), tid) in enumerate(zip(TABS, tab_ids))]
+    # While the editor is not bought the button carries its price, with a lock that
+    # shakes once the price can be paid.
+    editor = h.button("Level Editor", h.rect((1, 1), pivot=(1, 1), pos=(-50, -60), size=(360, 136)), CREAM, [
+        h.label("Label", "LEVELEDITOR", 34, DARK, CREAM, case=1,
+                r=h.rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -8), size=(0, 60))),
+        h.obj("Lock", [h.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(300, 60)), h.image(WHITE, 18, 0, 3,
+                                                                                           raycast=False)], [
+            h.obj("Lock Icon", [h.rect((0, 0.5), pivot=(0.5, 0.5), pos=(36, 2), size=(40, 50)),
                                 h.image("#00000000", raycast=False)], [
-                h.obj("Shackle", [h.rect((0.5, 1), pivot=(0.5, 1), size=(36, 40)), h.image("#A8A7AC", 18, 0, 6,
+                h.obj("Shackle", [h.rect((0.5, 1), pivot=(0.5, 1), size=(26, 30)), h.image("#A8A7AC", 13, 0, 5,
                                                                                          raycast=False)]),
-                h.obj("Body", [h.rect((0.5, 0), pivot=(0.5, 0), size=(56, 44)), h.image(YELLOW, 10, 0.25, 3,
+                h.obj("Body", [h.rect((0.5, 0), pivot=(0.5, 0), size=(40, 30)), h.image(YELLOW, 8, 0.25, 3,
                                                                                     raycast=False)]),
             ], oid=lock_icon_id),
-            h.obj("Price Plate", [h.rect((0, 0), (1, 1), pos=(40, 0), size=(-110, -24)),
-                                  h.image(WHITE, 16, 0, 3, raycast=False)], [
-                h.obj("Coin", [h.rect((0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(52, 52)),
-                               h.image(COIN, 26, 0.25, 3, raycast=False)], [h.plain_label("Mark", "$", 30, DARK, COIN)]),
-                h.plain_label("Price", "100000", 38, DARK, WHITE, oid=price_id,
-                              r=h.rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0))),
-            ]),
+            h.obj("Coin", [h.rect((0, 0.5), pivot=(0, 0.5), pos=(68, 0), size=(44, 44)),
+                           h.image(COIN, 22, 0.25, 3, raycast=False)], [h.plain_label("Mark", "$", 26, DARK, COIN)]),
+            h.plain_label("Price", "100000", 34, DARK, WHITE, oid=price_id,
+                          r=h.rect((0, 0), (1, 1), pos=(56, 0), size=(-124, 0))),
         ], oid=lock_id),
     ], radius=26, oid=editor_id)
     page_field = h.obj("Page", [h.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(400, 110)),
@@ -215,7 +217,7 @@ def online_levels_screen(h, ids):
                                                                    size=(600, 100)), case=1),
         editor,
         *tabs,
-        h.obj("Levels", [h.rect((0, 0), (1, 1), pos=(0, -20), size=(-80, -480))], [
+        h.obj("Levels", [h.rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -560))], [
             h.obj("Scroll", [h.stretch(), h.image("#FFFFFF80", 30, 0, 4), {"type": "RectMask", "fields": {}},
                              {"type": "ScrollView", "fields": {"Content": {"ref": content_id}, "Horizontal": True,
                                                                "Vertical": False}}], [
@@ -226,6 +228,8 @@ def online_levels_screen(h, ids):
                                                                                "FitToContent": True}}], [card],
                       oid=content_id),
             ]),
+            h.obj("Empty", [h.rect((0.5, 0.5), size=(1100, 120)), h.text("NoOnlineLevels", 40, DARK, "#FFFFFF", wrap=True),
+                            h.sl("NoOnlineLevels")], oid=empty_id, active=False),
             overlay,
         ]),
         page_field,
