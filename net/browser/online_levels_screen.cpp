@@ -246,11 +246,12 @@ void OnlineLevelsScreen::OnFrame() {
 
 void OnlineLevelsScreen::InitLevelsInfos(const std::vector<std::shared_ptr<LevelInfo>>& levelInfos,
                                          bool isNextPageEmpty) {
-    // The handlers pass on only the answer to the latest page request, so one that
-    // arrives is the one to show; an answer nobody here waits for is dropped.
-    const bool awaited = _isWaitingPage;
+    // The handlers pass on only the answer to the latest page request of the
+    // connection, so one that arrives is the one to show; an earlier, late or
+    // repeated answer never reaches here, and nothing stays waiting for it.
     _isWaitingPage = false;
-    if (!awaited || !Owner().ActiveInHierarchy() || !_onlineLevelPool) return;
+    _pageUnsent = false;
+    if (!Owner().ActiveInHierarchy() || !_onlineLevelPool) return;
     _onlineLevelPool->PutAll();
     engine::Handle<OnlineLevelsScreen> self(this);
     std::vector<std::int32_t> ids;

@@ -26,12 +26,12 @@ TABS = [("New", "_newLevelsToggle", "NewToggle"), ("Popular", "_topPlayedToggle"
 
 def tab(h, name, key, oid, x):
     mark_id = h.F.take()
-    return h.obj(name, [h.rect((0.5, 1), pivot=(0.5, 1), pos=(x, -214), size=(240, 90)), h.image(CREAM, 24, 0.1, 4),
+    return h.obj(name, [h.rect((0.5, 1), pivot=(0.5, 1), pos=(x, -214), size=(250, 90)), h.image(CREAM, 24, 0.1, 4),
                         {"type": "Toggle", "fields": {"TargetGraphic": {"ref": oid}, "Checkmark": {"ref": mark_id},
                                                       "IsOn": False}}], [
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-12, -12)), h.image(YELLOW, 20, 0.15, 0, raycast=False)],
               oid=mark_id),
-        h.label("Label", key, 34, DARK, YELLOW, case=1),
+        h.label("Label", key, 28, DARK, YELLOW, case=1),
     ], oid=oid)
 
 
@@ -170,11 +170,11 @@ def online_levels_screen(h, ids):
               "_showScreenButton": {"ref": ids["back"]}, "_screenToShow": {"ref": ids["main"]}}
     for (_, field, _), tid in zip(TABS, tab_ids):
         fields[field] = {"ref": tid}
-    tabs = [tab(h, name, key, tid, (i - 2) * 256) for i, ((name, _, key), tid) in enumerate(zip(TABS, tab_ids))]
+    tabs = [tab(h, name, key, tid, (i - 2) * 262) for i, ((name, _, key), tid) in enumerate(zip(TABS, tab_ids))]
     # While the editor is not bought the button carries its price, with a lock that
     # shakes once the price can be paid.
-    editor = h.button("Level Editor", h.rect((1, 1), pivot=(1, 1), pos=(-50, -60), size=(360, 136)), CREAM, [
-        h.label("Label", "LEVELEDITOR", 34, DARK, CREAM, case=1,
+    editor = h.button("Level Editor", h.rect((1, 1), pivot=(1, 1), pos=(-50, -60), size=(380, 136)), CREAM, [
+        h.label("Label", "LEVELEDITOR", 28, DARK, CREAM, case=1,
                 r=h.rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -8), size=(0, 60))),
         h.obj("Lock", [h.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(300, 60)), h.image(WHITE, 18, 0, 3,
                                                                                            raycast=False)], [
@@ -213,7 +213,7 @@ def online_levels_screen(h, ids):
     ], oid=loading_id, active=False)
     return h.obj("OnlineLevelsScreen", [h.stretch(), {"type": "CanvasGroup", "fields": {}},
                                         {"type": "OnlineLevelsScreen", "fields": fields}], [
-        h.label("Header", "OnlineLevels", 56, DARK, PAGE, r=h.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70),
+        h.label("Header", "OnlineLevels", 52, DARK, PAGE, r=h.rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70),
                                                                    size=(600, 100)), case=1),
         editor,
         *tabs,
