@@ -80,7 +80,7 @@ def panel(h):
     favourite switch, the rating slider, play, delete and close."""
     ids = {k: h.F.take() for k in ("panel", "back", "content", "image", "name", "author", "rate", "played", "play",
                                    "fav", "fav_mark", "delete", "slider", "fill", "handle", "close")}
-    slider = h.obj("Rating Slider", [h.rect((0, 1), pivot=(0, 1), pos=(0, -330), size=(520, 70)),
+    slider = h.obj("Rating Slider", [h.rect((0, 1), pivot=(0, 1), pos=(0, -360), size=(520, 70)),
                                      {"type": "Slider", "fields": {
                                          "FillRect": {"ref": ids["fill"]}, "HandleRect": {"ref": ids["handle"]},
                                          "MinValue": 0, "MaxValue": 5, "WholeNumbers": False, "Value": 0,
@@ -94,14 +94,14 @@ def panel(h):
             h.obj("Handle", [h.rect((0.5, 0.5), size=(64, 64)), h.image(YELLOW, 32, 0.15, 4)], [
                 h.plain_label("Star", "★", 34, DARK, YELLOW)], oid=ids["handle"])]),
     ], oid=ids["slider"])
-    favorite = h.obj("Favorite", [h.rect((0, 1), pivot=(0, 1), pos=(0, -210), size=(330, 80)),
+    favorite = h.obj("Favorite", [h.rect((0, 1), pivot=(0, 1), pos=(0, -210), size=(420, 80)),
                                   h.image(CREAM, 22, 0.1, 4),
                                   {"type": "Toggle", "fields": {"TargetGraphic": {"ref": ids["fav"]},
                                                                 "Checkmark": {"ref": ids["fav_mark"]}, "IsOn": False}}], [
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-10, -10)), h.image(YELLOW, 18, 0.15, 0, raycast=False)],
               oid=ids["fav_mark"]),
         h.plain_label("Heart", "♥", 36, DARK, YELLOW, r=h.rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(50, 70))),
-        h.label("Label", "AddToFavorites", 30, DARK, YELLOW, r=h.rect((0, 0), (1, 1), pos=(30, 0), size=(-70, 0))),
+        h.label("Label", "AddToFavorites", 28, DARK, YELLOW, r=h.rect((0, 0), (1, 1), pos=(34, 0), size=(-88, 0))),
     ], oid=ids["fav"])
     facts = h.obj("Facts", [h.rect((0, 1), pivot=(0, 1), pos=(600, -60), size=(520, 520))], [
         h.plain_label("Name", "Level", 48, DARK, PANEL, align=3, oid=ids["name"],
