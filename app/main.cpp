@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
+#include "net/browser/level_exchange_wiring.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     try {
         engine::Host host(options);
         RegisterGameTypes();
+        // The online level exchange: the level server is reached after sign-in.
+        App::StartupHooks hooks;
+        InstallLevelExchange(hooks);
+        App::SetStartupHooks(std::move(hooks));
         App::Init();
         const std::string scene = options.scene.empty() && runOptions.Any() ? "Game"
                                   : options.scene.empty()                 ? FirstSceneName()

@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the online exchange's scene types.
 
-/// Registers NetClient with its scene fields (once).
+/// Registers NetClient and the online browser's components with their scene fields (once).
 void RegisterNetTypes();

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from kit import palette, ui  # noqa: E402
 from kit.scene_file import Ids, component, write_json  # noqa: E402
+import online_levels_screen  # noqa: E402
 
 OUTLINE = palette.INK
 DARK = palette.INK
@@ -173,6 +174,7 @@ def main_screen(ids):
     slow_id, slow_on, slow_off = F.take(), F.take(), F.take()
     custom_id, stats_id, more_id, fb_id, vk_id = (F.take() for _ in range(5))
     badge_text_id = F.take()
+    online_id = F.take()
 
     def switch(name, bid, on_id, off_id, glyph):
         return button(name, rect((0.5, 1), pivot=(0.5, 1), size=(120, 120)), CREAM, [
@@ -212,10 +214,11 @@ def main_screen(ids):
         "_soundOnImage": {"ref": sound_on}, "_soundOffImage": {"ref": sound_off},
         "_slowmoButton": {"ref": slow_id}, "_slowmoOnImage": {"ref": slow_on}, "_slowmoOffImage": {"ref": slow_off},
         "_statisticsButton": {"ref": stats_id}, "_moreGamesButton": {"ref": more_id}, "_FBButton": {"ref": fb_id},
-        "_VKButton": {"ref": vk_id}}}], [
+        "_VKButton": {"ref": vk_id}, "_levelsButton": {"ref": online_id},
+        "_onlineLevelsScreen": {"ref": ids["online"]}}}], [
         obj("Title Plate", [rect((0, 1), pivot=(0, 1), pos=(60, -70), size=(760, 150)), image(YELLOW, 34, 0.2, 5)], [
             obj("Title", [stretch(), text("KRONKAVOO", 84, DARK, YELLOW), sl("GAMETITLE")], oid=title_id)]),
-        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 420))], [
+        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 560))], [
             button("Play", rect((0.5, 1), pivot=(0.5, 1), size=(460, 170)), YELLOW, [
                 label("Label", "Play", 72, DARK, YELLOW, case=1),
                 obj("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -10), size=(76, 76)), image(RED, 38, 0, 4,
@@ -223,6 +226,8 @@ def main_screen(ids):
                               {"type": "Indicator", "fields": {"_text": {"ref": badge_text_id}}}], [
                     plain_label("Count", "0", 38, WHITE, RED, oid=badge_text_id)], oid=badge_id),
             ], radius=36, oid=play_id),
+            text_button("Online Levels", "OnlineLevels", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250),
+                                                              size=(420, 120)), BLUE, WHITE, 44, oid=online_id),
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
         ], oid=buttons_id),
@@ -382,7 +387,7 @@ def statistics_screen(ids):
 
 def menu_scene():
     ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
-                                   "vehicle", "menu")}
+                                   "vehicle", "menu", "online")}
     # One of these stands at the foot of the first stairs; the menu picks it at random.
     props = [(F.take(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
     screens_id = F.take()
@@ -407,13 +412,16 @@ def menu_scene():
     white = obj("White Back", [stretch(), image("#F4F4F4E6", raycast=True)], oid=ids["white"], active=False)
     back = button("Back", rect((0, 1), pivot=(0, 1), pos=(50, -70), size=(230, 100)), CREAM,
                   [label("Label", "Back", 40, DARK, CREAM, case=1)], radius=30, oid=ids["back"], active=False)
+    online_screen, online_panel = online_levels_screen.online_levels_screen(sys.modules[__name__], ids)
     screens = canvas_root("Screens", 0, [
         white,
         main_screen(ids),
         levels_screen(ids),
         customization_screen(ids),
         statistics_screen(ids),
+        online_screen,
         back,
+        online_panel,
     ], extra=[{"type": "ScreenManager", "fields": {}}])
     screens["id"] = screens_id
     menu = obj("Menu", [{"type": "MainMenu", "fields": {
