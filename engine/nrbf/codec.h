@@ -378,29 +378,9 @@ void WriteDeferredArray(RecordWriter& w, const void* object, int32_t id) {
     }
 }
 
-// Reads value records (the keys of a curve) into `out`: the class and the member map
-// are looked up once for a run of elements of the same class, not for each element.
+// Reads value records (the keys of a curve) into `out` (defined below, after MemberReader).
 template <ValueRecord R>
-void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out) {
-    const Document& doc = r.Doc();
-    uint32_t info = UINT32_MAX;
-    const std::vector<int>* map = nullptr;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const Value& v = values[i];
-        if (v.Kind == ValueKind::Object) {
-            const ObjectRecord& object = doc.Object(v.Object);
-            if (object.Kind == ObjectKind::Class && object.Info == info) {
-                MemberReader members(r, *map, doc.Values(object));
-                RecordReader::MemberScope scope(r);
-                R::NrbfMap(out[i], members);
-                continue;
-            }
-        }
-        ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
-        info = doc.Object(v.Object).Info;
-        map = r.MemberMap(&TypeKey<R>::Id, info);
-    }
-}
+void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out);
 
 // Reads the first `limit` elements of the array a value holds.
 template <class E>
@@ -1021,6 +1001,30 @@ private:
     std::span<const Value> _values;
     size_t _next = 0;
 };
+
+// Reads value records (the keys of a curve) into `out`: the class and the member map
+// are looked up once for a run of elements of the same class, not for each element.
+template <ValueRecord R>
+void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out) {
+    const Document& doc = r.Doc();
+    uint32_t info = UINT32_MAX;
+    const std::vector<int>* map = nullptr;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.Kind == ValueKind::Object) {
+            const ObjectRecord& object = doc.Object(v.Object);
+            if (object.Kind == ObjectKind::Class && object.Info == info) {
+                MemberReader members(r, *map, doc.Values(object));
+                RecordReader::MemberScope scope(r);
+                R::NrbfMap(out[i], members);
+                continue;
+            }
+        }
+        ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
+        info = doc.Object(v.Object).Info;
+        map = r.MemberMap(&TypeKey<R>::Id, info);
+    }
+}
 
 template <Record R>
 void WriteRecord(RecordWriter& w, int32_t id, const R& record) {
