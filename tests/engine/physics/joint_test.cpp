@@ -179,14 +179,15 @@ TEST_F(PhysicsJointTest, JointBreaksInTheStepItsLoadPassesTheLimitAndReportsOnce
 
         float pull = 0, lastLoad = 0;
         int steps = 0;
-        while (!joint->IsBroken() && steps < 100) {
-            lastLoad = glm::length(joint->ReactionForce());
+        // The broken joint frees itself at the end of its frame: ask through the handle.
+        while (handle && !handle->IsBroken() && steps < 100) {
+            lastLoad = glm::length(handle->ReactionForce());
             pull += 2;
             body->AddForce({0, -pull});
             Physics(1);
             ++steps;
         }
-        ASSERT_TRUE(joint->IsBroken());
+        ASSERT_EQ(ear->breaks, 1) << "broke within 100 steps";
         EXPECT_LE(lastLoad, 60.0f) << "held while below the limit";
         EXPECT_GT(ear->breakForce, 60.0f);
         EXPECT_LT(ear->breakForce, 60.0f + 2.5f) << "broke within one step's growth of the load";
