@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "game/game_types.h"
 #include "app/run_options.h"
+#include "editor/editor_services.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
@@ -40,12 +41,17 @@ int main(int argc, char** argv) {
     try {
         engine::Host host(options);
         RegisterGameTypes();
+        App::StartupHooks hooks;
+        // The editor floor: the level files, the palette's item names, item speeds in a
+        // run and the player's own levels read at start-up.
+        InstallEditorServices(hooks);
+        App::SetStartupHooks(std::move(hooks));
         App::Init();
         const std::string scene = options.scene.empty() && runOptions.Any() ? "Game"
                                   : options.scene.empty()                 ? FirstSceneName()
                                                                           : options.scene;
         try {
-            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
+            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls(), SavedCustomLevelNames());
         } catch (const RunOptionsError& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 2;
