@@ -316,6 +316,8 @@ struct Edge {
 };
 
 // A value interpolated linearly over a triangle: value(x, y) = c + dx * x + dy * y.
+inline uint8_t Channel(Color32 color, int k) { return k == 0 ? color.r : k == 1 ? color.g : k == 2 ? color.b : color.a; }
+
 struct Plane {
     float dx = 0, dy = 0, c = 0;
     float At(float x, float y) const { return c + dx * x + dy * y; }
@@ -537,10 +539,10 @@ void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blen
     if (_clip.Empty() || corners.size() < 3) return;
     bool flat = true;
     for (const Vertex& v : corners) flat = flat && v.color == corners[0].color;
-    if (flat && corners.size() > 3) {
-        FlatConvex(corners, blend);
-    } else if (corners.size() <= 4) {
-        Polygon(nullptr, corners.data(), int(corners.size()), blend);
+    if (corners.size() > 3 && Convex(corners, flat, blend)) {
+        return;
+    } else if (corners.size() == 3) {
+        Polygon(nullptr, corners.data(), 3, blend);
     } else {
         for (size_t i = 1; i + 1 < corners.size(); ++i) {
             const Vertex fan[3] = {corners[0], corners[i], corners[i + 1]};
@@ -549,26 +551,48 @@ void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blen
     }
 }
 
-// A flat convex polygon: each edge marks, on the rows whose centres it crosses, where
-// it stands; a row's span runs from the leftmost to the rightmost mark. The marks come
-// from the same Edge as the fan's triangles use, so the pixels are the fan's exactly.
-void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend) {
+// A convex polygon in one pass: each edge marks, on the rows whose centres it crosses,
+// where it stands; a row's span runs from the leftmost to the rightmost mark. The marks
+// come from the same Edge as the fan's triangles use, so the pixels are the fan's
+// exactly. Colours are flat, or an affine function of position (a shape's gradient),
+// which the planes through three well-spread corners give everywhere; corners whose
+// colours do not lie on those planes are left to the fan (false, nothing drawn).
+bool SoftwareRaster::Convex(std::span<const Vertex> corners, bool flat, BlendMode blend) {
     const int count = int(corners.size());
     float top = 0, bottom = 0, area = 0;
     for (int i = 0; i < count; ++i) {
         const glm::vec2 p = corners[size_t(i)].position, q = corners[size_t((i + 1) % count)].position;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
         top = i == 0 ? p.y : std::min(top, p.y);
         bottom = i == 0 ? p.y : std::max(bottom, p.y);
         area += p.x * q.y - q.x * p.y;
     }
-    if (!(std::abs(area) >= 1e-6f)) return;
+    if (!(std::abs(area) >= 1e-6f)) return true;
     const Color32 color = corners[0].color;
-    if (blend == BlendMode::Alpha && color.a == 0) return;
-    if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    Plane channel[4];  // red, green, blue, alpha in 0..255
+    if (!flat) {
+        const Vertex* picked[3] = {&corners[0], &corners[size_t(count / 3)], &corners[size_t(2 * count / 3)]};
+        const glm::vec2 p[3] = {picked[0]->position, picked[1]->position, picked[2]->position};
+        const float spread = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (!(std::abs(spread) >= 1e-3f)) return false;
+        bool opaque = true;
+        for (int k = 0; k < 4; ++k) {
+            const float f[3] = {float(Channel(picked[0]->color, k)), float(Channel(picked[1]->color, k)),
+                                float(Channel(picked[2]->color, k))};
+            channel[k] = PlaneThrough(p, f, spread);
+            for (const Vertex& v : corners)
+                if (std::abs(channel[k].At(v.position.x, v.position.y) - float(Channel(v.color, k))) > 1.5f)
+                    return false;
+        }
+        for (const Vertex& v : corners) opaque = opaque && v.color.a == 255;
+        if (blend == BlendMode::Alpha && opaque) blend = BlendMode::None;
+    } else {
+        if (blend == BlendMode::Alpha && color.a == 0) return true;
+        if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    }
     const int rowBegin = std::max(Cover(top), _clip.y0);
     const int rowEnd = std::min(Cover(bottom), _clip.y1);
-    if (rowBegin >= rowEnd) return;
+    if (rowBegin >= rowEnd) return true;
 
     static thread_local std::vector<float> lefts, rights;
     const size_t rows = size_t(rowEnd - rowBegin);
@@ -590,6 +614,9 @@ void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend
             right = std::max(right, x);
         }
     }
+    int64_t dch[4] = {0, 0, 0, 0};
+    if (!flat)
+        for (int k = 0; k < 4; ++k) dch[k] = ToFixed(channel[k].dx);
     const ConstantRun run{PackArgb(color)};
     WithBlend(blend, [&](auto mode) {
         using B = decltype(mode);
@@ -598,9 +625,30 @@ void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend
             if (!(left <= right)) continue;
             const int x0 = std::max(Cover(left), _clip.x0);
             const int x1 = std::min(Cover(right), _clip.x1);
-            if (x0 < x1) BlendSpan<B, TintKind::None>(Row(y) + x0, x1 - x0, color, run);
+            if (x0 >= x1) continue;
+            uint32_t* out = Row(y) + x0;
+            const int n = x1 - x0;
+            if (flat) {
+                BlendSpan<B, TintKind::None>(out, n, color, run);
+                continue;
+            }
+            const float xc = float(x0) + 0.5f, yc = float(y) + 0.5f;
+            int64_t ch[4];
+            for (int k = 0; k < 4; ++k) ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
+#if defined(__SSE2__)
+            if (GradientRun::Fits(ch, dch, n)) {
+                BlendSpan<B, TintKind::None>(out, n, color, GradientRun(ch, dch));
+                continue;
+            }
+#endif
+            BlendSpan<B, TintKind::None>(out, n, color, [&] {
+                const Color32 here{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]), FixedChannel(ch[3])};
+                for (int k = 0; k < 4; ++k) ch[k] += dch[k];
+                return PackArgb(here);
+            });
         }
     });
+    return true;
 }
 
 // Rows of a convex polygon of 3 or 4 corners whose colours and texture coordinates
@@ -630,10 +678,8 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
     Plane channel[4];  // red, green, blue, alpha in 0..255
     if (!flat) {
         for (int k = 0; k < 4; ++k) {
-            auto pick = [k](Color32 color) {
-                return float(k == 0 ? color.r : k == 1 ? color.g : k == 2 ? color.b : color.a);
-            };
-            const float f[3] = {pick(corners[0].color), pick(corners[1].color), pick(corners[2].color)};
+            const float f[3] = {float(Channel(corners[0].color, k)), float(Channel(corners[1].color, k)),
+                                float(Channel(corners[2].color, k))};
             channel[k] = PlaneThrough(p, f, area);
         }
     }

@@ -150,6 +150,10 @@ TEST_F(CustomLevelJourneyTest, BuildSavePlayEditListRenameAndDelete) {
         if (auto* item = dynamic_cast<LevelItem*>(c); item && item->Name() == "Saw") sawInRun = item;
     EXPECT_EQ(sawInRun, nullptr) << "only the items' content stays in the run";
     EXPECT_TRUE(RunRequest::Pending().IsOwnCustom()) << "the end screen offers the editor";
+    if (WantsShots()) {
+        Frames(90);
+        Shot("custom-level-play");
+    }
 
     // Back to the editor from the run: the same level, its items where they were saved.
     RunHost::Get().ToEditor();
@@ -177,6 +181,7 @@ TEST_F(CustomLevelJourneyTest, BuildSavePlayEditListRenameAndDelete) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Tiles().size(), 1u);
     EXPECT_EQ(list->Tiles()[0]->Name(), "Saw Hill");
+    Shot("custom-levels-menu");
 
     // Renamed in the editor opened from its tile: one file, under the new name.
     list->Tiles()[0]->Edit();
