@@ -359,10 +359,11 @@ void ShapeRenderer::Draw(const DrawContext& context) {
     float span = top - bottom;
     Color fill = FillColor * Tint, shade = ShadeColor * Tint;
 
-    std::vector<Vertex> vertices;
-    vertices.reserve(local.size());
-    std::vector<glm::vec2> screen;
-    screen.reserve(local.size());
+    // Scratch lists kept between shapes: a frame draws hundreds of them.
+    static thread_local std::vector<Vertex> vertices;
+    static thread_local std::vector<glm::vec2> screen;
+    vertices.clear();
+    screen.clear();
     for (auto& p : local) {
         glm::vec2 s = context.ToScreen(glm::vec3(m * glm::vec4(p, 0, 1)));
         float t = span > 0 ? (top - p.y) / span : 0.0f;
