@@ -343,6 +343,36 @@ inline uint8_t FixedChannel(int64_t value) { return uint8_t(std::clamp<int64_t>(
 
 }  // namespace
 
+namespace {
+
+// Corners that turn the same way at every corner and go round once (their sides go
+// up, then down, each once): a convex polygon with no three in a row, whose fan from
+// any corner covers exactly the polygon.
+bool IsConvexLoop(std::span<const Vertex> corners) {
+    const size_t n = corners.size();
+    int sign = 0, reversals = 0;
+    float lastDy = 0;
+    for (size_t i = 0; i < n + 1; ++i) {
+        const glm::vec2 a = corners[i % n].position, b = corners[(i + 1) % n].position;
+        const glm::vec2 c = corners[(i + 2) % n].position;
+        const glm::vec2 u = b - a, v = c - b;
+        if (i < n) {
+            const float cross = u.x * v.y - u.y * v.x;
+            if (!(std::abs(cross) > 1e-6f)) return false;
+            const int s = cross > 0 ? 1 : -1;
+            if (sign != 0 && s != sign) return false;
+            sign = s;
+        }
+        if (u.y != 0) {
+            if (lastDy != 0 && (u.y > 0) != (lastDy > 0)) ++reversals;
+            lastDy = u.y;
+        }
+    }
+    return reversals <= 2;
+}
+
+}  // namespace
+
 void PixelBuffer::Resize(int newWidth, int newHeight) {
     width = std::max(newWidth, 0);
     height = std::max(newHeight, 0);
@@ -519,8 +549,27 @@ void SoftwareRaster::DrawTriangles(const PixelBuffer* texture, std::span<const V
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
     if (indices.empty()) {
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) Polygon(texture, &vertices[i], 3, blend);
-    } else {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        return;
+    }
+    static thread_local std::vector<Vertex> fan;
+    for (size_t i = 0; i + 2 < indices.size();) {
+        // Triangles (a, b, c), (a, c, d), ... are a fan; one over a convex polygon is
+        // drawn as that polygon, so a shape baked into a mesh fills as the shape does.
+        size_t end = i + 3;
+        if (!texture)
+            while (end + 2 < indices.size() && indices[end] == indices[i] && indices[end + 1] == indices[end - 1])
+                end += 3;
+        if (end > i + 3) {
+            fan.clear();
+            fan.push_back(vertices[size_t(indices[i])]);
+            fan.push_back(vertices[size_t(indices[i + 1])]);
+            for (size_t t = i; t < end; t += 3) fan.push_back(vertices[size_t(indices[t + 2])]);
+            if (IsConvexLoop(fan) && Convex(fan, false, blend)) {
+                i = end;
+                continue;
+            }
+        }
+        for (; i < end; i += 3) {
             const Vertex corners[3] = {vertices[size_t(indices[i])], vertices[size_t(indices[i + 1])],
                                        vertices[size_t(indices[i + 2])]};
             Polygon(texture, corners, 3, blend);
@@ -539,7 +588,7 @@ void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blen
     if (_clip.Empty() || corners.size() < 3) return;
     bool flat = true;
     for (const Vertex& v : corners) flat = flat && v.color == corners[0].color;
-    if (corners.size() > 3 && Convex(corners, flat, blend)) {
+    if (corners.size() > 3 && IsConvexLoop(corners) && Convex(corners, flat, blend)) {
         return;
     } else if (corners.size() == 3) {
         Polygon(nullptr, corners.data(), 3, blend);

@@ -102,7 +102,7 @@ TEST_F(CustomLevelJourneyTest, BuildSavePlayEditListRenameAndDelete) {
     // The saw's icon is further down the palette than the screen shows.
     LevelItem& saw = *editor->AddLevelItem("Saw");
     Frames(1);
-    Drag(ScreenOf(saw), ScreenOf(saw.GetTransform().Position() + glm::vec3(-6, 4, 0)));
+    Drag(ScreenOf(saw), ScreenOf(saw.GetTransform().Position() + glm::vec3(8, 3, 0)));
     First<LevelEditorItemPropertiesPanel>().Slider()->SetValue(-6.0f);
 
     // A clone lands on its original: the level is refused until it goes again.
@@ -171,7 +171,7 @@ TEST_F(CustomLevelJourneyTest, BuildSavePlayEditListRenameAndDelete) {
     WaitForScene("Menu");
 
     // The next start reads the level back from its file and the menu lists it.
-    App::Reset();
+    Restart();
     App::Init();
     ASSERT_EQ(App::CustomLevels().size(), 1u);
     EXPECT_EQ(App::CustomLevels()[0]->Name.value_or(""), "Saw Hill");
