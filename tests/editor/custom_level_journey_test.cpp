@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/loading.h"
+#include "app/main_screen.h"
 #include "editor/editor_services.h"
 #include "editor/items/level_item_icon.h"
 #include "editor/list/custom_levels_screen.h"
@@ -64,7 +65,8 @@ protected:
     /// Opens the menu on the list of the player's levels.
     void OpenList() {
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Menu"));
-        ASSERT_TRUE(Until([] { return !ScreenManager::IsShowing(); }, 5.0));
+        // The player comes from another screen of the menu (the online levels' editor button).
+        ASSERT_TRUE(Until([] { return ScreenManager::IsCurrent<MainScreen>() && !ScreenManager::IsShowing(); }, 5.0));
         ScreenManager::Show<CustomLevelsScreen>();
         Frames(60);
         ASSERT_TRUE(ScreenManager::IsCurrent<CustomLevelsScreen>());
