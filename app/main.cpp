@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "game/game_types.h"
 #include "app/run_options.h"
+#include "editor/editor_services.h"
 #include "engine/base/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/host/host.h"
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
     try {
         engine::Host host(options);
         RegisterGameTypes();
-        // The online level exchange: the level server is reached after sign-in.
         App::StartupHooks hooks;
+        // The editor floor: the level files, the palette's item names, item speeds in a
+        // run and the player's own levels read at start-up.
+        InstallEditorServices(hooks);
+        // The online level exchange: the level server is reached after sign-in.
         InstallLevelExchange(hooks);
         App::SetStartupHooks(std::move(hooks));
         App::Init();
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
                                   : options.scene.empty()                 ? FirstSceneName()
                                                                           : options.scene;
         try {
-            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
+            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls(), SavedCustomLevelNames());
         } catch (const RunOptionsError& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 2;

@@ -1,22 +1,37 @@
 #include "app/run_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/app.h"
+#include "foundation/custom_level/custom_level.h"
 #include "foundation/player/shop_catalogue.h"
 #include "gameplay/run/game.h"
 
 namespace {
 
-std::string KnownNames(const ShopCatalogue& catalogue, bool withNone) {
-    std::string names = withNone ? "\"None\"" : "";
-    for (const auto& [name, price] : catalogue) {
+std::string Quoted(const std::vector<std::string>& list) {
+    std::string names;
+    for (const std::string& name : list) {
         if (!names.empty()) names += ", ";
         names += "\"" + name + "\"";
     }
     return names.empty() ? "(none)" : names;
+}
+
+std::string KnownNames(const ShopCatalogue& catalogue, bool withNone) {
+    std::vector<std::string> names;
+    if (withNone) names.push_back("None");
+    for (const auto& [name, price] : catalogue) names.push_back(name);
+    return Quoted(names);
+}
+
+std::shared_ptr<CustomLevel> SavedCustomLevel(const std::string& name) {
+    for (const auto& level : App::CustomLevels())
+        if (level && level->Name.value_or("") == name) return level;
+    return nullptr;
 }
 
 void Check(const std::optional<std::string>& value, const char* flag, const ShopCatalogue& catalogue, bool withNone) {
@@ -48,22 +63,39 @@ std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into) {
          [&into](const std::string& value) { into.doll = value; }},
         {"--launch", "POWER", "with --scene Game: launch with this power (0 to 1) once the run is set up",
          [&into](const std::string& value) { into.launch = ParsePower(value); }},
+        {"--custom-level", "NAME", "start the run on the saved custom level NAME (implies --scene Game)",
+         [&into](const std::string& value) { into.customLevel = value; }},
     };
 }
 
 void ValidateRunOptions(const RunOptions& options, const std::string& scene, const ShopCatalogue& levels,
-                        const ShopCatalogue& vehicles, const ShopCatalogue& dolls) {
+                        const ShopCatalogue& vehicles, const ShopCatalogue& dolls,
+                        const std::vector<std::string>& customLevelNames) {
     if (!options.Any()) return;
-    if (scene != "Game") throw RunOptionsError("--level, --vehicle, --doll and --launch need --scene Game");
+    if (scene != "Game")
+        throw RunOptionsError("--level, --custom-level, --vehicle, --doll and --launch need --scene Game");
+    if (options.level && options.customLevel)
+        throw RunOptionsError("--level and --custom-level each choose the run's level: give one of them");
+    if (options.customLevel &&
+        std::find(customLevelNames.begin(), customLevelNames.end(), *options.customLevel) == customLevelNames.end())
+        throw RunOptionsError("--custom-level: no saved custom level \"" + *options.customLevel +
+                              "\"; saved: " + Quoted(customLevelNames));
     Check(options.level, "--level", levels, false);
     Check(options.vehicle, "--vehicle", vehicles, true);
     Check(options.doll, "--doll", dolls, false);
 }
 
+std::vector<std::string> SavedCustomLevelNames() {
+    std::vector<std::string> names;
+    for (const auto& level : App::CustomLevels())
+        if (level) names.push_back(level->Name.value_or(""));
+    return names;
+}
+
 void ApplyRunOptions(const RunOptions& options) {
-    if (options.level) {
-        App::CurrentLevelName = *options.level;
-        App::CustomLevel.reset();
+    const std::shared_ptr<CustomLevel> custom = options.customLevel ? SavedCustomLevel(*options.customLevel) : nullptr;
+    if (options.level || custom) {
+        RunRequest::Hand(custom ? RunRequest::Custom(custom, false) : RunRequest::BuiltIn(*options.level));
         // A level given by name starts with no props chosen for another one.
         Game::_propNames.clear();
         Game::_propNamesSet = false;

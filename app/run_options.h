@@ -1,5 +1,6 @@
 #pragma once
-// The developer flags of a scripted run: level, vehicle, doll and launch power.
+// The developer flags of a scripted run: level (built-in or the player's own), vehicle,
+// doll and launch power.
 
 #include <optional>
 #include <stdexcept>
@@ -21,9 +22,11 @@ struct RunOptions {
     std::optional<std::string> doll;
     /// --launch POWER: launch with this power (0..1) once the set-up is done.
     std::optional<float> launch;
+    /// --custom-level NAME: the saved custom level the run starts on.
+    std::optional<std::string> customLevel;
 
     /// Whether any run flag was given.
-    bool Any() const { return level || vehicle || doll || launch; }
+    bool Any() const { return level || vehicle || doll || launch || customLevel; }
 };
 
 /// A run flag that cannot be used; the text says why (and lists the known names).
@@ -39,12 +42,18 @@ public:
 /// in 0..1 is refused.
 std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into);
 
-/// Checks the names against the catalogues (built by App::Init) and the scene: the
-/// flags belong to the run scene, so another --scene is refused. Throws RunOptionsError
-/// naming the unknown name and listing the known ones.
+/// Checks the names against the catalogues (built by App::Init), the saved custom
+/// levels' names and the scene: the flags belong to the run scene, so another --scene is
+/// refused, and one run has one level. Throws RunOptionsError naming the unknown name
+/// and listing the known ones.
 void ValidateRunOptions(const RunOptions& options, const std::string& scene, const ShopCatalogue& levels,
-                        const ShopCatalogue& vehicles, const ShopCatalogue& dolls);
+                        const ShopCatalogue& vehicles, const ShopCatalogue& dolls,
+                        const std::vector<std::string>& customLevelNames = {});
 
-/// Hands the choices to the run: the level to App, the vehicle and doll to the run
+/// The names of the player's custom levels read at start-up (App::CustomLevels).
+std::vector<std::string> SavedCustomLevelNames();
+
+/// Hands the choices to the run: the level to the run request (a custom level as the
+/// player's own, found by name in App::CustomLevels), the vehicle and doll to the run
 /// controller's choices, and the launch power to its scripted launch.
 void ApplyRunOptions(const RunOptions& options);

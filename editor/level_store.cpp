@@ -1,26 +1,10 @@
 #include "editor/level_store.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
+#include "editor/storage/custom_levels_manager.h"
 #include "engine/base/log.h"
 #include "foundation/custom_level/custom_level.h"
 
 namespace {
-
-std::string KeepLettersDigitsBlanks(const std::string& name) {
-    std::string out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
-    const int32_t length = static_cast<int32_t>(name.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) continue;  // a broken sequence is not a letter
-        if (c == U' ' || u_isalnum(c)) out.append(name, static_cast<size_t>(start), static_cast<size_t>(i - start));
-    }
-    return out;
-}
 
 LevelStore Defaults() {
     LevelStore store;
@@ -30,7 +14,7 @@ LevelStore Defaults() {
     };
     store.CheckLevelExist = [](const std::string&) { return false; };
     store.DeleteLevel = [](const std::string&) {};
-    store.CorrectName = KeepLettersDigitsBlanks;
+    store.CorrectName = [](const std::string& name) { return CustomLevelsManager::CorrectName(name); };
     return store;
 }
 

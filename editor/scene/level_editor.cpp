@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "editor/camera/camera_scroll_and_zoom.h"
 #include "editor/items/level_item.h"
+#include "editor/items/level_item_catalogue.h"
 #include "editor/level_store.h"
 #include "editor/scene/editor_grid.h"
 #include "editor/scene/level_editor_panels.h"
@@ -29,8 +30,6 @@
 #include "ui/widgets/my_button.h"
 
 namespace {
-
-constexpr const char* ItemsFolder = "LevelEditorItems";
 
 glm::vec3 Vec(const std::shared_ptr<CustomVector3>& v, glm::vec3 fallback) {
     return v ? glm::vec3(v->X, v->Y, v->Z) : fallback;
@@ -115,26 +114,7 @@ std::vector<LevelItem*> LevelEditor::LevelItems() const {
 }
 
 void LevelEditor::BuildCatalogue() {
-    struct Entry {
-        int order;
-        std::string name;
-        std::shared_ptr<const engine::Template> tmpl;
-    };
-    std::vector<Entry> entries;
-    for (auto& [file, tmpl] : engine::Assets::LoadAllTemplates(ItemsFolder)) {
-        if (!tmpl || tmpl->roots.size() != 1) continue;
-        const engine::ComponentTemplate* item = tmpl->roots.front().FindComponent("LevelItem");
-        if (!item) {
-            engine::Log::Warning("level editor: '" + std::string(ItemsFolder) + "/" + file + "' has no LevelItem");
-            continue;
-        }
-        int order = 0;
-        if (const engine::Json* value = item->FieldValue("_order"); value && value->is_number_integer())
-            order = value->get<int>();
-        entries.push_back({order, tmpl->roots.front().name, tmpl});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (auto& entry : entries) {
+    for (auto& entry : LoadLevelItemTemplates()) {
         if (!_levelItemTemplates.emplace(entry.name, entry.tmpl).second) continue;
         _catalogueOrder.push_back(entry.name);
         if (_levelEditorItemPanel) _levelEditorItemPanel->AddItemIcon(entry.name);

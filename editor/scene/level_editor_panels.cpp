@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/app.h"
 #include "app/loading.h"
 #include "editor/items/level_item.h"
 #include "editor/items/level_item_icon.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_image.h"
 #include "foundation/localization/sl.h"
+#include "gameplay/run/run_request.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
 
@@ -192,6 +194,8 @@ void LevelEditorOptionsPanel::Hide() {
 
 void LevelEditorOptionsPanel::Play() {
     if (OnSaveLevelClicked.Count() > 0) OnSaveLevelClicked.Invoke();
+    // The player's own level, so the run offers the way back to the editor.
+    if (App::CustomLevel) RunRequest::Hand(RunRequest::Custom(App::CustomLevel, false));
     Loading::Load("Game");
 }
 

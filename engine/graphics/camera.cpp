@@ -51,10 +51,14 @@ float Camera::UnitsPerPixel() const {
     return r.height > 0 ? 2.0f * Size / r.height : 0.0f;
 }
 
-glm::vec2 Camera::WorldToScreen(const glm::vec3& world) const {
-    RectF r = PixelRect();
-    glm::vec3 eye = GetTransform().Position();
-    float halfH = Size, halfW = Size * Aspect();
+glm::vec2 Camera::WorldToScreen(const glm::vec3& world) const { return ScreenMapping()(world); }
+
+Camera::ScreenMap Camera::ScreenMapping() const {
+    return {PixelRect(), GetTransform().Position(), Size * Aspect(), Size};
+}
+
+glm::vec2 Camera::ScreenMap::operator()(const glm::vec3& world) const {
+    const RectF& r = rect;
     if (halfH <= 0) return {r.x, r.y};
     return {r.x + (world.x - eye.x + halfW) / (2 * halfW) * r.width,
             r.y + (eye.y + halfH - world.y) / (2 * halfH) * r.height};

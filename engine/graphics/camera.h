@@ -40,6 +40,15 @@ public:
     float Aspect() const;
     /// World point to output pixels (origin top-left, y down).
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
+    /// WorldToScreen with the camera's place and rect read once, for many points of
+    /// one frame (the same results point for point).
+    struct ScreenMap {
+        RectF rect;
+        glm::vec3 eye{0.0f};
+        float halfW = 0, halfH = 0;
+        glm::vec2 operator()(const glm::vec3& world) const;
+    };
+    ScreenMap ScreenMapping() const;
     /// Output pixels to the world point on the z = 0 plane.
     glm::vec3 ScreenToWorld(const glm::vec2& screen) const;
     /// World units per output pixel.

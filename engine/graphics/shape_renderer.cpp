@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/graphics/camera.h"
+
 namespace engine {
 namespace {
 
@@ -359,12 +361,14 @@ void ShapeRenderer::Draw(const DrawContext& context) {
     float span = top - bottom;
     Color fill = FillColor * Tint, shade = ShadeColor * Tint;
 
-    std::vector<Vertex> vertices;
-    vertices.reserve(local.size());
-    std::vector<glm::vec2> screen;
-    screen.reserve(local.size());
+    // Scratch lists kept between shapes: a frame draws hundreds of them.
+    static thread_local std::vector<Vertex> vertices;
+    static thread_local std::vector<glm::vec2> screen;
+    vertices.clear();
+    screen.clear();
+    const Camera::ScreenMap toScreen = context.camera.ScreenMapping();
     for (auto& p : local) {
-        glm::vec2 s = context.ToScreen(glm::vec3(m * glm::vec4(p, 0, 1)));
+        glm::vec2 s = toScreen(glm::vec3(m * glm::vec4(p, 0, 1)));
         float t = span > 0 ? (top - p.y) / span : 0.0f;
         vertices.push_back({s, ToColor32(Color::Lerp(fill, shade, t))});
         screen.push_back(s);
@@ -376,7 +380,7 @@ void ShapeRenderer::Draw(const DrawContext& context) {
         for (size_t i = local.size(); i < fillShape.points.size(); ++i) {
             const glm::vec2 p = fillShape.points[i];
             const float t = span > 0 ? (top - p.y) / span : 0.0f;
-            vertices.push_back({context.ToScreen(glm::vec3(m * glm::vec4(p, 0, 1))), ToColor32(Color::Lerp(fill, shade, t))});
+            vertices.push_back({toScreen(glm::vec3(m * glm::vec4(p, 0, 1))), ToColor32(Color::Lerp(fill, shade, t))});
         }
         if (!fillShape.indices.empty()) context.renderer.DrawGeometry(nullptr, vertices, fillShape.indices);
     } else {

@@ -195,6 +195,23 @@ void Renderer::DrawLines(std::span<const glm::vec2> points, bool closed, Color32
                          BlendMode blend) {
     if (points.size() < 2 || thickness <= 0) return;
     const size_t segments = closed ? points.size() : points.size() - 1;
+    if (_software) {
+        // Each segment is a rectangle: one parallelogram of the raster, not two
+        // triangles gathered into lists first (outlines of many short sides add up).
+        SoftwareRaster raster = Raster();
+        for (size_t i = 0; i < segments; ++i) {
+            const glm::vec2 a = points[i];
+            const glm::vec2 b = points[(i + 1) % points.size()];
+            const glm::vec2 d = b - a;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length <= 0) continue;
+            const glm::vec2 n = glm::vec2{-d.y, d.x} * (thickness * 0.5f / length);
+            const Vertex corners[4] = {{a + n, color, {0, 0}}, {b + n, color, {0, 0}}, {b - n, color, {0, 0}},
+                                       {a - n, color, {0, 0}}};
+            raster.DrawParallelogram(nullptr, std::span<const Vertex, 4>(corners), blend);
+        }
+        return;
+    }
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     vertices.reserve(segments * 4);
@@ -322,6 +339,11 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
 
 void Renderer::FillConvexPolygon(std::span<const Vertex> vertices, const Texture* texture, BlendMode blend) {
     if (vertices.size() < 3) throw std::invalid_argument("Renderer::FillConvexPolygon: fewer than 3 vertices");
+    if (_software && !texture) {
+        // The raster fills a convex polygon in one pass where its colours allow.
+        Raster().DrawPolygon(vertices, blend);
+        return;
+    }
     std::vector<int> indices;
     indices.reserve((vertices.size() - 2) * 3);
     for (int i = 1; i + 1 < int(vertices.size()); ++i) {

@@ -316,6 +316,8 @@ struct Edge {
 };
 
 // A value interpolated linearly over a triangle: value(x, y) = c + dx * x + dy * y.
+inline uint8_t Channel(Color32 color, int k) { return k == 0 ? color.r : k == 1 ? color.g : k == 2 ? color.b : color.a; }
+
 struct Plane {
     float dx = 0, dy = 0, c = 0;
     float At(float x, float y) const { return c + dx * x + dy * y; }
@@ -338,6 +340,36 @@ inline int64_t ToFixed(float v) {
 }
 
 inline uint8_t FixedChannel(int64_t value) { return uint8_t(std::clamp<int64_t>(value >> 16, 0, 255)); }
+
+}  // namespace
+
+namespace {
+
+// Corners that turn the same way at every corner and go round once (their sides go
+// up, then down, each once): a convex polygon with no three in a row, whose fan from
+// any corner covers exactly the polygon.
+bool IsConvexLoop(std::span<const Vertex> corners) {
+    const size_t n = corners.size();
+    int sign = 0, reversals = 0;
+    float lastDy = 0;
+    for (size_t i = 0; i < n + 1; ++i) {
+        const glm::vec2 a = corners[i % n].position, b = corners[(i + 1) % n].position;
+        const glm::vec2 c = corners[(i + 2) % n].position;
+        const glm::vec2 u = b - a, v = c - b;
+        if (i < n) {
+            const float cross = u.x * v.y - u.y * v.x;
+            if (!(std::abs(cross) > 1e-6f)) return false;
+            const int s = cross > 0 ? 1 : -1;
+            if (sign != 0 && s != sign) return false;
+            sign = s;
+        }
+        if (u.y != 0) {
+            if (lastDy != 0 && (u.y > 0) != (lastDy > 0)) ++reversals;
+            lastDy = u.y;
+        }
+    }
+    return reversals <= 2;
+}
 
 }  // namespace
 
@@ -517,8 +549,27 @@ void SoftwareRaster::DrawTriangles(const PixelBuffer* texture, std::span<const V
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
     if (indices.empty()) {
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) Polygon(texture, &vertices[i], 3, blend);
-    } else {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        return;
+    }
+    static thread_local std::vector<Vertex> fan;
+    for (size_t i = 0; i + 2 < indices.size();) {
+        // Triangles (a, b, c), (a, c, d), ... are a fan; one over a convex polygon is
+        // drawn as that polygon, so a shape baked into a mesh fills as the shape does.
+        size_t end = i + 3;
+        if (!texture)
+            while (end + 2 < indices.size() && indices[end] == indices[i] && indices[end + 1] == indices[end - 1])
+                end += 3;
+        if (end > i + 3) {
+            fan.clear();
+            fan.push_back(vertices[size_t(indices[i])]);
+            fan.push_back(vertices[size_t(indices[i + 1])]);
+            for (size_t t = i; t < end; t += 3) fan.push_back(vertices[size_t(indices[t + 2])]);
+            if (IsConvexLoop(fan) && Convex(fan, false, blend)) {
+                i = end;
+                continue;
+            }
+        }
+        for (; i < end; i += 3) {
             const Vertex corners[3] = {vertices[size_t(indices[i])], vertices[size_t(indices[i + 1])],
                                        vertices[size_t(indices[i + 2])]};
             Polygon(texture, corners, 3, blend);
@@ -537,10 +588,10 @@ void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blen
     if (_clip.Empty() || corners.size() < 3) return;
     bool flat = true;
     for (const Vertex& v : corners) flat = flat && v.color == corners[0].color;
-    if (flat && corners.size() > 3) {
-        FlatConvex(corners, blend);
-    } else if (corners.size() <= 4) {
-        Polygon(nullptr, corners.data(), int(corners.size()), blend);
+    if (corners.size() > 3 && IsConvexLoop(corners) && Convex(corners, flat, blend)) {
+        return;
+    } else if (corners.size() == 3) {
+        Polygon(nullptr, corners.data(), 3, blend);
     } else {
         for (size_t i = 1; i + 1 < corners.size(); ++i) {
             const Vertex fan[3] = {corners[0], corners[i], corners[i + 1]};
@@ -549,26 +600,48 @@ void SoftwareRaster::DrawPolygon(std::span<const Vertex> corners, BlendMode blen
     }
 }
 
-// A flat convex polygon: each edge marks, on the rows whose centres it crosses, where
-// it stands; a row's span runs from the leftmost to the rightmost mark. The marks come
-// from the same Edge as the fan's triangles use, so the pixels are the fan's exactly.
-void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend) {
+// A convex polygon in one pass: each edge marks, on the rows whose centres it crosses,
+// where it stands; a row's span runs from the leftmost to the rightmost mark. The marks
+// come from the same Edge as the fan's triangles use, so the pixels are the fan's
+// exactly. Colours are flat, or an affine function of position (a shape's gradient),
+// which the planes through three well-spread corners give everywhere; corners whose
+// colours do not lie on those planes are left to the fan (false, nothing drawn).
+bool SoftwareRaster::Convex(std::span<const Vertex> corners, bool flat, BlendMode blend) {
     const int count = int(corners.size());
     float top = 0, bottom = 0, area = 0;
     for (int i = 0; i < count; ++i) {
         const glm::vec2 p = corners[size_t(i)].position, q = corners[size_t((i + 1) % count)].position;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
         top = i == 0 ? p.y : std::min(top, p.y);
         bottom = i == 0 ? p.y : std::max(bottom, p.y);
         area += p.x * q.y - q.x * p.y;
     }
-    if (!(std::abs(area) >= 1e-6f)) return;
+    if (!(std::abs(area) >= 1e-6f)) return true;
     const Color32 color = corners[0].color;
-    if (blend == BlendMode::Alpha && color.a == 0) return;
-    if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    Plane channel[4];  // red, green, blue, alpha in 0..255
+    if (!flat) {
+        const Vertex* picked[3] = {&corners[0], &corners[size_t(count / 3)], &corners[size_t(2 * count / 3)]};
+        const glm::vec2 p[3] = {picked[0]->position, picked[1]->position, picked[2]->position};
+        const float spread = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (!(std::abs(spread) >= 1e-3f)) return false;
+        bool opaque = true;
+        for (int k = 0; k < 4; ++k) {
+            const float f[3] = {float(Channel(picked[0]->color, k)), float(Channel(picked[1]->color, k)),
+                                float(Channel(picked[2]->color, k))};
+            channel[k] = PlaneThrough(p, f, spread);
+            for (const Vertex& v : corners)
+                if (std::abs(channel[k].At(v.position.x, v.position.y) - float(Channel(v.color, k))) > 1.5f)
+                    return false;
+        }
+        for (const Vertex& v : corners) opaque = opaque && v.color.a == 255;
+        if (blend == BlendMode::Alpha && opaque) blend = BlendMode::None;
+    } else {
+        if (blend == BlendMode::Alpha && color.a == 0) return true;
+        if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::None;
+    }
     const int rowBegin = std::max(Cover(top), _clip.y0);
     const int rowEnd = std::min(Cover(bottom), _clip.y1);
-    if (rowBegin >= rowEnd) return;
+    if (rowBegin >= rowEnd) return true;
 
     static thread_local std::vector<float> lefts, rights;
     const size_t rows = size_t(rowEnd - rowBegin);
@@ -590,6 +663,9 @@ void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend
             right = std::max(right, x);
         }
     }
+    int64_t dch[4] = {0, 0, 0, 0};
+    if (!flat)
+        for (int k = 0; k < 4; ++k) dch[k] = ToFixed(channel[k].dx);
     const ConstantRun run{PackArgb(color)};
     WithBlend(blend, [&](auto mode) {
         using B = decltype(mode);
@@ -598,9 +674,30 @@ void SoftwareRaster::FlatConvex(std::span<const Vertex> corners, BlendMode blend
             if (!(left <= right)) continue;
             const int x0 = std::max(Cover(left), _clip.x0);
             const int x1 = std::min(Cover(right), _clip.x1);
-            if (x0 < x1) BlendSpan<B, TintKind::None>(Row(y) + x0, x1 - x0, color, run);
+            if (x0 >= x1) continue;
+            uint32_t* out = Row(y) + x0;
+            const int n = x1 - x0;
+            if (flat) {
+                BlendSpan<B, TintKind::None>(out, n, color, run);
+                continue;
+            }
+            const float xc = float(x0) + 0.5f, yc = float(y) + 0.5f;
+            int64_t ch[4];
+            for (int k = 0; k < 4; ++k) ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
+#if defined(__SSE2__)
+            if (GradientRun::Fits(ch, dch, n)) {
+                BlendSpan<B, TintKind::None>(out, n, color, GradientRun(ch, dch));
+                continue;
+            }
+#endif
+            BlendSpan<B, TintKind::None>(out, n, color, [&] {
+                const Color32 here{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]), FixedChannel(ch[3])};
+                for (int k = 0; k < 4; ++k) ch[k] += dch[k];
+                return PackArgb(here);
+            });
         }
     });
+    return true;
 }
 
 // Rows of a convex polygon of 3 or 4 corners whose colours and texture coordinates
@@ -630,10 +727,8 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
     Plane channel[4];  // red, green, blue, alpha in 0..255
     if (!flat) {
         for (int k = 0; k < 4; ++k) {
-            auto pick = [k](Color32 color) {
-                return float(k == 0 ? color.r : k == 1 ? color.g : k == 2 ? color.b : color.a);
-            };
-            const float f[3] = {pick(corners[0].color), pick(corners[1].color), pick(corners[2].color)};
+            const float f[3] = {float(Channel(corners[0].color, k)), float(Channel(corners[1].color, k)),
+                                float(Channel(corners[2].color, k))};
             channel[k] = PlaneThrough(p, f, area);
         }
     }

@@ -91,8 +91,9 @@ public:
                        BlendMode blend);
 
     /// An untextured convex polygon of any number of corners in order, as its triangle
-    /// fan would be drawn; colours flat or affine over it. Flat ones are filled row by
-    /// row in one pass.
+    /// fan would be drawn, whatever its corners' colours. Flat ones, and those whose
+    /// colours are an affine function of position (a gradient), are filled row by row in
+    /// one pass.
     void DrawPolygon(std::span<const Vertex> corners, BlendMode blend);
 
     /// Four corners in order whose colours and texture coordinates change linearly
@@ -100,7 +101,7 @@ public:
     void DrawParallelogram(const PixelBuffer* texture, std::span<const Vertex, 4> corners, BlendMode blend);
 
 private:
-    void FlatConvex(std::span<const Vertex> corners, BlendMode blend);
+    bool Convex(std::span<const Vertex> corners, bool flat, BlendMode blend);
     void Polygon(const PixelBuffer* texture, const Vertex* corners, int count, BlendMode blend);
     uint32_t* Row(int y) const { return _target.pixels + size_t(y) * size_t(_target.stride); }
 

@@ -1,4 +1,5 @@
-// Batches of convex polygons (particles) draw the same pixels as their triangle fans.
+// Batches of convex polygons (particles) and single shaded ones (shapes) draw the same
+// pixels as their triangle fans.
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,14 @@ Image Draw(bool own, bool asPolygons, const Batch& batch) {
     if (asPolygons) {
         renderer.DrawPolygons(batch.vertices, batch.sizes);
     } else {
+        // The fans themselves, one triangle at a time.
         size_t at = 0;
         for (int size : batch.sizes) {
-            renderer.FillConvexPolygon(std::span<const Vertex>(batch.vertices).subspan(at, size_t(size)));
+            for (int i = 1; i + 1 < size; ++i) {
+                const Vertex triangle[3] = {batch.vertices[at], batch.vertices[at + size_t(i)],
+                                            batch.vertices[at + size_t(i) + 1]};
+                renderer.DrawGeometry(nullptr, triangle);
+            }
             at += size_t(size);
         }
     }
@@ -92,6 +98,68 @@ TEST(PolygonBatchTest, APolygonBatchDrawsItsFansExactly) {
     EXPECT_EQ(Differing(fans, polygons, 0), 0);
     // Through SDL's renderer too (where edges follow SDL's own coverage rules).
     EXPECT_EQ(Differing(Draw(false, true, batch), Draw(false, false, batch), 0), 0);
+}
+
+TEST(PolygonBatchTest, ShadedPolygonsFillAsTheirFans) {
+    // A shape's gradient (colour affine in position, drawn in one pass) and corners of
+    // unrelated colours (left to the fan), from 4 to 32 corners, opaque and see-through.
+    Batch shaded;
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / 16777216.0f;
+    };
+    for (int k = 0; k < 120; ++k) {
+        const int corners = 4 + int(next() * 29);
+        const glm::vec2 centre{next() * 320, next() * 200};
+        const float radius = 2.0f + next() * 40;
+        const bool gradient = k % 2 == 0;
+        const bool star = k % 5 == 0;  // concave: its fan is no polygon of its own
+        const uint8_t alpha = k % 3 == 0 ? uint8_t(90) : uint8_t(255);
+        for (int i = 0; i < corners; ++i) {
+            const float a = next() * 0.1f + 6.2831853f * float(i) / float(corners);
+            const float r = star && i % 2 == 1 ? radius * 0.4f : radius;
+            const glm::vec2 p = centre + r * glm::vec2{std::cos(a), std::sin(a)};
+            const float t = (p.y - centre.y + radius) / (2 * radius);  // top to bottom
+            const Color32 color = gradient ? Color32{uint8_t(200 - 120 * t), uint8_t(60 + 150 * t), 90, alpha}
+                                           : Color32{uint8_t(next() * 255), uint8_t(next() * 255),
+                                                     uint8_t(next() * 255), alpha};
+            shaded.vertices.push_back({p, color});
+        }
+        shaded.sizes.push_back(corners);
+    }
+    const Image fans = Draw(true, false, shaded);
+    WindowDef def{.width = 320, .height = 200, .vsync = false, .headless = true};
+    Window window(def);
+    Renderer& renderer = window.GetRenderer();
+    Texture target = Texture::CreateTarget(renderer, 320, 200);
+    renderer.SetTarget(&target);
+    renderer.Clear(Color32{30, 60, 90, 255});
+    // Each as a convex polygon, and as a mesh of fan triangles (the way a shape baked
+    // into a level's mesh comes).
+    auto drawAll = [&](bool asMesh) {
+        renderer.Clear(Color32{30, 60, 90, 255});
+        size_t at = 0;
+        for (int size : shaded.sizes) {
+            const auto corners = std::span<const Vertex>(shaded.vertices).subspan(at, size_t(size));
+            if (asMesh) {
+                std::vector<int> fan;
+                for (int i = 1; i + 1 < size; ++i) fan.insert(fan.end(), {0, i, i + 1});
+                renderer.DrawGeometry(nullptr, corners, fan);
+            } else {
+                renderer.FillConvexPolygon(corners);
+            }
+            at += size_t(size);
+        }
+        return renderer.ReadPixels();
+    };
+    const Image filled = drawAll(false);
+    const Image mesh = drawAll(true);
+    renderer.SetTarget(nullptr);
+    // The same pixels; colours to rounding (one plane instead of one per triangle).
+    EXPECT_EQ(Differing(fans, filled, 2), 0);
+    EXPECT_EQ(Differing(fans, mesh, 2), 0);
+    EXPECT_EQ(Differing(filled, mesh, 0), 0) << "a shape and its mesh draw alike";
 }
 
 TEST(PolygonBatchTest, BadBatchesAreRefused) {

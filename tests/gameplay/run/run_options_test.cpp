@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/run_options.h"
 #include "engine/host/host.h"
+#include "foundation/custom_level/custom_level.h"
 #include "foundation/player/shop_catalogue.h"
 #include "gameplay/run/game.h"
 
@@ -104,6 +105,47 @@ TEST(RunOptionsTest, ChoicesReachTheRun) {
     Game::Clear();
     Game::_dollName.clear();
     App::CurrentLevelName.clear();
+}
+
+TEST(RunOptionsTest, CustomLevelFlagPicksASavedLevelByName) {
+    RunOptions parsed;
+    Parse({"--custom-level", "Saw Hill"}, parsed);
+    EXPECT_EQ(parsed.customLevel, "Saw Hill");
+    EXPECT_TRUE(parsed.Any()) << "a custom level implies the run scene";
+
+    const ShopCatalogue none;
+    const std::vector<std::string> saved = {"Saw Hill", "Pit"};
+    struct Case {
+        RunOptions options;
+        std::string scene;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {{.customLevel = "Saw Hill"}, "Game", ""},
+        {{.customLevel = "Moon"}, "Game", "--custom-level: no saved custom level \"Moon\"; saved: \"Saw Hill\", \"Pit\""},
+        {{.customLevel = "saw hill"}, "Game", "no saved custom level"},
+        {{.level = "Simple Stairs", .customLevel = "Pit"}, "Game", "give one of them"},
+        {{.customLevel = "Pit"}, "LevelEditor", "need --scene Game"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ValidateRunOptions(c.options, c.scene, none, none, none, saved);
+            EXPECT_STREQ(c.message, "");
+        } catch (const RunOptionsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_STRNE(c.message, "");
+        }
+    }
+
+    // The run is handed the saved record itself, as the player's own level.
+    auto pit = std::make_shared<CustomLevel>("Pit");
+    App::CustomLevels() = {std::make_shared<CustomLevel>("Saw Hill"), pit};
+    EXPECT_EQ(SavedCustomLevelNames(), saved);
+    ApplyRunOptions({.customLevel = "Pit"});
+    EXPECT_EQ(RunRequest::Pending().CustomLevel, pit);
+    EXPECT_EQ(App::CurrentLevelName, "Custom");
+    EXPECT_TRUE(RunRequest::Pending().IsOwnCustom());
+    App::CustomLevels().clear();
+    RunRequest::Hand({});
 }
 
 }  // namespace

@@ -385,6 +385,31 @@ def statistics_screen(ids):
     ], oid=ids["stats"], active=False)
 
 
+# The player's own levels: the list screen the level editor's generator lays out
+# (editor/make_level_editor_scene.py), taken in with fresh ids and the menu's back button.
+def custom_levels_screen(ids):
+    import json
+    import re
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "UI",
+                        "CustomLevelsScreen.template.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    fresh = {}
+
+    def renumber(match):
+        old = int(match.group(2))
+        if old not in fresh:
+            fresh[old] = F.take()
+        return '"%s": %d' % (match.group(1), fresh[old])
+
+    screen = json.loads(re.sub(r'"(id|ref)": (\d+)', renumber, text))["object"]
+    for c in screen["components"]:
+        if c["type"] == "CustomLevelsScreen":
+            c["fields"].update({"_showScreenButton": {"ref": ids["back"]}, "_screenToShow": {"ref": ids["main"]}})
+    screen["active"] = False
+    return screen
+
+
 def menu_scene():
     ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
                                    "vehicle", "menu", "online")}
@@ -420,6 +445,7 @@ def menu_scene():
         customization_screen(ids),
         statistics_screen(ids),
         online_screen,
+        custom_levels_screen(ids),
         back,
         online_panel,
     ], extra=[{"type": "ScreenManager", "fields": {}}])
