@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         engine::Host host(options);
         RegisterGameTypes();
         App::Init();
-        const std::string scene = options.scene.empty() && runOptions.Any() ? "Game"
-                                  : options.scene.empty()                 ? FirstSceneName()
-                                                                          : options.scene;
+        const std::string scene = RunOptionsScene(runOptions, options.scene, FirstSceneName());
         try {
             ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
+            ValidateReplayOptions(runOptions, scene);
+            ApplyReplayOptions(runOptions);
         } catch (const RunOptionsError& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 2;

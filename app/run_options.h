@@ -22,8 +22,14 @@ struct RunOptions {
     /// --launch POWER: launch with this power (0..1) once the set-up is done.
     std::optional<float> launch;
 
+    /// --save-replay NAME (with --launch): save the run's replay under NAME when its
+    /// results are saved.
+    std::optional<std::string> saveReplay;
+    /// --replay NAME: open the saved replay NAME in the viewer and play it.
+    std::optional<std::string> replay;
+
     /// Whether any run flag was given.
-    bool Any() const { return level || vehicle || doll || launch; }
+    bool Any() const { return level || vehicle || doll || launch || saveReplay; }
 };
 
 /// A run flag that cannot be used; the text says why (and lists the known names).
@@ -44,6 +50,20 @@ std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into);
 /// naming the unknown name and listing the known ones.
 void ValidateRunOptions(const RunOptions& options, const std::string& scene, const ShopCatalogue& levels,
                         const ShopCatalogue& vehicles, const ShopCatalogue& dolls);
+
+/// The scene to start in: the one asked for, else "Replay" for --replay, "Game" for
+/// the run flags, else `first`.
+std::string RunOptionsScene(const RunOptions& options, const std::string& asked, const std::string& first);
+
+/// Checks the replay flags: --save-replay needs --launch and a name that keeps a letter,
+/// digit or blank; --replay needs the scene "Replay", no run flag, and the name of a
+/// saved replay (the error lists the saved ones). Call after App::Init.
+void ValidateReplayOptions(const RunOptions& options, const std::string& scene);
+
+/// Hands the replay flags over: the name to save under, or the saved replay opened (and
+/// played at once) by the viewer. A saved replay that cannot be read throws
+/// RunOptionsError saying why.
+void ApplyReplayOptions(const RunOptions& options);
 
 /// Hands the choices to the run: the level to App, the vehicle and doll to the run
 /// controller's choices, and the launch power to its scripted launch.
