@@ -63,6 +63,15 @@ def button(name, anchor, pos, size, color, caption=None, key=None, font_size=40,
     return obj(name, widgets.button_components(rect(anchor, pos, size, pivot=pivot), look, oid), kids, oid=oid)
 
 
+def dims_when_disabled(b):
+    """A speed button that cannot go further darkens instead of fading, so its white
+    mark keeps its contrast."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["fields"]["DisabledColor"] = "#808080FF"
+    return b
+
+
 def bar(name, x, w=16, h=50, angle=None):
     o = obj(name, [rect((0.5, 0.5), (x, 0), (w, h)), widgets.image("#FFFFFF", 4)])
     if angle is not None:
@@ -158,12 +167,12 @@ def main(assets):
     ])
     controls = obj("Controls", [rect((0.5, 0), (0, 40), (1120, 190), pivot=(0.5, 0)),
                                 widgets.image(PAPER, 30, 0.08, 4, False, DARK)], [
-        button("SpeedDown", (0, 0.5), (30, 0), (130, 130), BLUE, caption="-", font_size=70, oid=ids["speed_down"],
-               pivot=(0, 0.5)),
+        dims_when_disabled(button("SpeedDown", (0, 0.5), (30, 0), (130, 130), BLUE, caption="-", font_size=70,
+                                  oid=ids["speed_down"], pivot=(0, 0.5))),
         label("Speed", "speed: 1", 40, anchor=(0, 0.5), pos=(170, 0), size=(210, 80), pivot=(0, 0.5),
               oid=ids["speed_text"]),
-        button("SpeedUp", (0, 0.5), (390, 0), (130, 130), BLUE, caption="+", font_size=70, oid=ids["speed_up"],
-               pivot=(0, 0.5)),
+        dims_when_disabled(button("SpeedUp", (0, 0.5), (390, 0), (130, 130), BLUE, caption="+", font_size=70,
+                                  oid=ids["speed_up"], pivot=(0, 0.5))),
         button("Back", (1, 0.5), (-390, 0), (150, 130), BLUE, oid=ids["back"], pivot=(1, 0.5), children=arrows(-1)),
         obj("PlayPlace", [rect((1, 0.5), (-285, 0), (0, 0))], [play]),
         button("Forward", (1, 0.5), (-30, 0), (150, 130), BLUE, oid=ids["forward"], pivot=(1, 0.5),
