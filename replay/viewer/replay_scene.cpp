@@ -90,6 +90,7 @@ void ReplayScene::OnCreate() {
         engine::Log::Error(std::string("Replay: the replay cannot be shown: ") + error.what(), this);
         return;
     }
+    if (replay->GetCustomLevel() && _backGenerator) _backGenerator->SetActive(true);
     engine::Camera* camera = _cameraFollow ? _cameraFollow->GetCamera() : nullptr;
     if (Level* level = Owner().GetComponentInChildren<Level>()) LevelColors::Apply(camera, &level->Owner());
     if (_cameraFollow && _doll) _cameraFollow->SetTarget(_doll->TransformToFollow());

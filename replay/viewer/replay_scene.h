@@ -93,6 +93,8 @@ public:
     engine::Handle<engine::GameObject> _scoreText;
     /// Scene data: the floor a custom level stands on.
     engine::Handle<engine::GameObject> _floor;
+    /// Scene data: the background of custom levels, switched on for them as in the run.
+    engine::Handle<engine::GameObject> _backGenerator;
     /// Scene data: the controls panel.
     engine::Handle<engine::GameObject> _controls;
     /// Scene data: the buttons.

@@ -17,6 +17,8 @@
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/spawner.h"
+#include "engine/ui/pointer_events.h"
+#include "ui/widgets/my_button.h"
 #include "gameplay/run/run_context.h"
 #include "replay/replay.h"
 #include "replay/replay_files.h"
@@ -163,6 +165,27 @@ TEST_F(ReplayViewerRunTest, ASavedRunPlaysBackAsItWasRecorded) {
     viewer->StopWinding();
     for (Bomb* bomb : gone) EXPECT_TRUE(bomb->Owner().GetComponent<engine::Drawable>()->Enabled());
     EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+}
+
+// The end screen's REPLAY button opens the run's fresh recording, with its save button;
+// the viewer's exit returns to a new run.
+TEST_F(ReplayViewerRunTest, TheEndOfARunOpensItsRecordingAndLeavesToANewRun) {
+    RecordARun();
+    ASSERT_FALSE(HasFatalFailure());
+    Game* game = Game::Instanse();
+    ASSERT_TRUE(StepUntil([&] { return game->_replayButton && game->_replayButton->Owner().ActiveInHierarchy(); }, 20));
+    engine::PointerEventData click;
+    game->_replayButton->OnPointerClick(click);
+    ASSERT_TRUE(StepUntil([] { return ReplayScene::Instanse() && !Loading::IsVisible(); }, 10));
+    ReplayScene* viewer = ReplayScene::Instanse();
+    EXPECT_TRUE(viewer->Problem().empty()) << viewer->Problem();
+    EXPECT_NE(viewer->_replayManager->GetReplay(), nullptr);
+    EXPECT_FALSE(App::ReplayFromMenu);
+    Step(60);
+    EXPECT_TRUE(viewer->_saveButton->Owner().ActiveInHierarchy()) << "a fresh recording can be saved";
+    viewer->_exitButton->OnPointerClick(click);
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::ActiveScene() == "Game"; }, 10));
+    EXPECT_FALSE(RunContext::IsPlayback()) << "the viewer gone, the run's pistons move again";
 }
 
 // What a replay's run record names is looked up in the game; what the game lacks is

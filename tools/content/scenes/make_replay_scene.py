@@ -89,7 +89,7 @@ def main(assets):
     ids = {k: _ids.take() for k in [
         "replay", "camera", "score_element", "score_text", "score_panel", "floor", "controls", "show_hide",
         "exit", "play", "play_image", "pause_image", "back", "forward", "speed_down", "speed_up", "slider",
-        "slider_fill", "slider_handle", "speed_text", "save"]}
+        "slider_fill", "slider_handle", "speed_text", "save", "back_generator"]}
 
     camera = obj("Main Camera", [
         {"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#8FD3F4"}},
@@ -104,6 +104,7 @@ def main(assets):
     viewer_fields = {
         "_replayManager": ref(ids["replay"]), "_cameraFollow": ref(ids["camera"]),
         "_scoreText": ref(ids["score_panel"]), "_floor": ref(ids["floor"]), "_controls": ref(ids["controls"]),
+        "_backGenerator": ref(ids["back_generator"]),
         "_showHideButton": ref(ids["show_hide"]), "_exitButton": ref(ids["exit"]),
         "_playImage": ref(ids["play_image"]), "_pauseImage": ref(ids["pause_image"]),
         "_playButton": ref(ids["play"]), "_backwardsButton": ref(ids["back"]),
@@ -185,7 +186,9 @@ def main(assets):
         {"type": "CustomCanvasScalerMatch", "fields": {"_standartWidth": 1920, "_standartHeight": 1080}},
         {"type": "RectTransform", "fields": {}},
     ], ui)
-    back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "active": False}
+    # The background of custom levels, switched on by the viewer for them.
+    back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
+            "active": False}
     scene = {"objects": [replay, floor, back, canvas, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
     write_json(os.path.join(assets, "scenes", "Replay.scene.json"), scene)
