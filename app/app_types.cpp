@@ -95,7 +95,8 @@ void RegisterAppTypes() {
         .Field("_nameText", &ReplayScrollElement::_nameText)
         .Field("_descText", &ReplayScrollElement::_descText)
         .Field("_removeButton", &ReplayScrollElement::_removeButton)
-        .Field("_renameButton", &ReplayScrollElement::_renameButton);
+        .Field("_renameButton", &ReplayScrollElement::_renameButton)
+        .Field("_content", &ReplayScrollElement::_content);
     engine::Types::Register<ReplaySelectPanel>("ReplaySelectPanel")
         .Field("_elementTemplate", &ReplaySelectPanel::_elementTemplate)
         .Field("_content", &ReplaySelectPanel::_content)

@@ -6,11 +6,13 @@
 
 #include "app/app.h"
 #include "app/loading.h"
+#include "app/tile_visibility.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "foundation/localization/sl.h"
@@ -57,6 +59,12 @@ void ReplayScrollElement::OnCreate() {
 void ReplayScrollElement::OnDestroy() {
     for (MyButton* button : {Button(), _removeButton.Get(), _renameButton.Get()})
         if (button) button->RemoveAllListeners();
+}
+
+void ReplayScrollElement::OnFrame() {
+    engine::GameObject* content = _content.Get();
+    auto* rect = Owner().GetComponent<engine::RectTransform>();
+    if (content && rect) ShowTileContentInView(GetTransform(), rect->Size().x, *content);
 }
 
 MyButton* ReplayScrollElement::Button() const { return Owner().GetComponent<MyButton>(); }

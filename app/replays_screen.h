@@ -50,9 +50,12 @@ public:
     /// Scene data: the texts and buttons of the tile.
     engine::Handle<engine::TextLabel> _nameText, _descText;
     engine::Handle<MyButton> _removeButton, _renameButton;
+    /// Scene data: the tile's visible content, switched off while the tile is out of view.
+    engine::Handle<engine::GameObject> _content;
 
 protected:
     void OnCreate() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:

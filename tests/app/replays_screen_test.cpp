@@ -187,6 +187,16 @@ TEST_F(ReplayListTest, TappingATileOpensTheViewerAndItsExitLeadsBackToTheMenu) {
     EXPECT_FALSE(App::ReplayFromMenu) << "the viewer's hand-over is cleared when it goes";
 }
 
+TEST_F(ReplayListTest, TilesOutOfViewSwitchTheirContentOff) {
+    for (int i = 0; i < 8; ++i) Save("Run " + std::to_string(i), 100 + i, "Saws", "", i);
+    ReplaysScreen* screen = OpenList();
+    ASSERT_NE(screen, nullptr);
+    const auto tiles = Tiles(*screen);
+    ASSERT_EQ(tiles.size(), 8u);
+    EXPECT_TRUE(tiles.front()->_content->ActiveSelf());
+    EXPECT_FALSE(tiles.back()->_content->ActiveSelf()) << "eight cards do not fit one screen";
+}
+
 TEST_F(ReplayListTest, NoSavedReplayShowsTheEmptyNote) {
     ReplaysScreen* screen = OpenList();
     ASSERT_NE(screen, nullptr);

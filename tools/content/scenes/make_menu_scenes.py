@@ -393,13 +393,14 @@ def statistics_screen(ids):
 def replays_screen(ids):
     """The saved replays side by side: tap a card to watch it, rename or delete it."""
     panel_id, content_id, empty_id = F.take(), F.take(), F.take()
-    tile_id, name_id, desc_id, remove_id, rename_id = (F.take() for _ in range(5))
+    tile_id, name_id, desc_id, remove_id, rename_id, tile_content_id = (F.take() for _ in range(6))
     tile = obj("Replay Tile", ui.button_components(rect((0, 0.5), pivot=(0, 0.5), size=(460, 420)),
                                                    image(CREAM, 32, 0.08, 4), tile_id) + [
         {"type": "ReplayScrollElement", "fields": {"_nameText": {"ref": name_id}, "_descText": {"ref": desc_id},
                                                    "_removeButton": {"ref": remove_id},
-                                                   "_renameButton": {"ref": rename_id}}},
-    ], [
+                                                   "_renameButton": {"ref": rename_id},
+                                                   "_content": {"ref": tile_content_id}}},
+    ], [obj("Content", [stretch()], [
         plain_label("Name", "", 40, DARK, CREAM, r=rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -24),
                                                           size=(-40, 64)), oid=name_id),
         plain_label("Description", "", 30, DARK, CREAM, align=1, wrap=True, font=REGULAR,
@@ -408,7 +409,7 @@ def replays_screen(ids):
                     32, oid=rename_id, case=0),
         text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(196, 96)), RED, WHITE,
                     32, oid=remove_id, case=0),
-    ], oid=tile_id, active=False)
+    ], oid=tile_content_id)], oid=tile_id, active=False)
     return obj("ReplaysScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
                                  {"type": "ReplaysScreen", "fields": {"_replaySelectPanel": {"ref": panel_id},
                                                                       "_showScreenButton": {"ref": ids["back"]},
