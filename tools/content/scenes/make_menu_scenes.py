@@ -405,10 +405,11 @@ def replays_screen(ids):
                                                           size=(-40, 64)), oid=name_id),
         plain_label("Description", "", 30, DARK, CREAM, align=1, wrap=True, font=REGULAR,
                     r=rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -100), size=(-48, -240)), oid=desc_id),
-        text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(24, 24), size=(196, 96)), BLUE, WHITE,
-                    32, oid=rename_id, case=0),
-        text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(196, 96)), RED, WHITE,
-                    32, oid=remove_id, case=0),
+        # Wide enough for the Russian "rename" at its size.
+        text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(24, 24), size=(240, 96)), BLUE, WHITE,
+                    26, oid=rename_id, case=0),
+        text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(160, 96)), RED, WHITE,
+                    28, oid=remove_id, case=0),
     ], oid=tile_content_id)], oid=tile_id, active=False)
     return obj("ReplaysScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
                                  {"type": "ReplaysScreen", "fields": {"_replaySelectPanel": {"ref": panel_id},
