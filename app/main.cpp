@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         App::Init();
         const std::string scene = RunOptionsScene(runOptions, options.scene, FirstSceneName());
         try {
-            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
             ValidateReplayOptions(runOptions, scene);
+            ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls());
             ApplyReplayOptions(runOptions);
         } catch (const RunOptionsError& error) {
             std::fprintf(stderr, "%s\n", error.what());
