@@ -90,7 +90,6 @@ void ReplayScene::OnCreate() {
         engine::Log::Error(std::string("Replay: the replay cannot be shown: ") + error.what(), this);
         return;
     }
-    if (replay->GetCustomLevel() && _backGenerator) _backGenerator->SetActive(true);
     engine::Camera* camera = _cameraFollow ? _cameraFollow->GetCamera() : nullptr;
     if (Level* level = Owner().GetComponentInChildren<Level>()) LevelColors::Apply(camera, &level->Owner());
     if (_cameraFollow && _doll) _cameraFollow->SetTarget(_doll->TransformToFollow());
@@ -99,7 +98,12 @@ void ReplayScene::OnCreate() {
     MusicManager::StopMusic(false);
 }
 
-void ReplayScene::OnStart() { StartRoutine(FirstFrame()); }
+void ReplayScene::OnStart() {
+    // Custom levels stand before the run's own background, as in the run.
+    if (_problem.empty() && App::Replay && App::Replay->GetCustomLevel() && _backGenerator)
+        _backGenerator->SetActive(true);
+    StartRoutine(FirstFrame());
+}
 
 engine::Routine ReplayScene::FirstFrame() {
     co_await engine::WaitEndOfFrame();

@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/graphics/drawable.h"
+#include "foundation/custom_level/custom_level.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/spawner.h"
@@ -239,6 +240,27 @@ TEST_F(ReplayViewerRunTest, ARecordNamingWhatTheGameLacksOpensWithAMessageOrALog
         }
         if (*c.logged) EXPECT_GE(log.Count(engine::LogLevel::Warning, c.logged) + log.Count(engine::LogLevel::Error, c.logged), 1);
     }
+}
+
+// A custom level travels inside its replay: the viewer builds it under the run's name
+// for it, "Custom" and the level's name, with its background on.
+TEST_F(ReplayViewerRunTest, ACustomLevelIsBuiltFromTheReplay) {
+    StartGame();
+    auto level = std::make_shared<CustomLevel>();
+    level->Name = "Hill";
+    auto replay = std::make_shared<Replay>(level);
+    replaytest::TimedRunRecord record;
+    record.LevelName = "CustomHill";
+    record.VehicleName = "";
+    record.PropNames = {};
+    App::Replay = replay;
+    App::ReplayData = std::make_shared<FlingoutData>(record.Make());
+    ReplayScene* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->Problem().empty()) << viewer->Problem();
+    EXPECT_NE(viewer->Owner().GetTransform().Find("CustomHill"), nullptr);
+    EXPECT_NE(viewer->Owner().GetTransform().Find("Doll"), nullptr);
+    EXPECT_TRUE(viewer->_backGenerator->ActiveSelf());
 }
 
 }  // namespace
