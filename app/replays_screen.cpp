@@ -102,7 +102,7 @@ void ReplayScrollElement::DeleteNow() {
         ReplayManager::DeleteReplay(_replayName);
     } catch (const std::exception& error) {
         engine::Log::Error("DELETE REPLAY " + _replayName + " failed: " + error.what(), this);
-        MessageBox::Show(Sl::GetValue("NotEnoughMemoryDialog"), false, {});
+        MessageBox::Show(Fill(Sl::GetValue("ReplayDeleteFailed"), _replayName), false, {});
         return;
     }
     auto& list = App::ReplaysData();
