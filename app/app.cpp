@@ -24,6 +24,8 @@
 #include "app/shell_types.h"
 #include "gameplay/level/level_colors.h"
 #include "gameplay/shop/shop_items.h"
+#include "replay/replay_files.h"
+#include "replay/replay_manager.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/tween/panel_slide.h"
 #include "ui/tween/tl.h"
@@ -31,6 +33,8 @@
 std::shared_ptr<Replay> App::Replay;
 std::shared_ptr<FlingoutData> App::ReplayData;
 bool App::ReplayFromMenu = false;
+bool App::ReplayPlayOnOpen = false;
+std::string App::SaveReplayAs;
 
 namespace {
 
@@ -220,33 +224,18 @@ void App::TweenToRight(engine::GameObject* panel) { PanelSlide::ToRight(panel); 
 void App::TweenToLeft(engine::GameObject* panel) { PanelSlide::ToLeft(panel); }
 
 std::vector<App::ReplayEntry> App::LoadReplaysData() {
-    constexpr std::size_t MaxRecordBytes = 1 << 20;  // a run record is a few hundred bytes
     std::vector<ReplayEntry> entries;
-    std::vector<std::string> files;
+    std::vector<SavedReplay> saved;
     try {
-        files = engine::Files::ListFiles(".", ".rpl");
+        saved = ReplayManager::LoadReplayList();
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("LOAD REPLAY list failed: ") + error.what());
         return entries;
     }
-    for (const std::string& file : files) {
-        const std::string name = file.substr(0, file.size() - 4);
-        const std::string recordFile = name + ".add";
-        try {
-            if (!engine::Files::Exists(recordFile)) {
-                engine::Log::Warning("LOAD REPLAY " + name + ": no run record; listed without one");
-                entries.emplace_back(name, nullptr);
-                continue;
-            }
-            const auto bytes = engine::Files::ReadAll(recordFile, MaxRecordBytes);
-            entries.emplace_back(name, std::make_shared<FlingoutData>(
-                                           engine::nrbf::Read<FlingoutData>(std::span<const std::uint8_t>(bytes))));
-        } catch (const std::exception& error) {
-            // One damaged file costs only its own replay.
-            engine::Log::Error("LOAD REPLAY " + name + ": the run record cannot be read (" + error.what() +
-                               "); the replay is skipped");
-        }
-    }
+    // A damaged run record stays in the list without one, so the player can delete it.
+    for (SavedReplay& replay : saved)
+        entries.emplace_back(std::move(replay.Name),
+                             replay.Data ? std::make_shared<FlingoutData>(std::move(*replay.Data)) : nullptr);
     return entries;
 }
 
@@ -267,4 +256,6 @@ void App::Reset() {
     Replay.reset();
     ReplayData.reset();
     ReplayFromMenu = false;
+    ReplayPlayOnOpen = false;
+    SaveReplayAs.clear();
 }

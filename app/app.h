@@ -95,6 +95,11 @@ public:
     static std::shared_ptr<FlingoutData> ReplayData;
     /// The replay viewer was opened from the menu's replay list.
     static bool ReplayFromMenu;
+    /// The next viewer plays its replay at once instead of standing paused (--replay).
+    static bool ReplayPlayOnOpen;
+    /// The name the run's recording is saved under when its results are saved
+    /// (--save-replay); empty for none.
+    static std::string SaveReplayAs;
 
     /// Every saved replay, oldest first after SortReplaysData.
     static std::vector<ReplayEntry>& ReplaysData();

@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/qr_code_window.h"
+#include "app/replays_screen.h"
 #include "app/statistics_screen.h"
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
@@ -89,6 +90,20 @@ void RegisterAppTypes() {
         .Field("_moreGamesButton", &MainScreen::_moreGamesButton)
         .Field("_FBButton", &MainScreen::_FBButton)
         .Field("_VKButton", &MainScreen::_VKButton);
+    // The replay list.
+    engine::Types::Register<ReplayScrollElement>("ReplayScrollElement")
+        .Field("_nameText", &ReplayScrollElement::_nameText)
+        .Field("_descText", &ReplayScrollElement::_descText)
+        .Field("_removeButton", &ReplayScrollElement::_removeButton)
+        .Field("_renameButton", &ReplayScrollElement::_renameButton)
+        .Field("_content", &ReplayScrollElement::_content);
+    engine::Types::Register<ReplaySelectPanel>("ReplaySelectPanel")
+        .Field("_elementTemplate", &ReplaySelectPanel::_elementTemplate)
+        .Field("_content", &ReplaySelectPanel::_content)
+        .Field("_emptyText", &ReplaySelectPanel::_emptyText);
+    engine::Types::Register<ReplaysScreen>("ReplaysScreen")
+        .Base<MyScreen>()
+        .Field("_replaySelectPanel", &ReplaysScreen::_replaySelectPanel);
     engine::Types::Register<LevelSelectPanel>("LevelSelectPanel")
         .Field("_elementTemplate", &LevelSelectPanel::_elementTemplate)
         .Field("_content", &LevelSelectPanel::_content)

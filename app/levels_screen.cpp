@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/main_menu.h"
+#include "app/tile_visibility.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -63,13 +64,7 @@ void LevelScrollElement::OnFrame() {
     engine::GameObject* content = _content.Get();
     engine::RectTransform* rect = LayoutRect();
     if (!content || !rect) return;
-    const engine::Canvas* canvas = Owner().GetComponentInParent<engine::Canvas>();
-    const float scale = canvas ? canvas->ScaleFactor : 1.0f;
-    const float screenWidth = canvas ? canvas->OutputSize().x : 1920.0f;
-    const float x = GetTransform().Position().x;
-    const float w = rect->Size().x * scale;
-    const bool onScreen = x > -0.6f * w && x <= screenWidth + 0.6f * w;
-    if (content->ActiveSelf() != onScreen) content->SetActive(onScreen);
+    ShowTileContentInView(GetTransform(), rect->Size().x, *content);
 }
 
 int LevelsScreen::Coins() const {

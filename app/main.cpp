@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
         InstallLevelExchange(hooks);
         App::SetStartupHooks(std::move(hooks));
         App::Init();
-        const std::string scene = options.scene.empty() && runOptions.Any() ? "Game"
-                                  : options.scene.empty()                 ? FirstSceneName()
-                                                                          : options.scene;
+        const std::string scene = RunOptionsScene(runOptions, options.scene, FirstSceneName());
         try {
+            ValidateReplayOptions(runOptions, scene);
             ValidateRunOptions(runOptions, scene, App::Levels(), App::Vehicles(), App::Dolls(), SavedCustomLevelNames());
+            ApplyReplayOptions(runOptions);
         } catch (const RunOptionsError& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 2;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +11,8 @@
 #include "foundation/custom_level/custom_level.h"
 #include "foundation/player/shop_catalogue.h"
 #include "gameplay/run/game.h"
+#include "replay/replay.h"
+#include "replay/replay_manager.h"
 
 namespace {
 
@@ -65,6 +69,10 @@ std::vector<engine::CommandLineOption> RunCommandLineOptions(RunOptions& into) {
          [&into](const std::string& value) { into.launch = ParsePower(value); }},
         {"--custom-level", "NAME", "start the run on the saved custom level NAME (implies --scene Game)",
          [&into](const std::string& value) { into.customLevel = value; }},
+        {"--save-replay", "NAME", "with --launch: save the run's replay under this name when its results are saved",
+         [&into](const std::string& value) { into.saveReplay = value; }},
+        {"--replay", "NAME", "open the saved replay of this name and play it (implies --scene Replay)",
+         [&into](const std::string& value) { into.replay = value; }},
     };
 }
 
@@ -73,7 +81,7 @@ void ValidateRunOptions(const RunOptions& options, const std::string& scene, con
                         const std::vector<std::string>& customLevelNames) {
     if (!options.Any()) return;
     if (scene != "Game")
-        throw RunOptionsError("--level, --custom-level, --vehicle, --doll and --launch need --scene Game");
+        throw RunOptionsError("--level, --custom-level, --vehicle, --doll, --launch and --save-replay need --scene Game");
     if (options.level && options.customLevel)
         throw RunOptionsError("--level and --custom-level each choose the run's level: give one of them");
     if (options.customLevel &&
@@ -90,6 +98,51 @@ std::vector<std::string> SavedCustomLevelNames() {
     for (const auto& level : App::CustomLevels())
         if (level) names.push_back(level->Name.value_or(""));
     return names;
+}
+
+std::string RunOptionsScene(const RunOptions& options, const std::string& asked, const std::string& first) {
+    if (!asked.empty()) return asked;
+    if (options.replay) return "Replay";
+    return options.Any() ? "Game" : first;
+}
+
+void ValidateReplayOptions(const RunOptions& options, const std::string& scene) {
+    if (options.saveReplay) {
+        if (!options.launch) throw RunOptionsError("--save-replay needs --launch: only a launched run is recorded");
+        if (ReplayManager::CorrectName(*options.saveReplay).empty())
+            throw RunOptionsError("--save-replay: \"" + *options.saveReplay + "\" keeps no letter, digit or blank");
+    }
+    if (!options.replay) return;
+    if (options.Any()) throw RunOptionsError("--replay plays a saved run; it takes no run flags");
+    if (scene != "Replay") throw RunOptionsError("--replay needs --scene Replay");
+    std::vector<std::string> saved;
+    try {
+        saved = ReplayManager::LoadReplaysNames();
+    } catch (const std::exception& error) {
+        throw RunOptionsError(std::string("--replay: the saved replays cannot be listed: ") + error.what());
+    }
+    const std::string wanted = ReplayManager::CorrectName(*options.replay);
+    if (std::find(saved.begin(), saved.end(), wanted) != saved.end()) return;
+    std::string names;
+    for (const std::string& name : saved) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    throw RunOptionsError("--replay: no saved replay \"" + *options.replay + "\"; saved: " +
+                          (names.empty() ? std::string("(none)") : names));
+}
+
+void ApplyReplayOptions(const RunOptions& options) {
+    if (options.saveReplay) App::SaveReplayAs = *options.saveReplay;
+    if (!options.replay) return;
+    try {
+        App::Replay = ReplayManager::LoadReplay(*options.replay);
+        std::optional<FlingoutData> record = ReplayManager::LoadReplayAdditionalData(*options.replay);
+        App::ReplayData = record ? std::make_shared<FlingoutData>(std::move(*record)) : nullptr;
+    } catch (const std::exception& error) {
+        throw RunOptionsError(std::string("--replay: ") + error.what());
+    }
+    if (!App::Replay) throw RunOptionsError("--replay: no saved replay \"" + *options.replay + "\"");
+    // Leaving the viewer goes to the menu, as from the replay list.
+    App::ReplayFromMenu = true;
+    App::ReplayPlayOnOpen = true;
 }
 
 void ApplyRunOptions(const RunOptions& options) {

@@ -25,8 +25,14 @@ struct RunOptions {
     /// --custom-level NAME: the saved custom level the run starts on.
     std::optional<std::string> customLevel;
 
+    /// --save-replay NAME (with --launch): save the run's replay under NAME when its
+    /// results are saved.
+    std::optional<std::string> saveReplay;
+    /// --replay NAME: open the saved replay NAME in the viewer and play it.
+    std::optional<std::string> replay;
+
     /// Whether any run flag was given.
-    bool Any() const { return level || vehicle || doll || launch || customLevel; }
+    bool Any() const { return level || vehicle || doll || launch || customLevel || saveReplay; }
 };
 
 /// A run flag that cannot be used; the text says why (and lists the known names).
@@ -52,6 +58,20 @@ void ValidateRunOptions(const RunOptions& options, const std::string& scene, con
 
 /// The names of the player's custom levels read at start-up (App::CustomLevels).
 std::vector<std::string> SavedCustomLevelNames();
+
+/// The scene to start in: the one asked for, else "Replay" for --replay, "Game" for
+/// the run flags, else `first`.
+std::string RunOptionsScene(const RunOptions& options, const std::string& asked, const std::string& first);
+
+/// Checks the replay flags: --save-replay needs --launch and a name that keeps a letter,
+/// digit or blank; --replay needs the scene "Replay", no run flag, and the name of a
+/// saved replay (the error lists the saved ones). Call after App::Init.
+void ValidateReplayOptions(const RunOptions& options, const std::string& scene);
+
+/// Hands the replay flags over: the name to save under, or the saved replay opened (and
+/// played at once) by the viewer. A saved replay that cannot be read throws
+/// RunOptionsError saying why.
+void ApplyReplayOptions(const RunOptions& options);
 
 /// Hands the choices to the run: the level to the run request (a custom level as the
 /// player's own, found by name in App::CustomLevels), the vehicle and doll to the run

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include "app/app.h"
 #include "app/loading.h"
+#include "app/saved_replays.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -21,9 +23,13 @@
 #include "gameplay/audio/music_manager.h"
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
+#include "gameplay/level/level.h"
+#include "gameplay/level/level_colors.h"
+#include "gameplay/run/run_context.h"
 #include "gameplay/motion/rotator.h"
 #include "replay/replay.h"
 #include "replay/replay_manager.h"
+#include "replay/viewer/recorded_run.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/widgets/my_button.h"
 
@@ -41,7 +47,7 @@ constexpr float ControlsTime = 0.35f;
 constexpr float SavedButtonShift = -300.0f;
 
 ReplayScene::RunBuilder& Builder() {
-    static ReplayScene::RunBuilder builder;
+    static ReplayScene::RunBuilder builder = &BuildRecordedRun;
     return builder;
 }
 
@@ -64,26 +70,40 @@ std::string Fill(std::string text, const std::string& value) {
 
 }  // namespace
 
-void ReplayScene::SetRunBuilder(RunBuilder builder) { Builder() = std::move(builder); }
+void ReplayScene::SetRunBuilder(RunBuilder builder) {
+    Builder() = builder ? std::move(builder) : RunBuilder(&BuildRecordedRun);
+}
 
 ReplayScene* ReplayScene::Instanse() { return Current().Get(); }
 
 void ReplayScene::OnCreate() {
     Current() = this;
+    // The level's moving parts leave their motion to the replay's curves.
+    RunContext::SetPlayback(true);
     const std::shared_ptr<Replay> replay = App::Replay;
     if (!replay) return;
-    if (Builder()) {
+    try {
         _doll = Builder()(Owner(), *replay, App::ReplayData.get(), _floor.Get());
-    } else {
-        engine::Log::Warning("the run of the replay is not rebuilt: no run builder is installed", this);
+    } catch (const std::exception& error) {
+        // Shown to the player on the first frame; the viewer stands empty with its exit.
+        _problem = error.what();
+        engine::Log::Error(std::string("Replay: the replay cannot be shown: ") + error.what(), this);
+        return;
     }
+    engine::Camera* camera = _cameraFollow ? _cameraFollow->GetCamera() : nullptr;
+    if (Level* level = Owner().GetComponentInChildren<Level>()) LevelColors::Apply(camera, &level->Owner());
     if (_cameraFollow && _doll) _cameraFollow->SetTarget(_doll->TransformToFollow());
     if (_replayManager) _replayManager->SetReplay(replay);
     MusicManager::Init();
     MusicManager::StopMusic(false);
 }
 
-void ReplayScene::OnStart() { StartRoutine(FirstFrame()); }
+void ReplayScene::OnStart() {
+    // Custom levels stand before the run's own background, as in the run.
+    if (_problem.empty() && App::Replay && App::Replay->GetCustomLevel() && _backGenerator)
+        _backGenerator->SetActive(true);
+    StartRoutine(FirstFrame());
+}
 
 engine::Routine ReplayScene::FirstFrame() {
     co_await engine::WaitEndOfFrame();
@@ -106,7 +126,7 @@ engine::Routine ReplayScene::FirstFrame() {
     if (_controls) App::TweenFromBottom(_controls.Get(), true);
     slideIn(_slider, &App::TweenFromTop);
     slideIn(_exitButton, &App::TweenFromRight);
-    slideIn(_scoreText, &App::TweenFromRight);
+    if (_scoreText) App::TweenFromRight(_scoreText.Get(), true);
     slideIn(_saveButton, &App::TweenFromLeft);
 
     SetSpeedIndex(_defaultSpeedIndex);
@@ -114,6 +134,12 @@ engine::Routine ReplayScene::FirstFrame() {
     if (_slider && _replayManager) _slider->MaxValue = _replayManager->ReplayLength();
     if (_replayManager && _replayManager->GetReplay()) _replayManager->Play(false);
     SetPlaying(false);
+    // Opened by --replay: played from the start at the default speed.
+    if (App::ReplayPlayOnOpen) {
+        App::ReplayPlayOnOpen = false;
+        if (_replayManager && _replayManager->GetReplay()) SetPlaying(true);
+    }
+    if (!_problem.empty()) MessageBox::Show(Sl::GetValue("ReplayBrokenDialog") + "\n" + _problem, false, {});
 }
 
 void ReplayScene::Wire() {
@@ -289,27 +315,21 @@ void ReplayScene::SaveStep(const std::string& text) {
     auto again = [self] {
         if (self) self->SaveDialog();
     };
+    auto tell = [](std::string text, MessageBoxConfig::Action then) {
+        MessageBoxConfig config;
+        config.SetText(std::move(text)).SetOk(std::move(then));
+        MessageBox::Show(config);
+    };
+    switch (SaveHandedOverReplay(text)) {
+    case ReplaySaveResult::Saved:
+        if (_saveButton) _saveButton->Owner().SetActive(false);
+        return;
     // A name of punctuation only would be saved as a file without a name.
-    if (ReplayManager::CorrectName(text).empty()) {
-        MessageBoxConfig config;
-        config.SetText(Sl::GetValue("ReplayEmptyDialog")).SetOk(again);
-        MessageBox::Show(config);
-        return;
+    case ReplaySaveResult::EmptyName: tell(Sl::GetValue("ReplayEmptyDialog"), again); return;
+    case ReplaySaveResult::Exists: tell(Fill(Sl::GetValue("ReplayExistsDialog"), text), again); return;
+    case ReplaySaveResult::NoReplay:
+    case ReplaySaveResult::Failed: MessageBox::Show(Sl::GetValue("NotEnoughMemoryDialog"), false, {}); return;
     }
-    if (ReplayManager::CheckReplayExist(text)) {
-        MessageBoxConfig config;
-        config.SetText(Fill(Sl::GetValue("ReplayExistsDialog"), text)).SetOk(again);
-        MessageBox::Show(config);
-        return;
-    }
-    if (!App::Replay || !ReplayManager::SaveReplay(text, *App::Replay, App::ReplayData.get())) {
-        MessageBox::Show(Sl::GetValue("NotEnoughMemoryDialog"), false, {});
-        return;
-    }
-    // A copy: later runs change the run controller's record, never the saved one's.
-    App::AddReplayData(text, App::ReplayData ? std::make_shared<FlingoutData>(*App::ReplayData) : nullptr);
-    App::SortReplaysData();
-    if (_saveButton) _saveButton->Owner().SetActive(false);
 }
 
 void ReplayScene::OnDestroy() {
@@ -319,5 +339,8 @@ void ReplayScene::OnDestroy() {
                          &_speedDownButton, &_speedUpButton, &_saveButton})
         if (*button) (*button)->RemoveAllListeners();
     _sliderMoved = {};
-    if (Current().Get() == this) Current() = nullptr;
+    if (Current().Get() == this) {
+        Current() = nullptr;
+        RunContext::SetPlayback(false);
+    }
 }

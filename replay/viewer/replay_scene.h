@@ -41,12 +41,16 @@ public:
     /// not be built; the rest then still plays). Installed by the run's assembly.
     using RunBuilder = std::function<engine::Handle<Doll>(engine::GameObject& top, const Replay& replay,
                                                           const FlingoutData* data, engine::GameObject* floor)>;
-    /// Installs the builder every later viewer calls (none: the viewer plays the
-    /// replay over whatever its scene holds, with a warning).
+    /// Installs the builder every later viewer calls (none: BuildRecordedRun, the run's
+    /// own assembly). A builder that throws leaves the viewer empty, and its message is
+    /// shown to the player.
     static void SetRunBuilder(RunBuilder builder);
 
     /// The live viewer, or null (the piston and the bomb ask whether one exists).
     static ReplayScene* Instanse();
+    /// Why the handed-over replay is not shown (no run record, a level the game lacks);
+    /// empty when it is.
+    const std::string& Problem() const { return _problem; }
 
     /// Plays (from 0 when the replay stands at its end) or pauses.
     void SetPlaying(bool playing);
@@ -85,10 +89,12 @@ public:
     engine::Handle<ReplayManager> _replayManager;
     /// Scene data: the follow camera.
     engine::Handle<CameraFollow> _cameraFollow;
-    /// Scene data: the score display, slid in on the first frame.
-    engine::Handle<engine::TextLabel> _scoreText;
+    /// Scene data: the score display (its panel), slid in on the first frame.
+    engine::Handle<engine::GameObject> _scoreText;
     /// Scene data: the floor a custom level stands on.
     engine::Handle<engine::GameObject> _floor;
+    /// Scene data: the background of custom levels, switched on for them as in the run.
+    engine::Handle<engine::GameObject> _backGenerator;
     /// Scene data: the controls panel.
     engine::Handle<engine::GameObject> _controls;
     /// Scene data: the buttons.
@@ -122,5 +128,7 @@ private:
     bool _playing = false;
     bool _rewinding = false;
     bool _settingSlider = false;
+    /// Why the replay could not be shown; empty when it is shown.
+    std::string _problem;
     engine::Subscription _sliderMoved;
 };

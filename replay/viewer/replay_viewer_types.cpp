@@ -19,6 +19,7 @@ void RegisterReplayViewerTypes() {
         .Field("_cameraFollow", &ReplayScene::_cameraFollow)
         .Field("_scoreText", &ReplayScene::_scoreText)
         .Field("_floor", &ReplayScene::_floor)
+        .Field("_backGenerator", &ReplayScene::_backGenerator)
         .Field("_controls", &ReplayScene::_controls)
         .Field("_showHideButton", &ReplayScene::_showHideButton)
         .Field("_exitButton", &ReplayScene::_exitButton)

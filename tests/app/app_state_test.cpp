@@ -169,8 +169,9 @@ TEST_F(AppStateTest, SlidesAwayThenBackFromTheSamePlace) {
     EXPECT_FLOAT_EQ(panel->GetTransform().Position().x, 100.0f);
 }
 
-// One damaged run record costs only its own replay; a replay without one is listed
-// last; the others are read and sorted oldest first.
+// One damaged run record costs only its own replay, which is listed last marked as
+// damaged (so it can still be deleted); a lone replay file is no saved replay; the
+// others are read and sorted oldest first.
 TEST_F(AppStateTest, EachReplayLoadsOrIsSkippedOnItsOwn) {
     auto write = [](const std::string& name, std::int64_t ticks) {
         FlingoutData data("Simple", "Simple Stairs", 0, std::nullopt, {}, 100);
@@ -188,9 +189,9 @@ TEST_F(AppStateTest, EachReplayLoadsOrIsSkippedOnItsOwn) {
     App::Init();
     std::vector<std::string> names;
     for (const auto& [name, data] : App::ReplaysData()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Early", "Middle", "Late", "Bare"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Early", "Middle", "Late", "Broken"}));
     EXPECT_EQ(App::ReplaysData().back().second, nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "LOAD REPLAY Broken"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "replay 'Broken' is listed as damaged"), 1);
     EXPECT_EQ(App::Goals().size(), 330u) << "start-up went on";
 }
 

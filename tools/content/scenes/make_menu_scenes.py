@@ -175,6 +175,7 @@ def main_screen(ids):
     custom_id, stats_id, more_id, fb_id, vk_id = (F.take() for _ in range(5))
     badge_text_id = F.take()
     online_id = F.take()
+    replays_id = F.take()
 
     def switch(name, bid, on_id, off_id, glyph):
         return button(name, rect((0.5, 1), pivot=(0.5, 1), size=(120, 120)), CREAM, [
@@ -215,10 +216,12 @@ def main_screen(ids):
         "_slowmoButton": {"ref": slow_id}, "_slowmoOnImage": {"ref": slow_on}, "_slowmoOffImage": {"ref": slow_off},
         "_statisticsButton": {"ref": stats_id}, "_moreGamesButton": {"ref": more_id}, "_FBButton": {"ref": fb_id},
         "_VKButton": {"ref": vk_id}, "_levelsButton": {"ref": online_id},
-        "_onlineLevelsScreen": {"ref": ids["online"]}}}], [
+        "_onlineLevelsScreen": {"ref": ids["online"]},
+        # The replay list.
+        "_replaysScreen": {"ref": ids["replays"]}, "_replaysButton": {"ref": replays_id}}}], [
         obj("Title Plate", [rect((0, 1), pivot=(0, 1), pos=(60, -70), size=(760, 150)), image(YELLOW, 34, 0.2, 5)], [
             obj("Title", [stretch(), text("KRONKAVOO", 84, DARK, YELLOW), sl("GAMETITLE")], oid=title_id)]),
-        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 560))], [
+        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 700))], [
             button("Play", rect((0.5, 1), pivot=(0.5, 1), size=(460, 170)), YELLOW, [
                 label("Label", "Play", 72, DARK, YELLOW, case=1),
                 obj("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -10), size=(76, 76)), image(RED, 38, 0, 4,
@@ -226,8 +229,11 @@ def main_screen(ids):
                               {"type": "Indicator", "fields": {"_text": {"ref": badge_text_id}}}], [
                     plain_label("Count", "0", 38, WHITE, RED, oid=badge_text_id)], oid=badge_id),
             ], radius=36, oid=play_id),
-            text_button("Online Levels", "OnlineLevels", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250),
+            text_button("Online Levels", "OnlineLevels", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -210),
                                                               size=(420, 120)), BLUE, WHITE, 44, oid=online_id),
+            # The replay list.
+            text_button("Replays", "Replays", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -370), size=(420, 120)), BLUE, WHITE, 44,
+                        oid=replays_id),
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
         ], oid=buttons_id),
@@ -410,9 +416,60 @@ def custom_levels_screen(ids):
     return screen
 
 
+# --- The replay list ---------------------------------------------------------------
+
+def replays_screen(ids):
+    """The saved replays side by side: tap a card to watch it, rename or delete it."""
+    panel_id, content_id, empty_id = F.take(), F.take(), F.take()
+    tile_id, name_id, desc_id, remove_id, rename_id, tile_content_id = (F.take() for _ in range(6))
+    tile = obj("Replay Tile", ui.button_components(rect((0, 0.5), pivot=(0, 0.5), size=(460, 420)),
+                                                   image(CREAM, 32, 0.08, 4), tile_id) + [
+        {"type": "ReplayScrollElement", "fields": {"_nameText": {"ref": name_id}, "_descText": {"ref": desc_id},
+                                                   "_removeButton": {"ref": remove_id},
+                                                   "_renameButton": {"ref": rename_id},
+                                                   "_content": {"ref": tile_content_id}}},
+    ], [obj("Content", [stretch()], [
+        plain_label("Name", "", 40, DARK, CREAM, r=rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -24),
+                                                          size=(-40, 64)), oid=name_id),
+        plain_label("Description", "", 30, DARK, CREAM, align=1, wrap=True, font=REGULAR,
+                    r=rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -100), size=(-48, -240)), oid=desc_id),
+        # Wide enough for the Russian "rename" at its size.
+        text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(24, 24), size=(240, 96)), BLUE, WHITE,
+                    26, oid=rename_id, case=0),
+        text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(160, 96)), RED, WHITE,
+                    28, oid=remove_id, case=0),
+    ], oid=tile_content_id)], oid=tile_id, active=False)
+    return obj("ReplaysScreen", [stretch(), {"type": "CanvasGroup", "fields": {}},
+                                 {"type": "ReplaysScreen", "fields": {"_replaySelectPanel": {"ref": panel_id},
+                                                                      "_showScreenButton": {"ref": ids["back"]},
+                                                                      "_screenToShow": {"ref": ids["main"]}}}], [
+        label("Header", "Replays", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(900, 110)),
+              case=1),
+        obj("Replay Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
+                              {"type": "ReplaySelectPanel", "fields": {"_elementTemplate": {"ref": tile_id},
+                                                                       "_content": {"ref": content_id},
+                                                                       "_emptyText": {"ref": empty_id}}}], [
+            obj("Scroll", [stretch(), image("#FFFFFF80", 30, 0, 4), {"type": "RectMask", "fields": {}},
+                           {"type": "ScrollView", "fields": {"Content": {"ref": content_id}, "Horizontal": True,
+                                                             "Vertical": False}}], [
+                obj("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)),
+                                {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 40,
+                                                                             "Padding": [50, 50, 0, 0],
+                                                                             "ChildAlignment": 3,
+                                                                             "FitToContent": True}}],
+                    oid=content_id),
+                obj("Empty", [rect((0.5, 0.5), size=(900, 120)), text("ReplaysEmpty", 44, DARK, "#FFFFFF", wrap=True),
+                              sl("ReplaysEmpty")], oid=empty_id),
+            ]),
+            tile,
+        ], oid=panel_id),
+    ], oid=ids["replays"], active=False)
+
+
 def menu_scene():
     ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
-                                   "vehicle", "menu", "online")}
+                                   "vehicle", "menu", "online",
+                                   "replays")}
     # One of these stands at the foot of the first stairs; the menu picks it at random.
     props = [(F.take(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
     screens_id = F.take()
@@ -446,6 +503,7 @@ def menu_scene():
         statistics_screen(ids),
         online_screen,
         custom_levels_screen(ids),
+        replays_screen(ids),
         back,
         online_panel,
     ], extra=[{"type": "ScreenManager", "fields": {}}])
