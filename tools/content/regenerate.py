@@ -36,6 +36,9 @@ GENERATORS = [
                                    "Poses/NoVehicle/*.pose.json"]),
     ("vehicles/make_vehicles.py", [[]], ["Vehicles/*.template.json", "Poses/*/*.pose.json"]),
     # The three decorations draw in parallel: the city alone takes most of a minute.
+    ("editor/make_level_editor_items.py", [[]], ["LevelEditorItems/*.template.json"]),
+    ("editor/make_level_editor_scene.py", [[]], ["scenes/LevelEditor.scene.json", "UI/CustomLevelsScreen.template.json",
+                                                 "scenes/CustomLevels.scene.json"]),
     ("parallax/make_parallax.py", [["0"], ["1"], ["2"]], ["ParallaxElements/[0-9].png"]),
 ]
 

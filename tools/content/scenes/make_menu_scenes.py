@@ -392,7 +392,7 @@ def statistics_screen(ids):
 
 
 # The player's own levels: the list screen the level editor's generator lays out
-# (editor/make_level_editor_scene.py), taken in with fresh ids and the menu's back button.
+# (tools/content/editor/make_level_editor_scene.py), taken in with fresh ids and the menu's back button.
 def custom_levels_screen(ids):
     import json
     import re

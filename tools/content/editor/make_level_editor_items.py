@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the placeable items of the level editor: python3 editor/make_level_editor_items.py
+"""Writes the placeable items of the level editor: python3 tools/content/editor/make_level_editor_items.py [ASSETS]
 
 Each item is assets/LevelEditorItems/<Name>.template.json: a root with the LevelItem
 settings, a trigger collider a little inside the item's outline (so items laid edge to
@@ -7,7 +7,7 @@ edge do not count as overlapping) and a kinematic body, so the editor hears the 
 overlaps; the child "Content" is what a run builds (its colliders start switched off and
 its bodies kinematic; the level switches them on and frees the items that fall); the
 child "Warning" shows while the item overlaps another. The pieces come from the built-in
-levels' building blocks (tools/level_gen/pieces.py), so the items look like the levels.
+levels' building blocks (tools/content/levels/pieces.py), so the items look like the levels.
 Lengths are metres; scalable items are drawn one unit across and scaled up by default.
 
 The palette icons (assets/LevelEditorItemsIcons/) are drawn by the game from these
@@ -21,13 +21,12 @@ import math
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools", "level_gen"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "levels"), os.path.join(HERE, "..")]
 
 import pieces as P  # noqa: E402
 from pieces import comp, obj, ref  # noqa: E402
 
-OUT = os.path.join(ROOT, "assets", "LevelEditorItems")
 # Physics layer of the editor's items (doll parts are on 8, arrows on 12).
 ITEMS_LAYER = 10
 # How far the overlap outline lies inside the drawn one, as a share of a unit.
@@ -338,7 +337,8 @@ def build():
     return items
 
 
-def main():
+def main(assets):
+    OUT = os.path.join(assets, "LevelEditorItems")
     os.makedirs(OUT, exist_ok=True)
     made = set()
     for name, data in build():
@@ -354,4 +354,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))

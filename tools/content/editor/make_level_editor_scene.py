@@ -7,7 +7,7 @@ screens 2340):
   assets/UI/CustomLevelsScreen.template.json  the list of the player's custom levels
   assets/scenes/CustomLevels.scene.json       that list on its own, to look at
 
-Run from the repository root: python3 editor/make_level_editor_scene.py
+Run: python3 tools/content/editor/make_level_editor_scene.py [ASSETS]
 Every text colour is checked against the colour behind it (contrast at least 4.5:1).
 Everything of the interface lies on layer 5, which the camera controller ignores, so a
 press on a panel or the gizmo never selects, unselects or pans.
@@ -16,8 +16,8 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "app"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "scenes"), os.path.join(HERE, "..")]
 
 import make_menu_scenes as M  # noqa: E402
 from make_menu_scenes import (BLUE, CREAM, DARK, GREEN, RED, WHITE, YELLOW, button, image, label,  # noqa: E402
@@ -30,7 +30,7 @@ GIZMO = "#1F6FD1"
 
 
 def new_id():
-    return M.F.new_id()
+    return M.F.take()
 
 
 def obj(name, components=(), children=(), active=True, oid=None, position=None, layer=None):
@@ -231,7 +231,7 @@ def gizmo(ids):
 
 
 def editor_scene():
-    M.F.next_id = 1
+    M.F.next = 1
     ids = {k: new_id() for k in [
         "editor", "camera", "camera_control", "grid", "zone", "zone_warning", "gizmo", "selected", "rotators",
         "rotate", "snap", "scalers", "scale_r", "scale_l", "scale_u", "scale_d", "palette", "palette_toggle",
@@ -306,7 +306,7 @@ def level_tile(tile_id):
 
 
 def custom_levels_screen():
-    M.F.next_id = 1
+    M.F.next = 1
     screen_id, panel_id, content_id, tile_id, new_level_id = (new_id() for _ in range(5))
     new_level = button("New Level", rect((0, 0.5), pivot=(0, 0.5), size=(380, 500)), "#FFFFFFB3", [
         plain_label("Plus", "+", 160, DARK, "#FFFFFF", r=rect((0.5, 0.5), pos=(0, 50), size=(200, 200))),
@@ -339,15 +339,15 @@ def custom_levels_screen():
 
 
 def custom_levels_scene():
-    M.F.next_id = 1
+    M.F.next = 1
     camera = obj("Main Camera", [{"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#EEF1F2"}}],
                  oid=new_id(), position=[0, 0, -10])
     ui = canvas("Interface", 10, [{"template": "UI/CustomLevelsScreen"}])
     return {"objects": [camera, ui, {"template": "UI/MessageBox"}]}
 
 
-def write(path, data):
-    full = os.path.join(ROOT, path)
+def write(assets, path, data):
+    full = os.path.join(assets, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1, ensure_ascii=False)
@@ -355,11 +355,11 @@ def write(path, data):
     print("wrote", path)
 
 
-def main():
-    write("assets/scenes/LevelEditor.scene.json", editor_scene())
-    write("assets/UI/CustomLevelsScreen.template.json", custom_levels_screen())
-    write("assets/scenes/CustomLevels.scene.json", custom_levels_scene())
+def main(assets):
+    write(assets, "scenes/LevelEditor.scene.json", editor_scene())
+    write(assets, "UI/CustomLevelsScreen.template.json", custom_levels_screen())
+    write(assets, "scenes/CustomLevels.scene.json", custom_levels_scene())
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))
