@@ -68,10 +68,6 @@ namespace {
 using engine::GameObject;
 using namespace RunPanels;
 
-std::int32_t ClampedSum(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 /// The listeners the controller attached, so it can take them off again.
@@ -143,7 +139,7 @@ void Game::SetCoins(std::int32_t coins) {
 void Game::AddCoins(std::int32_t amount) {
     std::int32_t saved = 0;
     BaseGameData<PlayerData>::Save([amount, &saved](PlayerData& data) {
-        data.SetCoins(ClampedSum(data.Coins(), amount));
+        data.AddCoins(amount);
         saved = data.Coins();
     });
     auto cached = BaseGameData<PlayerData>::Cached();

@@ -1,6 +1,8 @@
 // The free-coins window of the run scene and the promotional QR window.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <zbar.h>
 
 #include <cstdlib>
@@ -152,6 +154,18 @@ TEST_F(FreeCoinsTest, FinishedVideoPaysOnce) {
     EXPECT_EQ(_successes, 1);
     EXPECT_FALSE(_window->IsVisible());
     EXPECT_FALSE(_window->Owner().ActiveSelf());
+}
+
+// The payout goes through the one coins path that saturates: a nearly full purse is
+// topped up to the largest balance, never wrapped round to nothing.
+TEST_F(FreeCoinsTest, PayoutNeverWrapsTheBalance) {
+    Store::Save([](PlayerData& data) { data.SetCoins(std::numeric_limits<std::int32_t>::max() - 100); });
+    engine::VideoAds::Configure("rewardedVideo", {true, engine::AdResult::Finished, 0.1f});
+    Show();
+    Click(_window->_watchButton.Get());
+    Frames(60 * 3);
+    EXPECT_EQ(Store::Cached()->Coins(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(_successes, 1);
 }
 
 TEST_F(FreeCoinsTest, SkippedOrFailedVideoPaysNothing) {

@@ -80,4 +80,25 @@ TEST(RunResultsTest, CoinsAndRewardSaturateAndARecordNeedsABetterScore) {
     EXPECT_FALSE(DecideResults(tally, outcome, nullptr).NewRecord) << "no record to beat before the store opens";
 }
 
+// The results are decided from the record as the run began; the record the save
+// writes into may hold a better score by then (another save in between). The larger
+// stays, as with the purchases.
+TEST(RunResultsTest, TheSavedRecordKeepsTheLargerOfTheRunAndTheRecordRead) {
+    struct Case {
+        std::int32_t readRecord, best, stored;
+    };
+    for (const Case& c : {Case{5000, 3000, 5000}, Case{2000, 3000, 3000}, Case{0, 3000, 3000}}) {
+        PlayerData before, read;
+        read.SetAndSaveLevelRecord("Simple Stairs", c.readRecord);
+        RunOutcome outcome;
+        outcome.LevelName = "Simple Stairs";
+        outcome.BestScore = c.best;
+        const RunTally tally = TallyOf(c.best);
+        const RunResults results = DecideResults(tally, outcome, &before);
+        ASSERT_TRUE(results.NewRecord);
+        WriteResults(read, tally, outcome, results);
+        EXPECT_EQ(read.GetLevelRecord("Simple Stairs"), c.stored) << c.readRecord << " / " << c.best;
+    }
+}
+
 }  // namespace
