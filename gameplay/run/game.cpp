@@ -360,7 +360,8 @@ engine::Routine Game::SetUp() {
     SlideFromLeft(ObjectOf(_coinsText), true);
     SlideFromLeft(ObjectOf(_pauseButton), true);
     if (engine::VideoAds::IsReady("rewardedVideo")) SlideFromLeft(ObjectOf(_freeCoinsButton), true);
-    ShowTip();
+    // Manual driving has no play button to hold, so its tip stays hidden (step 1 hid it).
+    if (!_isManualMode) ShowTip();
     auto cached = BaseGameData<PlayerData>::Cached();
     if (DynamicText* counter = _coinsText.Get()) counter->Clear(cached ? cached->Coins() : 0);
     RefreshBadges();
