@@ -13,6 +13,7 @@ namespace {
 std::string KnownNames(const ShopCatalogue& catalogue, bool withNone) {
     std::string names = withNone ? "\"None\"" : "";
     for (const auto& [name, price] : catalogue) {
+        if (withNone && name == "None") continue;  // the on-foot tile, already listed
         if (!names.empty()) names += ", ";
         names += "\"" + name + "\"";
     }
