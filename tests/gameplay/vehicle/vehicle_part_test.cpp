@@ -155,6 +155,14 @@ TEST_F(VehicleTest, TheWheelBlendsItsSharpAndBlurredDrawingsBySpin) {
         EXPECT_NEAR(wheel->_blured->GetColor().a, c.blurred * 0.8f, 1e-5f) << "up to the template's own alpha";
         EXPECT_FLOAT_EQ(wheel->_blured->GetColor().r, 0.5f) << "the colour itself stays";
     }
+    // A template without a blur speed shows the blur at once and never a colour of NaN.
+    wheel->_blurSpeed = 0;
+    for (float spin : {0.0f, 3.0f}) {
+        wheel->_angularSpeed = spin;
+        Step(1);
+        EXPECT_FLOAT_EQ(wheel->_normal->GetColor().a, 0.0f) << spin;
+        EXPECT_FLOAT_EQ(wheel->_blured->GetColor().a, 0.8f) << spin;
+    }
 }
 
 TEST_F(VehicleTest, ADrivenWheelStoresItsSpinForTheRecorder) {
