@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/shape_renderer.h"
@@ -78,6 +79,21 @@ TEST_F(AppStateTest, ReplaysSortOldestFirstAndRecordlessOnesLast) {
     std::vector<std::string> names;
     for (const auto& [name, data] : App::ReplaysData()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"early", "middle", "late", "broken"}));
+}
+
+TEST_F(AppStateTest, CustomLevelsSortNewestFirstAndMissingOnesLast) {
+    auto level = [](const char* name, std::int64_t ticks) {
+        auto info = std::make_shared<CustomLevel>();
+        info->Name = name;
+        info->Time = DateTime(ticks, DateTimeKind::Utc);
+        return info;
+    };
+    auto& levels = App::CustomLevels();
+    levels = {level("old", 100), nullptr, level("new", 300), level("middle", 200)};
+    App::SortCustomLevelsInfos();
+    std::vector<std::string> names;
+    for (const auto& info : levels) names.push_back(info ? info->Name.value_or("") : "(none)");
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "middle", "old", "(none)"}));
 }
 
 class LevelColorsTest : public apptest::AppTest {

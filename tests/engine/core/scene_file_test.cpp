@@ -100,6 +100,25 @@ TEST_F(SceneFileTest, TemplateCopiesResolveReferencesInsideTheCopy) {
     EXPECT_EQ(a->GetTransform().Position(), glm::vec3(1, 2, 0));
 }
 
+// Start-up releases what its catalogue scan parsed and nobody holds; what a holder
+// keeps stays cached and is handed out again.
+TEST_F(SceneFileTest, ReleasingUnusedResourcesKeepsWhatIsHeld) {
+    _assets.Write("Props/Saw.template.json", SawTemplate);
+    _assets.Write("Props/Other.template.json", SawTemplate);
+    _assets.Write("scenes/Yard.scene.json", R"({"objects": [{"template": "Props/Saw", "name": "saw 1"}]})");
+    std::shared_ptr<const Template> kept = Assets::LoadTemplate("Props/Saw");
+    std::weak_ptr<const Template> other = Assets::LoadTemplate("Props/Other");
+    std::weak_ptr<const Template> scene = Assets::LoadScene("Yard");
+    ASSERT_FALSE(other.expired());
+    EXPECT_EQ(Assets::ReleaseUnused(), 2);
+    EXPECT_TRUE(other.expired());
+    EXPECT_TRUE(scene.expired());
+    EXPECT_EQ(Assets::LoadTemplate("Props/Saw"), kept) << "a held template stays cached";
+    EXPECT_NE(Assets::LoadTemplate("Props/Other"), nullptr) << "a released one loads again";
+    EXPECT_EQ(Assets::ReleaseUnused(), 1);
+    EXPECT_EQ(Assets::ReleaseUnused(), 0);
+}
+
 TEST_F(SceneFileTest, SceneWithNestedTemplateAndOverrides) {
     _assets.Write("Props/Saw.template.json", SawTemplate);
     _assets.Write("scenes/Yard.scene.json", R"({"objects": [
