@@ -23,7 +23,13 @@ struct Spinner : Component {
     std::string lastText;
     bool sawTargetOnCreate = false;
 
-    void OnCreate() override { sawTargetOnCreate = static_cast<bool>(Target); }
+    /// The active spinners below it, as its creation step found them.
+    int activeBelowOnCreate = -1;
+
+    void OnCreate() override {
+        sawTargetOnCreate = static_cast<bool>(Target);
+        activeBelowOnCreate = static_cast<int>(Owner().GetComponentsInChildren<Spinner>().size()) - 1;
+    }
     void Kick() { ++kicks; }
     void Boost(float amount) { Speed += amount; }
     void Say(const std::string& text) { lastText = text; }
@@ -117,6 +123,27 @@ TEST_F(SceneFileTest, ReleasingUnusedResourcesKeepsWhatIsHeld) {
     EXPECT_NE(Assets::LoadTemplate("Props/Other"), nullptr) << "a released one loads again";
     EXPECT_EQ(Assets::ReleaseUnused(), 1);
     EXPECT_EQ(Assets::ReleaseUnused(), 0);
+}
+
+// A creation step that looks for its active children (a sound source below a saw) finds
+// them, as a copy comes to life all at once; switched-off children stay unseen.
+TEST_F(SceneFileTest, CreationStepSeesTheActiveChildrenAsActive) {
+    _assets.Write("Props/Rig.template.json", R"({"object": {
+      "name": "Rig", "components": [{"type": "Spinner"}],
+      "children": [
+        {"name": "on", "components": [{"type": "Spinner"}],
+         "children": [{"name": "deep", "components": [{"type": "Spinner"}]}]},
+        {"name": "off", "active": false, "components": [{"type": "Spinner"}]}
+      ]}})");
+    GameObject* rig = Instantiate(*Assets::LoadTemplate("Props/Rig"));
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->GetComponent<Spinner>()->activeBelowOnCreate, 2);
+    EXPECT_EQ(GameObject::Find("Rig(Clone)/on")->GetComponent<Spinner>()->activeBelowOnCreate, 1);
+    auto* off = rig->GetTransform().Find("off");
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->Object().GetComponent<Spinner>()->activeBelowOnCreate, -1) << "not created while off";
+    off->Object().SetActive(true);
+    EXPECT_EQ(off->Object().GetComponent<Spinner>()->activeBelowOnCreate, 0);
 }
 
 TEST_F(SceneFileTest, SceneWithNestedTemplateAndOverrides) {
