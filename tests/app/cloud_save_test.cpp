@@ -226,6 +226,28 @@ TEST_F(CloudSaveTest, LocalSavesNeverOverwriteALongerCloudGame) {
     EXPECT_EQ(StoredCloud()->Coins(), 6);
 }
 
+// The rule's edge: a saved game with exactly the record's play time is replaced by a
+// local save; one second more and it is kept.
+TEST_F(CloudSaveTest, LocalSaveUploadsAtEqualPlayTimeOnly) {
+    struct Case {
+        std::int32_t cloudTime;
+        std::int32_t storedCoins;
+    };
+    for (const Case& c : {Case{400, 6}, Case{401, 777}}) {
+        Restart();
+        SetUp();
+        engine::Files::Delete("GamesServices/GPGSgame.data");
+        engine::Files::Delete("GamesServices/GPGSgame.json");
+        Start(Record(400, 100), CloudHolding(Record(c.cloudTime, 777)));
+        App::CheckCloudSave();
+        ASSERT_FALSE(App::HasCloudPlayerData());
+        Store::Save([](PlayerData& data) { data.SetCoins(6); });
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
+        Step(2);
+        EXPECT_EQ(StoredCloud()->Coins(), c.storedCoins) << c.cloudTime;
+    }
+}
+
 // The stand-in's own conflict resolution: of two copies the longer play time wins.
 TEST_F(CloudSaveTest, StandInKeepsTheLongerOfTwoCopies) {
     Start(Record(10, 100), nlohmann::json::object());  // uploads a 10 s copy
