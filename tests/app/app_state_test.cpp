@@ -185,6 +185,28 @@ TEST_F(AppStateTest, SlidesAwayThenBackFromTheSamePlace) {
     EXPECT_FLOAT_EQ(panel->GetTransform().Position().x, 100.0f);
 }
 
+// A slide started while another of the same panel runs keeps the panel's rest: in from
+// the left half way through an in-slide, away half way through, and in again.
+TEST_F(AppStateTest, SlideStartedDuringAnotherKeepsThePanelsPlace) {
+    auto* panel = engine::GameObject::Create("panel");
+    panel->GetTransform().SetPosition({100, 50, 0});
+    App::TweenFromLeft(panel, true);
+    Step(3);
+    ASSERT_LT(panel->GetTransform().Position().x, 99.0f) << "still on its way";
+    App::TweenFromBottom(panel, true);
+    Step(60);
+    EXPECT_NEAR(panel->GetTransform().Position().x, 100.0f, 1e-3);
+    EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
+    App::TweenToRight(panel);
+    Step(5);
+    ASSERT_GT(panel->GetTransform().Position().x, 101.0f) << "on its way out";
+    App::TweenFromTop(panel, true);
+    Step(60);
+    EXPECT_TRUE(panel->ActiveSelf()) << "the away-slide that was cut short hides nothing";
+    EXPECT_NEAR(panel->GetTransform().Position().x, 100.0f, 1e-3);
+    EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
+}
+
 // One damaged run record costs only its own replay; a replay without one is listed
 // last; the others are read and sorted oldest first.
 TEST_F(AppStateTest, EachReplayLoadsOrIsSkippedOnItsOwn) {
