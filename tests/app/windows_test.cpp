@@ -14,7 +14,9 @@
 #include "app/qr_code_picture.h"
 #include "app/qr_code_window.h"
 #include "engine/core/assets.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
+#include "engine/core/world.h"
 #include "engine/host/host.h"
 #include "engine/render/image.h"
 #include "engine/services/video_ads.h"
@@ -115,10 +117,12 @@ protected:
             data.SetCoins(1000);
             data.SetGoalIndex(12);
         });
-        engine::GameObject* root = Make("UI/FreeCoinsWindow");
-        ASSERT_NE(root, nullptr);
-        _window = root->GetComponentInChildren<FreeCoinsWindow>(true);
+        // The window the run scene really opens, not a copy of a template.
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Game"));
+        for (engine::GameObject* root : engine::World::Get().Roots())
+            if ((_window = root->GetComponentInChildren<FreeCoinsWindow>(true))) break;
         ASSERT_NE(_window, nullptr);
+        Frames(3);
     }
     void Show() {
         _window->Show([this] { ++_successes; });
