@@ -506,6 +506,23 @@ TEST_F(RunSceneTest, TipShowsOnlyInAutomaticDriving) {
     }
 }
 
+// The launch tells the level's timed pieces once (bombs and turrets start on it) and
+// turns the play button into the reset button.
+TEST_F(RunSceneTest, LaunchRaisesStartFlingoutOnce) {
+    StartGame();
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    Step(60);
+    int launches = 0;
+    engine::Subscription heard = game->StartFlingout.Add([&] { ++launches; });
+    ASSERT_FALSE(game->GetDoll()->IsSimulating());
+    game->StartSimulation(0.5f);
+    game->StartSimulation(0.5f);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(game->GetDoll()->IsSimulating());
+    EXPECT_EQ(game->_playButton->Text(), Sl::GetValue("RESET"));
+}
+
 TEST_F(RunSceneTest, PauseOnlyAtFullOrSlowMotionSpeedAndRestoresIt) {
     StartGame();
     Game* game = LoadRun("Simple Stairs");
