@@ -32,7 +32,10 @@ struct CloudState {
 CloudState& C();
 
 // Uploads wait from the sign-in until the downloaded record has been decided.
-bool IsCloudUnsettled() { return C().isGPGSLogining || C().cloudPlayerData || C().isDeciding; }
+bool IsCloudUnsettled() {
+    if (C().isDeciding && !MessageBox::Exists()) C().isDeciding = false;  // the box is gone unanswered
+    return C().isGPGSLogining || C().cloudPlayerData || C().isDeciding;
+}
 
 CloudState& C() {
     static CloudState state;
@@ -121,7 +124,9 @@ void App::CheckCloudSave() {
         ReleaseHeldUpload();
         return;
     }
-    C().isDeciding = true;
+    // Without a box to ask in, nothing is decided and the usual rule applies.
+    C().isDeciding = MessageBox::Exists();
+    if (!C().isDeciding) ReleaseHeldUpload();
     MessageBoxConfig config;
     config.SetHeader(Sl::GetValue("DCloudData"))
         .SetText(KSUtilites::ToFormat(Sl::GetValue("DCloudDataText"), cloud->ToString(), device->ToString()))
