@@ -66,10 +66,13 @@ void LevelScrollElement::OnFrame() {
     const engine::Canvas* canvas = Owner().GetComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor : 1.0f;
     const float screenWidth = canvas ? canvas->OutputSize().x : 1920.0f;
-    const float x = GetTransform().Position().x;
-    const float w = rect->Size().x * scale;
-    const bool onScreen = x > -0.6f * w && x <= screenWidth + 0.6f * w;
+    const bool onScreen = IsOnScreen(GetTransform().Position().x, rect->Size().x * scale, rect->Pivot().x, screenWidth);
     if (content->ActiveSelf() != onScreen) content->SetActive(onScreen);
+}
+
+bool LevelScrollElement::IsOnScreen(float x, float width, float pivotX, float screenWidth) {
+    const float left = x - pivotX * width;
+    return left + width > 0.0f && left < screenWidth;
 }
 
 int LevelsScreen::Coins() const {

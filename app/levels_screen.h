@@ -39,9 +39,13 @@ private:
     std::vector<engine::Handle<ScrollElement>> _elements;
 };
 
-/// A level tile that draws nothing while it lies well off screen.
+/// A level tile that draws nothing while it lies off screen.
 class LevelScrollElement : public ScrollElement {
 public:
+    /// Whether any of a tile `width` wide, whose pivot (at `pivotX` of its width from
+    /// its left side) stands at screen x, lies on a screen `screenWidth` wide.
+    static bool IsOnScreen(float x, float width, float pivotX, float screenWidth);
+
     /// Everything the tile draws.
     engine::Handle<engine::GameObject> _content;
 
