@@ -19,6 +19,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/nrbf/serializer.h"
 #include "engine/tween/tweens.h"
+#include "foundation/custom_level/custom_level.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/player_data.h"
 #include "app/shell_types.h"
@@ -147,6 +148,8 @@ void App::Init() {
     Step("loading the custom levels", [&s] {
         if (s.hooks.customLevels) s.customLevels = s.hooks.customLevels();
     });
+    // The catalogue scan parsed every shop asset; what no live object holds goes.
+    Step("releasing unused resources", [] { engine::Assets::ReleaseUnused(); });
     Step("opening the player's record", [] { BaseGameData<PlayerData>::Init("player.gd", &App::UploadPlayerData); });
     Step("signing in to the games services", [&s] {
         GPGS::Init(true);
@@ -199,6 +202,14 @@ void App::SortReplaysData() {
     std::stable_sort(list.begin(), list.end(), [](const ReplayEntry& a, const ReplayEntry& b) {
         if (!a.second || !b.second) return a.second && !b.second;  // records first, the rest last
         return a.second->Time().Ticks < b.second->Time().Ticks;
+    });
+}
+
+void App::SortCustomLevelsInfos() {
+    auto& levels = S().customLevels;
+    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
+        if (!a || !b) return a && !b;
+        return a->Time.Ticks() > b->Time.Ticks();
     });
 }
 

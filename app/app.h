@@ -110,6 +110,8 @@ public:
     /// Orders ReplaysData by record time, oldest first (stable). Replays without a run
     /// record go last instead of failing the sort.
     static void SortReplaysData();
+    /// Orders CustomLevels by their Time, newest first (stable; missing entries last).
+    static void SortCustomLevelsInfos();
 
     /// Catalogue items the player has not bought and can pay for now (coins read afresh).
     static std::int32_t GetAvailableLevelsCount();

@@ -73,9 +73,9 @@ engine::Routine FreeCoinsWindow::GenerateCoins() {
     DynamicText* text = _coinsText.Get();
     const int offer = text ? text->Value() : 0;
     if (Game* game = Game::Instanse()) {
-        game->SetCoins(game->Coins() + offer);
+        game->AddCoins(offer);
     } else {
-        BaseGameData<PlayerData>::Save([offer](PlayerData& data) { data.SetCoins(data.Coins() + offer); });
+        BaseGameData<PlayerData>::Save([offer](PlayerData& data) { data.AddCoins(offer); });
     }
     if (text) text->SetValue(0);
     co_await engine::WaitSeconds(2.0);

@@ -66,6 +66,27 @@ void GPGS::Logout() {
     engine::GamesServices::SignOut();
 }
 
+void GPGS::ReportAchievement(const std::string& id, float progress) {
+    if (!IsLogined()) {
+        Log("Can't report an achievement. Is not logined!", true);
+        return;
+    }
+    engine::GamesServices::ReportAchievement(id, progress, [id](Status status) {
+        Log("Achievement " + id + " reported " + (status == Status::Success ? "successfuly" : "unsuccessfuly"), false);
+    });
+}
+
+void GPGS::ShowAchievements(std::function<void(Status)> callback) {
+    if (!IsLogined()) {
+        Log("Can't show an achievements. Is not logined!", true);
+        return;
+    }
+    engine::GamesServices::ShowAchievements([callback = std::move(callback)](Status status) {
+        Log(std::string("Showing achievement. ") + engine::StatusName(status), false);
+        if (callback) callback(status);
+    });
+}
+
 void GPGS::LoadGameData(std::function<void(Status)> callback) {
     if (!IsLogined()) {
         Log("Can't load a game. Is not logined!", true);

@@ -51,6 +51,10 @@ public:
     /// Writes bytes and play time, opening the game again first when a commit closed it.
     static void SaveGameData(std::vector<std::uint8_t> bytes, PlayedTime playedTime,
                              std::function<void(Status)> callback = {});
+    /// Reports an achievement's progress (percent); logs whether it was taken.
+    static void ReportAchievement(const std::string& id, float progress);
+    /// Opens the service's achievements view; the callback gets its status.
+    static void ShowAchievements(std::function<void(Status)> callback = {});
     /// "GPGS - " + text as a warning or information line, when logging is on.
     static void Log(const std::string& text, bool isWarning);
 

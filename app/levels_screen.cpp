@@ -64,7 +64,7 @@ void LevelScrollElement::OnFrame() {
     engine::GameObject* content = _content.Get();
     engine::RectTransform* rect = LayoutRect();
     if (!content || !rect) return;
-    ShowTileContentInView(GetTransform(), rect->Size().x, *content);
+    ShowTileContentInView(GetTransform(), rect->Size().x, rect->Pivot().x, *content);
 }
 
 int LevelsScreen::Coins() const {

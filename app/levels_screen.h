@@ -39,7 +39,7 @@ private:
     std::vector<engine::Handle<ScrollElement>> _elements;
 };
 
-/// A level tile that draws nothing while it lies well off screen.
+/// A level tile that draws nothing while it lies off screen.
 class LevelScrollElement : public ScrollElement {
 public:
     /// Everything the tile draws.

@@ -22,6 +22,7 @@ struct State {
     engine::Handle<Loading> instance;
     std::int32_t adsCounter = Loading::ADS_COUNTER_START;
     std::string prevSceneName;
+    std::int32_t prevSceneIndex = 0;
 };
 
 State& S() {
@@ -71,7 +72,33 @@ void RunGuarded(const std::function<void()>& action) {
     }
 }
 
+void RememberCurrentScene() {
+    S().prevSceneName = engine::SceneManager::ActiveScene();
+    S().prevSceneIndex = Loading::SceneIndexOf(S().prevSceneName);
+}
+
 }  // namespace
+
+const std::vector<std::string>& Loading::SceneNames() {
+    static const std::vector<std::string> names{"Logo", "Menu", "Game", "LevelEditor", "Replay"};
+    return names;
+}
+
+std::int32_t Loading::SceneIndexOf(const std::string& sceneName) {
+    const auto& names = SceneNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == sceneName) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void Loading::Load(std::int32_t sceneIndex, std::function<void()> action) {
+    const auto& names = SceneNames();
+    if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= names.size()) {
+        engine::Log::Error("Loading: no scene with build index " + std::to_string(sceneIndex));
+        return;
+    }
+    Load(names[static_cast<std::size_t>(sceneIndex)], std::move(action));
+}
 
 void Loading::Load(const std::string& sceneName, std::function<void()> action) {
     if (IsVisible()) return;
@@ -83,7 +110,7 @@ void Loading::Load(const std::string& sceneName, std::function<void()> action) {
     if (!loading) loading = MakeOverlay();
     if (!loading) {  // no overlay to show: change the scene all the same
         ++S().adsCounter;
-        S().prevSceneName = engine::SceneManager::ActiveScene();
+        RememberCurrentScene();
         RunGuarded(loadAction);
         return;
     }
@@ -101,6 +128,8 @@ float Loading::FadeTime() {
 }
 
 const std::string& Loading::PrevSceneName() { return S().prevSceneName; }
+
+std::int32_t Loading::PrevSceneIndex() { return S().prevSceneIndex; }
 
 std::int32_t Loading::AdsCounter() { return S().adsCounter; }
 
@@ -158,7 +187,7 @@ void Loading::FadedIn() {
     State& s = S();
     if (s.adsCounter % ADS_FREQ == 0 && engine::VideoAds::IsReady(AdPlacement)) engine::VideoAds::Show(AdPlacement);
     ++s.adsCounter;
-    s.prevSceneName = engine::SceneManager::ActiveScene();
+    RememberCurrentScene();
     RunGuarded(loadAction);
     Hide();
 }

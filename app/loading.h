@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -28,12 +29,20 @@ public:
     /// request, before any object of the new scene exists. Dropped while visible. An
     /// action that throws is logged and the overlay still fades out.
     static void Load(const std::string& sceneName, std::function<void()> action = {});
+    /// The same by build index (SceneNames); an index outside it is logged and dropped.
+    static void Load(std::int32_t sceneIndex, std::function<void()> action = {});
+    /// The game's scenes in build order: the first is the one the program starts with.
+    static const std::vector<std::string>& SceneNames();
+    /// The build index of `sceneName`; -1 for a scene outside the build (demos, tools).
+    static std::int32_t SceneIndexOf(const std::string& sceneName);
     /// The overlay exists and is switched on.
     static bool IsVisible();
     /// The overlay's fade time, or 0 while no overlay exists.
     static float FadeTime();
     /// The scene that was current when the last load began.
     static const std::string& PrevSceneName();
+    /// The build index of that scene (0 before the first load; -1 outside the build).
+    static std::int32_t PrevSceneIndex();
     /// Completed fade-ins of the process, plus ADS_COUNTER_START.
     static std::int32_t AdsCounter();
     /// Destroys the overlay and restarts the counter (tests).

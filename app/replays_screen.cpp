@@ -64,7 +64,7 @@ void ReplayScrollElement::OnDestroy() {
 void ReplayScrollElement::OnFrame() {
     engine::GameObject* content = _content.Get();
     auto* rect = Owner().GetComponent<engine::RectTransform>();
-    if (content && rect) ShowTileContentInView(GetTransform(), rect->Size().x, *content);
+    if (content && rect) ShowTileContentInView(GetTransform(), rect->Size().x, rect->Pivot().x, *content);
 }
 
 MyButton* ReplayScrollElement::Button() const { return Owner().GetComponent<MyButton>(); }

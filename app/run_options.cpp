@@ -28,7 +28,8 @@ std::string Quoted(const std::vector<std::string>& list) {
 std::string KnownNames(const ShopCatalogue& catalogue, bool withNone) {
     std::vector<std::string> names;
     if (withNone) names.push_back("None");
-    for (const auto& [name, price] : catalogue) names.push_back(name);
+    for (const auto& [name, price] : catalogue)
+        if (!withNone || name != "None") names.push_back(name);  // the on-foot tile is listed once
     return Quoted(names);
 }
 

@@ -4,12 +4,15 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
 
-void ShowTileContentInView(const engine::Transform& tile, float layoutWidth, engine::GameObject& content) {
+bool IsTileOnScreen(float x, float width, float pivotX, float screenWidth) {
+    const float left = x - pivotX * width;
+    return left + width > 0.0f && left < screenWidth;
+}
+
+void ShowTileContentInView(const engine::Transform& tile, float layoutWidth, float pivotX, engine::GameObject& content) {
     const engine::Canvas* canvas = tile.Object().GetComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor : 1.0f;
     const float screenWidth = canvas ? canvas->OutputSize().x : 1920.0f;
-    const float x = tile.Position().x;
-    const float w = layoutWidth * scale;
-    const bool onScreen = x > -0.6f * w && x <= screenWidth + 0.6f * w;
+    const bool onScreen = IsTileOnScreen(tile.Position().x, layoutWidth * scale, pivotX, screenWidth);
     if (content.ActiveSelf() != onScreen) content.SetActive(onScreen);
 }

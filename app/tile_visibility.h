@@ -6,7 +6,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-/// Shows `content` while the tile at `tile` (world x) with the layout width
-/// `layoutWidth` (canvas units) stands within 0.6 of its width of the screen's edges,
-/// and hides it beyond.
-void ShowTileContentInView(const engine::Transform& tile, float layoutWidth, engine::GameObject& content);
+/// Whether any of a tile `width` wide (screen pixels) whose pivot, at `pivotX` of its
+/// width, stands at screen x `x` lies on a screen `screenWidth` wide.
+bool IsTileOnScreen(float x, float width, float pivotX, float screenWidth);
+
+/// Shows `content` while any of the tile at `tile` (its layout width `layoutWidth` in
+/// canvas units, its pivot at `pivotX` of that width) is on screen, and hides it beyond.
+void ShowTileContentInView(const engine::Transform& tile, float layoutWidth, float pivotX, engine::GameObject& content);

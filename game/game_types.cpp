@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "app/loading.h"
 #include "app/shell_types.h"
 #include "editor/editor_types.h"
 #include "net/net_types.h"
@@ -16,4 +17,4 @@ void RegisterGameTypes() {
     RegisterNetTypes();
 }
 
-std::string FirstSceneName() { return "Logo"; }
+std::string FirstSceneName() { return Loading::SceneNames().front(); }

@@ -58,10 +58,8 @@ void CustomLevelSelectPanel::Init() {
     engine::RectTransform* content = _content.Get();
     if (!tile || !content) return;
     if (_newCustomlevelButton) _newCustomlevelButton->GetTransform().SetParent(&GetTransform());
+    App::SortCustomLevelsInfos();
     auto& levels = App::CustomLevels();
-    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
-        return (a ? a->Time.Ticks() : 0) > (b ? b->Time.Ticks() : 0);
-    });
     for (const auto& level : levels) {
         if (!level) continue;
         engine::GameObject* copy = engine::Instantiate(tile->Owner(), &content->Owner());

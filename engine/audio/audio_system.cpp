@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,27 @@ void CloseDevice() {
     }
 }
 
+// On a machine without a sound card the ALSA library, which SDL tries for output,
+// prints its own error lines on stderr (nine of them) before SDL falls back; the one
+// line that matters is logged below. Its printer is replaced by a silent one through
+// the library SDL itself loads, when it is there at all.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open: SDL shares it
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsaError);
+}
+
 void OpenDevice() {
     AudioState& s = S();
     s.deviceTried = true;
+    QuietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Info(std::string("No audio device (") + SDL_GetError() + "); sounds run silently");

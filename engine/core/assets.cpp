@@ -129,6 +129,26 @@ std::shared_ptr<const Template> Assets::LoadScene(const std::string& name) {
     return bp;
 }
 
+int Assets::ReleaseUnused() {
+    int released = 0;
+    // A template holds the templates it includes, so freeing one may free others:
+    // repeat until a pass frees nothing.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto* cache : {&S().templates, &S().scenes})
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (it->second.use_count() == 1) {
+                    it = cache->erase(it);
+                    ++released;
+                    again = true;
+                } else {
+                    ++it;
+                }
+            }
+    }
+    return released;
+}
+
 void Assets::ClearCache() {
     S().templates.clear();
     S().scenes.clear();

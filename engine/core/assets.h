@@ -34,6 +34,10 @@ public:
 
     /// Drops cached files (tests that write assets).
     static void ClearCache();
+    /// Drops the cached templates and scenes that nothing outside the cache holds any
+    /// more (a catalogue scan parses every shop asset once); returns how many went.
+    /// What a live holder keeps stays cached and is handed out again.
+    static int ReleaseUnused();
 };
 
 }  // namespace engine

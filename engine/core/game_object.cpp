@@ -68,16 +68,37 @@ void GameObject::DeactivateComponents() {
         if (Component* c = handle.Get()) c->Deactivate();
 }
 
+void GameObject::MarkActiveInHierarchy(std::vector<Handle<GameObject>>& woken) {
+    _activeInHierarchy = true;
+    woken.emplace_back(this);
+    for (auto& child : _children)
+        if (child && child->_activeSelf && !child->_activeInHierarchy) child->MarkActiveInHierarchy(woken);
+}
+
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
+    if (now) {
+        // The whole subtree counts as active before any of it is created or enabled, so
+        // a creation step that looks for its active children finds them.
+        std::vector<Handle<GameObject>> woken;
+        MarkActiveInHierarchy(woken);
+        for (auto& object : woken) {
+            GameObject* o = object.Get();
+            if (!o || !o->_activeInHierarchy) continue;
+            // A callback may have moved it or switched something above it off.
+            if (!o->_activeSelf || (o->_parent && !o->_parent->_activeInHierarchy)) {
+                o->_activeInHierarchy = false;
+                o->DeactivateComponents();
+                continue;
+            }
+            o->ActivateComponents();
+        }
+        return;
+    }
     _activeInHierarchy = now;
     Handle<GameObject> self(this);
-    if (now) {
-        ActivateComponents();
-    } else {
-        DeactivateComponents();
-    }
+    DeactivateComponents();
     if (!self) return;
     auto children = Snapshot(_children);
     for (auto& child : children) {

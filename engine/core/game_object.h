@@ -145,6 +145,8 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
+    /// Marks this object and its switched-on descendants active, collecting them in order.
+    void MarkActiveInHierarchy(std::vector<Handle<GameObject>>& woken);
     void ActivateComponents();
     void DeactivateComponents();
     void Reparent(GameObject* newParent, bool worldPositionStays);

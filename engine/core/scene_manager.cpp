@@ -25,6 +25,10 @@ SceneState& S() {
 }  // namespace
 
 void SceneManager::RegisterBuilder(const std::string& name, std::function<void()> build) {
+    if (!build) {
+        S().builders.erase(name);
+        return;
+    }
     S().builders[name] = std::move(build);
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 class SceneManager {
 public:
-    /// Builds the named scene in code instead of from a file (demos, tests).
+    /// Builds the named scene in code instead of from a file (demos, tests); an empty
+    /// function takes the builder away again, so the file is used.
     static void RegisterBuilder(const std::string& name, std::function<void()> build);
 
     /// Asks for `name` to replace the current scene at the end of this frame. Objects

@@ -115,6 +115,7 @@ void RegisterPhysicsTypes() {
         .Field("UseGravity", &Rigidbody::_useGravity)
         .Field("IsKinematic", &Rigidbody::_isKinematic)
         .Field("Interpolate", &Rigidbody::_interpolate)
+        .Field("ContinuousCollision", &Rigidbody::_continuousCollision)
         .Field("Constraints", &Rigidbody::_constraints)
         .Field("MaxAngularVelocity", &Rigidbody::_maxAngularVelocity);
 

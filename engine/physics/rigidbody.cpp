@@ -117,6 +117,7 @@ void Rigidbody::ApplySettings() {
     _body->SetAngularDamping(_angularDrag);
     _body->SetGravityScale(_useGravity ? 1.0f : 0.0f);
     _body->SetFixedRotation((_constraints & FreezeRotationZ) != 0);
+    _body->SetBullet(_continuousCollision);
     ApplyMass();
 }
 
@@ -224,6 +225,11 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
 }
 
 void Rigidbody::SetInterpolate(bool interpolate) { _interpolate = interpolate; }
+
+void Rigidbody::SetContinuousCollision(bool continuous) {
+    _continuousCollision = continuous;
+    if (_body) _body->SetBullet(continuous);
+}
 
 void Rigidbody::SetConstraints(uint32_t constraints) {
     _constraints = constraints;

@@ -80,6 +80,11 @@ public:
     /// Draw between the last two physics placements (see InterpolatedPosition).
     bool Interpolate() const { return _interpolate; }
     void SetInterpolate(bool interpolate);
+    /// Continuous collision against moving bodies too, not only against static ones, so
+    /// a small fast body (a thrown rock) cannot pass through a thin moving one in a
+    /// step. Costs more per step; off by default.
+    bool ContinuousCollision() const { return _continuousCollision; }
+    void SetContinuousCollision(bool continuous);
     /// Axis locks (the Freeze* bits). Only FreezePositionX/Y and FreezeRotationZ act in
     /// the plane; the others are kept for scene data.
     uint32_t Constraints() const { return _constraints; }
@@ -173,6 +178,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     bool _interpolate = false;
+    bool _continuousCollision = false;
     uint32_t _constraints = 0;
     float _maxAngularVelocity = 7.0f;
 

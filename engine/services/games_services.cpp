@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +14,15 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/core/loop.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_image.h"
 
 namespace engine {
 namespace {
@@ -168,7 +180,116 @@ void ResolveConflict(const std::string& name) {
     WriteGame(meta, bytes);
 }
 
+constexpr const char* AchievementsFile = "achievements.json";
+constexpr std::size_t MaxAchievements = 1000;
+
+std::filesystem::path AchievementsPath() { return std::filesystem::path(StoreFolder) / AchievementsFile; }
+
+// The stored progress by id; a damaged file counts as none stored (logged).
+std::map<std::string, double> ReadAchievements() {
+    std::map<std::string, double> progress;
+    if (!Files::Exists(AchievementsPath())) return progress;
+    try {
+        const auto json = nlohmann::json::parse(Files::ReadText(AchievementsPath(), MaxSettingsBytes));
+        if (!json.is_object()) throw std::runtime_error("not an object");
+        for (const auto& [id, value] : json.items())
+            if (value.is_number() && IsSafeName(id) && progress.size() < MaxAchievements)
+                progress[id] = std::clamp(value.get<double>(), 0.0, 100.0);
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("GamesServices: the achievements file is damaged (") + error.what() + "); starting afresh");
+        progress.clear();
+    }
+    return progress;
+}
+
+// The achievements window: a tap anywhere on it closes it.
+class AchievementsWindow : public Component, public PointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { World::Destroy(&Owner()); }
+};
+
+Handle<AchievementsWindow>& ShownAchievements() {
+    static Handle<AchievementsWindow> window;
+    return window;
+}
+
+GameObject* MakeAchievementsWindow() {
+    std::string list = "Achievements";
+    const auto progress = ReadAchievements();
+    if (progress.empty()) list += "\n\nnone yet";
+    for (const auto& [id, percent] : progress)
+        list += "\n" + id + ": " + std::to_string(static_cast<int>(percent)) + "%";
+    GameObject* root = GameObject::Create("Achievements");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->SortingOrder = 30000;  // over every interface of the game
+    root->AddComponent<RectTransform>();
+    GameObject* back = GameObject::Create("Back", root);
+    auto* backRect = back->AddComponent<RectTransform>();
+    backRect->SetAnchors({0, 0}, {1, 1});
+    backRect->SetSizeDelta({0, 0});
+    back->AddComponent<UiImage>()->Tint = Color::FromBytes(16, 18, 24);  // takes every tap
+    ShownAchievements() = back->AddComponent<AchievementsWindow>();
+    GameObject* label = GameObject::Create("Text", back);
+    auto* labelRect = label->AddComponent<RectTransform>();
+    labelRect->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+    labelRect->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<TextLabel>();
+    text->Text = list;
+    text->FontSize = 40;
+    text->Tint = Color::FromBytes(235, 235, 240);
+    World::KeepAcrossLoads(root);
+    return root;
+}
+
 }  // namespace
+
+void GamesServices::ReportAchievement(const std::string& id, double percent, std::function<void(ServiceStatus)> callback) {
+    Later([id, percent, callback = std::move(callback)] {
+        ServiceStatus status = ServiceStatus::Success;
+        if (!S().signedIn) {
+            status = ServiceStatus::NotAuthorized;
+        } else if (!IsSafeName(id) || !std::isfinite(percent)) {
+            status = ServiceStatus::InternalError;
+        } else {
+            try {
+                auto progress = ReadAchievements();
+                if (progress.size() >= MaxAchievements && !progress.contains(id)) throw std::runtime_error("too many achievements");
+                double& stored = progress[id];
+                stored = std::max(stored, std::clamp(percent, 0.0, 100.0));
+                nlohmann::json json = nlohmann::json::object();
+                for (const auto& [name, value] : progress) json[name] = value;
+                Files::CreateFolder(StoreFolder);
+                Files::WriteText(AchievementsPath(), json.dump(1));
+            } catch (const std::exception& error) {
+                Log::Warning(std::string("GamesServices: reporting '") + id + "': " + error.what());
+                status = ServiceStatus::InternalError;
+            }
+        }
+        if (callback) callback(status);
+    });
+}
+
+void GamesServices::ShowAchievements(std::function<void(ServiceStatus)> callback) {
+    Later([callback = std::move(callback)] {
+        ServiceStatus status = ServiceStatus::Success;
+        if (!S().signedIn) {
+            status = ServiceStatus::NotAuthorized;
+        } else if (!IsShowingAchievements()) {
+            MakeAchievementsWindow();
+        }
+        if (callback) callback(status);
+    });
+}
+
+bool GamesServices::IsShowingAchievements() {
+    AchievementsWindow* window = ShownAchievements().Get();
+    return window && !window->IsDestroying();
+}
+
+std::vector<std::pair<std::string, double>> GamesServices::Achievements() {
+    const auto progress = ReadAchievements();
+    return {progress.begin(), progress.end()};
+}
 
 const char* StatusName(ServiceStatus status) {
     switch (status) {

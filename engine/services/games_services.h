@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -79,6 +80,16 @@ public:
     /// closes it; the new metadata comes with the completion.
     static void CommitSavedGame(const SavedGameMetadata& game, double playedSeconds, std::string description,
                                 std::vector<std::uint8_t> data, OpenCallback callback);
+    /// Raises the signed-in player's progress (0 to 100 percent; never lowered) of the
+    /// achievement `id`, kept in "GamesServices/achievements.json".
+    static void ReportAchievement(const std::string& id, double percent, std::function<void(ServiceStatus)> callback);
+    /// Opens a window over everything that lists the achievements and their progress;
+    /// a tap on it closes it. The completion reports whether it could be opened.
+    static void ShowAchievements(std::function<void(ServiceStatus)> callback);
+    /// The achievements window is open.
+    static bool IsShowingAchievements();
+    /// The stored progress of every achievement, by id (empty when none is stored).
+    static std::vector<std::pair<std::string, double>> Achievements();
     /// Requests not yet completed.
     static int PendingCount();
     /// Forgets the settings, the user and every pending completion (tests).

@@ -64,6 +64,11 @@ void PlayerData::BuyItem(const std::string& itemName) {
     if (!GetItemBuyStatus(itemName)) _buyItems.push_back(itemName);
 }
 
+void PlayerData::AddCoins(std::int64_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(_coins) + std::clamp<std::int64_t>(amount, -(1LL << 40), 1LL << 40);
+    _coins = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
 std::int32_t PlayerData::GetLevelRecord(const std::string& levelName) const {
     auto found = _levelRecords.find(levelName);
     return found == _levelRecords.end() ? 0 : found->second;

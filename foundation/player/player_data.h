@@ -33,6 +33,9 @@ public:
     std::int32_t Coins() const { return _coins; }
     /// Sets the coin balance.
     void SetCoins(std::int32_t coins) { _coins = coins; }
+    /// Adds coins (or takes them, when negative) with the balance kept in 0..2147483647,
+    /// so a large payout never wraps it. Every payout goes through here.
+    void AddCoins(std::int64_t amount);
     /// 0-based index of the current goal in App's goal ladder.
     std::int32_t GoalIndex() const { return _goalIndex; }
     /// Sets the goal index.

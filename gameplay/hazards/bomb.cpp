@@ -1,5 +1,7 @@
 #include "gameplay/hazards/bomb.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -162,11 +164,14 @@ engine::Routine Bomb::Blast() {
         for (engine::Collider* collider : physics.OverlapCircle(glm::vec2(_pos), _radius)) {
             engine::Rigidbody* body = collider->AttachedRigidbody();
             if (!body || body == own) continue;
+            // The cap limits what the blast adds: a body already faster than it keeps
+            // its own speed rather than being slowed by the explosion.
+            const float speedBefore = glm::length(body->Velocity());
             body->AddExplosionForce(MigrationCoefficients::ToNewtons(_force), glm::vec2(_pos), _radius,
                                     BlastLift / MigrationCoefficients::SPEED, engine::ForceMode::Impulse);
-            glm::vec2 velocity = body->Velocity();
-            if (float speed = glm::length(velocity); speed > MaxBlastSpeed)
-                body->SetVelocity(velocity * (MaxBlastSpeed / speed));
+            const glm::vec2 velocity = body->Velocity();
+            const float limit = std::max(MaxBlastSpeed, speedBefore);
+            if (float speed = glm::length(velocity); speed > limit) body->SetVelocity(velocity * (limit / speed));
             engine::GameObject& other = body->Owner();
             Bomb* bomb = other.GetComponent<Bomb>();
             if (bomb && !bomb->IsBlowed() && bomb->_triggerForce <= _force * ChainShare) {

@@ -49,7 +49,8 @@ void Saw::OnFrame() {
     if (auto* blade = _rotate.Get()) blade->GetTransform().Rotate({0.0f, 0.0f, _rotateSpeed * dt});
     if (_time > 0.0f) {
         _time -= dt;
-        if (_time < 0.0f) {
+        // At 20 or 50 frames a second the countdown lands on exactly 0.
+        if (_time <= 0.0f) {
             _time = 0.0f;
             PlayIdle();
         }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include <box2d/b2_body.h>
 
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
@@ -49,7 +48,7 @@ engine::Routine Spawner::Drop() {
                 body->AddForce({0.0f, -speed}, engine::ForceMode::VelocityChange);
                 // Thrown rocks are fast and the doll's limbs are thin: continuous
                 // collision against moving bodies too, not only against scenery.
-                if (b2Body* native = body->Native()) native->SetBullet(true);
+                body->SetContinuousCollision(true);
             }
             RunContext* run = RunContext::Current();
             if (auto* element = copy->GetComponent<BaseReplayElement>(); element && run && run->Recorder())

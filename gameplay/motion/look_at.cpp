@@ -51,7 +51,9 @@ void LookAt::ProcessUpdate() {
 void LookAtOrder::OnCreate() {
     _lookAts.clear();
     if (_orderByHierarchy) {
-        for (LookAt* lookAt : Owner().GetComponentsInChildren<LookAt>(true)) _lookAts.emplace_back(lookAt);
+        // The objects below this one, not its own.
+        for (LookAt* lookAt : Owner().GetComponentsInChildren<LookAt>(true))
+            if (&lookAt->Owner() != &Owner()) _lookAts.emplace_back(lookAt);
     } else {
         _lookAts = _customOrderedLookAts;
     }

@@ -68,10 +68,6 @@ namespace {
 using engine::GameObject;
 using namespace RunPanels;
 
-std::int32_t ClampedSum(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 /// The listeners the controller attached, so it can take them off again.
@@ -143,7 +139,7 @@ void Game::SetCoins(std::int32_t coins) {
 void Game::AddCoins(std::int32_t amount) {
     std::int32_t saved = 0;
     BaseGameData<PlayerData>::Save([amount, &saved](PlayerData& data) {
-        data.SetCoins(ClampedSum(data.Coins(), amount));
+        data.AddCoins(amount);
         saved = data.Coins();
     });
     auto cached = BaseGameData<PlayerData>::Cached();
@@ -364,7 +360,8 @@ engine::Routine Game::SetUp() {
     SlideFromLeft(ObjectOf(_coinsText), true);
     SlideFromLeft(ObjectOf(_pauseButton), true);
     if (engine::VideoAds::IsReady("rewardedVideo")) SlideFromLeft(ObjectOf(_freeCoinsButton), true);
-    ShowTip();
+    // Manual driving has no play button to hold, so its tip stays hidden (step 1 hid it).
+    if (!_isManualMode) ShowTip();
     auto cached = BaseGameData<PlayerData>::Cached();
     if (DynamicText* counter = _coinsText.Get()) counter->Clear(cached ? cached->Coins() : 0);
     RefreshBadges();

@@ -60,8 +60,12 @@ void WriteResults(PlayerData& data, const RunTally& tally, const RunOutcome& out
     const float goalValue = std::isfinite(outcome.GoalProgress) ? outcome.GoalProgress : 0.0f;
 
     if (hasGoal) data.SetGoalValue(goalValue);
-    if (results.NewRecord) data.SetAndSaveLevelRecord(outcome.LevelName, outcome.BestScore);
-    data.SetCoins(ClampedSum(ClampedSum(data.Coins(), results.Coins), results.GoalReward));
+    // The record read for this save may already hold more than the record the results
+    // were decided from (another save in between): the larger of the two stays.
+    if (results.NewRecord && data.GetLevelRecord(outcome.LevelName) < outcome.BestScore)
+        data.SetAndSaveLevelRecord(outcome.LevelName, outcome.BestScore);
+    data.AddCoins(results.Coins);
+    data.AddCoins(results.GoalReward);
     if (results.GoalCompleted) data.SetGoalIndex(ClampedSum(data.GoalIndex(), 1));
     if (results.GoalCompleted || !hasGoal || inOneRun) data.SetGoalValue(0);
     data.AddStatistics(StatisticsName::StartsCount, 1);

@@ -90,9 +90,9 @@ void VehicleWheel::OnFrame() {
         spin = AngularSpeed();
         _angularSpeed = spin;
     }
-    const float b = std::fabs(spin) / (static_cast<float>(_blurSpeed) * 0.5f);
-    normal->SetColor(Lerp(_normalColor, _normalColorAlpha, b - 1.0f));
-    blured->SetColor(Lerp(_bluredColorAlpha, _bluredColor, b));
+    const BlurAlphas alphas = BlurFor(spin, static_cast<float>(_blurSpeed));
+    normal->SetColor(Lerp(_normalColorAlpha, _normalColor, alphas.sharp));
+    blured->SetColor(Lerp(_bluredColorAlpha, _bluredColor, alphas.blurred));
 }
 
 float VehicleWheel::DustStrength(float grip, float mass, float relativeSpeed) {

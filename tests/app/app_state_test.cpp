@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "foundation/custom_level/custom_level.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/shape_renderer.h"
@@ -78,6 +79,21 @@ TEST_F(AppStateTest, ReplaysSortOldestFirstAndRecordlessOnesLast) {
     std::vector<std::string> names;
     for (const auto& [name, data] : App::ReplaysData()) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"early", "middle", "late", "broken"}));
+}
+
+TEST_F(AppStateTest, CustomLevelsSortNewestFirstAndMissingOnesLast) {
+    auto level = [](const char* name, std::int64_t ticks) {
+        auto info = std::make_shared<CustomLevel>();
+        info->Name = name;
+        info->Time = DateTime(ticks, DateTimeKind::Utc);
+        return info;
+    };
+    auto& levels = App::CustomLevels();
+    levels = {level("old", 100), nullptr, level("new", 300), level("middle", 200)};
+    App::SortCustomLevelsInfos();
+    std::vector<std::string> names;
+    for (const auto& info : levels) names.push_back(info ? info->Name.value_or("") : "(none)");
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "middle", "old", "(none)"}));
 }
 
 class LevelColorsTest : public apptest::AppTest {
@@ -167,6 +183,28 @@ TEST_F(AppStateTest, SlidesAwayThenBackFromTheSamePlace) {
     Step(60);
     EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
     EXPECT_FLOAT_EQ(panel->GetTransform().Position().x, 100.0f);
+}
+
+// A slide started while another of the same panel runs keeps the panel's rest: in from
+// the left half way through an in-slide, away half way through, and in again.
+TEST_F(AppStateTest, SlideStartedDuringAnotherKeepsThePanelsPlace) {
+    auto* panel = engine::GameObject::Create("panel");
+    panel->GetTransform().SetPosition({100, 50, 0});
+    App::TweenFromLeft(panel, true);
+    Step(3);
+    ASSERT_LT(panel->GetTransform().Position().x, 99.0f) << "still on its way";
+    App::TweenFromBottom(panel, true);
+    Step(60);
+    EXPECT_NEAR(panel->GetTransform().Position().x, 100.0f, 1e-3);
+    EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
+    App::TweenToRight(panel);
+    Step(5);
+    ASSERT_GT(panel->GetTransform().Position().x, 101.0f) << "on its way out";
+    App::TweenFromTop(panel, true);
+    Step(60);
+    EXPECT_TRUE(panel->ActiveSelf()) << "the away-slide that was cut short hides nothing";
+    EXPECT_NEAR(panel->GetTransform().Position().x, 100.0f, 1e-3);
+    EXPECT_NEAR(panel->GetTransform().Position().y, 50.0f, 1e-3);
 }
 
 // One damaged run record costs only its own replay, which is listed last marked as

@@ -129,6 +129,43 @@ TEST_F(CloudSaveTest, ChoosingCloudRestoresItAndDeviceUploadsTheDeviceRecord) {
     EXPECT_EQ(StoredCloud()->Coins(), 100) << "the device record replaced the cloud copy";
 }
 
+// A save made while the sign-in's read is still on its way waits for the decision:
+// uploading it at once would replace the copy the player is about to choose, and a
+// chosen cloud copy with less play time than the device's would never go back up.
+TEST_F(CloudSaveTest, SaveDuringTheSignInReadWaitsAndTheChosenRecordIsCommitted) {
+    struct Case {
+        const char* button;
+        std::int32_t keptCoins;
+    };
+    for (const Case& c : {Case{"Ok", 777}, Case{"Cancel", 150}}) {
+        Restart();
+        SetUp();
+        engine::Files::Delete("GamesServices/GPGSgame.data");
+        engine::Files::Delete("GamesServices/GPGSgame.json");
+        auto services = CloudHolding(Record(10, 777));
+        services["gamesServices"]["delaySeconds"] = 0.3;
+        engine::Files::WriteAll("player.gd", Bytes(Record(900, 100)));
+        engine::Files::WriteText("services.json", services.dump());
+        App::Init();
+        ASSERT_TRUE(StepUntil([] { return GPGS::GameData().has_value(); }, 3.0));
+        ASSERT_TRUE(App::IsGPGSLogining()) << "the read is still on its way";
+        Store::Save([](PlayerData& data) { data.SetCoins(150); });  // free coins during the read
+        ASSERT_TRUE(StepUntil([] { return !App::IsGPGSLogining(); }, 3.0));
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+        EXPECT_EQ(StoredCloud()->Coins(), 777) << c.button << ": the cloud copy waits for the decision";
+
+        App::CheckCloudSave();
+        Step(2);
+        ASSERT_TRUE(MessageBox::IsVisible());
+        Press(c.button);
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0 && !MessageBox::IsVisible(); }, 3.0);
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+        EXPECT_EQ(Store::Cached()->Coins(), c.keptCoins) << c.button;
+        ASSERT_NE(StoredCloud(), nullptr);
+        EXPECT_EQ(StoredCloud()->Coins(), c.keptCoins) << c.button << ": the cloud holds the chosen record";
+    }
+}
+
 // A cloud copy that does not decode never replaces the device record; the device
 // record becomes the cloud copy instead.
 TEST_F(CloudSaveTest, UndecodableCloudRecordKeepsTheDeviceRecord) {
@@ -187,6 +224,28 @@ TEST_F(CloudSaveTest, LocalSavesNeverOverwriteALongerCloudGame) {
     StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
     Step(2);
     EXPECT_EQ(StoredCloud()->Coins(), 6);
+}
+
+// The rule's edge: a saved game with exactly the record's play time is replaced by a
+// local save; one second more and it is kept.
+TEST_F(CloudSaveTest, LocalSaveUploadsAtEqualPlayTimeOnly) {
+    struct Case {
+        std::int32_t cloudTime;
+        std::int32_t storedCoins;
+    };
+    for (const Case& c : {Case{400, 6}, Case{401, 777}}) {
+        Restart();
+        SetUp();
+        engine::Files::Delete("GamesServices/GPGSgame.data");
+        engine::Files::Delete("GamesServices/GPGSgame.json");
+        Start(Record(400, 100), CloudHolding(Record(c.cloudTime, 777)));
+        App::CheckCloudSave();
+        ASSERT_FALSE(App::HasCloudPlayerData());
+        Store::Save([](PlayerData& data) { data.SetCoins(6); });
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
+        Step(2);
+        EXPECT_EQ(StoredCloud()->Coins(), c.storedCoins) << c.cloudTime;
+    }
 }
 
 // The stand-in's own conflict resolution: of two copies the longer play time wins.

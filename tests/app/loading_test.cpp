@@ -42,6 +42,48 @@ TEST_F(LoadingTest, FadeTimeIsZeroUntilTheOverlayExists) {
     EXPECT_EQ(Loading::PrevSceneName(), "A");
 }
 
+// Loads by build index reach the scene of that place in the list; the index of the
+// scene a load left is kept beside its name.
+TEST_F(LoadingTest, LoadsByBuildIndexAndRemembersThePreviousIndex) {
+    EXPECT_EQ(Loading::SceneNames().front(), FirstSceneName());
+    const std::int32_t menu = Loading::SceneIndexOf("Menu"), game = Loading::SceneIndexOf("Game");
+    ASSERT_GE(menu, 0);
+    ASSERT_GE(game, 0);
+    // Stand-ins for the real scenes, taken away again whatever happens below.
+    struct Builders {
+        Builders() {
+            for (const char* name : {"Menu", "Game"})
+                engine::SceneManager::RegisterBuilder(name, [name] { engine::GameObject::Create(std::string("in ") + name); });
+        }
+        ~Builders() {
+            for (const char* name : {"Menu", "Game"}) engine::SceneManager::RegisterBuilder(name, {});
+        }
+    } builders;
+    EXPECT_EQ(Loading::PrevSceneIndex(), 0);
+    struct Case {
+        std::int32_t index;
+        const char* scene;
+        const char* prevName;
+        std::int32_t prevIndex;
+    };
+    for (const Case& c : {Case{menu, "Menu", "A", -1}, Case{game, "Game", "Menu", menu}, Case{menu, "Menu", "Game", game}}) {
+        Loading::Load(c.index);
+        ASSERT_TRUE(StepUntil([] { return !Loading::IsVisible(); }, 3.0));
+        Step(2);
+        EXPECT_EQ(engine::SceneManager::ActiveScene(), c.scene);
+        EXPECT_EQ(Loading::PrevSceneName(), c.prevName);
+        EXPECT_EQ(Loading::PrevSceneIndex(), c.prevIndex) << c.scene;
+    }
+    enginetest::LogCapture log;
+    const std::int32_t counter = Loading::AdsCounter();
+    for (std::int32_t bad : {-1, static_cast<std::int32_t>(Loading::SceneNames().size())}) {
+        Loading::Load(bad);
+        EXPECT_FALSE(Loading::IsVisible()) << bad;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no scene with build index"), 2);
+    EXPECT_EQ(Loading::AdsCounter(), counter) << "a refused index loads nothing";
+}
+
 TEST_F(LoadingTest, ActionRunsBeforeTheNewSceneExists) {
     bool sawOldScene = false;
     LoadAndWait("B", [&] { sawOldScene = engine::GameObject::Find("in A") && !engine::GameObject::Find("in B"); });

@@ -9,6 +9,7 @@
 #include "app/customization_screen.h"
 #include "game/game_types.h"
 #include "app/levels_screen.h"
+#include "app/tile_visibility.h"
 #include "app/main_menu.h"
 #include "app/main_screen.h"
 #include "app/statistics_screen.h"
@@ -276,6 +277,27 @@ TEST_F(MenuTest, DebugGoalStepsStayOnTheLadder) {
         EXPECT_EQ(Store::Cached()->GoalIndex(), c.to) << c.action << " from " << c.from;
         EXPECT_EQ(Store::Cached()->GoalValue(), 0.0f);
     }
+}
+
+// A level tile stays drawn while any of it is on screen, wherever its pivot is: 40% of
+// a left-pivoted tile at the left edge is still seen.
+TEST(LevelTileTest, DrawnWhileAnyOfItIsOnScreen) {
+    struct Case {
+        float x, pivotX;
+        bool onScreen;
+    };
+    const Case cases[] = {
+        {-60.0f, 0.0f, true},     // 40 of 100 still in at the left edge
+        {-101.0f, 0.0f, false},   // wholly off to the left
+        {-40.0f, 0.5f, true},     // centre pivot, 10 still in
+        {-51.0f, 0.5f, false},
+        {1919.0f, 0.0f, true},    // just in at the right edge
+        {1920.0f, 0.0f, false},
+        {1960.0f, 0.5f, true},
+        {1971.0f, 0.5f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTileOnScreen(c.x, 100.0f, c.pivotX, 1920.0f), c.onScreen) << c.x << " " << c.pivotX;
 }
 
 }  // namespace

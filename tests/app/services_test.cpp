@@ -5,6 +5,9 @@
 #include "engine/base/files.h"
 #include "engine/services/games_services.h"
 #include "engine/services/video_ads.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/text_label.h"
+#include "app/gpgs.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -96,11 +99,67 @@ TEST_F(ServicesTest, GamesServicesCompleteLaterAndRefuseWithoutAUser) {
     EXPECT_FALSE(committed->isOpen) << "a commit closes the game";
     EXPECT_EQ(committed->totalPlayedSeconds, 42);
     EXPECT_EQ(engine::Files::ReadAll("GamesServices/GPGSgame.data"), (std::vector<std::uint8_t>{1, 2, 3}));
+    // The commit closed it: another commit on the same handle is refused and writes nothing.
+    std::optional<engine::ServiceStatus> again;
+    engine::GamesServices::CommitSavedGame(*committed, 99, "Saved game later", {9},
+                                           [&](engine::ServiceStatus s, auto) { again = s; });
+    StepUntil([&] { return again.has_value(); }, 1.0);
+    EXPECT_EQ(again, engine::ServiceStatus::InternalError);
+    EXPECT_EQ(engine::Files::ReadAll("GamesServices/GPGSgame.data"), (std::vector<std::uint8_t>{1, 2, 3}));
 
     std::optional<engine::ServiceStatus> refused;
     engine::GamesServices::OpenSavedGame("../escape", [&](engine::ServiceStatus s, auto) { refused = s; });
     StepUntil([&] { return refused.has_value(); }, 1.0);
     EXPECT_EQ(refused, engine::ServiceStatus::InternalError) << "names stay inside the store";
+}
+
+// Achievements through the wrapper: refused without a user, progress kept in the
+// stand-in's folder and never lowered, and a window that a tap closes.
+TEST_F(ServicesTest, AchievementsAreKeptAndShownInAWindow) {
+    enginetest::LogCapture log;
+    GPGS::Init(true);
+    GPGS::ReportAchievement("first_flight", 50);
+    GPGS::ShowAchievements([](GPGS::Status) { ADD_FAILURE() << "a refusal runs no callback"; });
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Can't report an achievement. Is not logined!"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Can't show an achievements. Is not logined!"), 1);
+    StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
+    GPGS::Login(true, {});
+    StepUntil([] { return GPGS::IsLogined(); }, 1.0);
+
+    struct Case {
+        float reported;
+        double stored;
+    };
+    for (const Case& c : {Case{50, 50}, Case{30, 50}, Case{120, 100}}) {
+        GPGS::ReportAchievement("first_flight", c.reported);
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
+        const auto stored = engine::GamesServices::Achievements();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].second, c.stored) << c.reported;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Achievement first_flight reported successfuly"), 3);
+    GPGS::ReportAchievement("../escape", 10);
+    StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 1.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Achievement ../escape reported unsuccessfuly"), 1);
+
+    std::optional<GPGS::Status> shown;
+    GPGS::ShowAchievements([&](GPGS::Status status) { shown = status; });
+    StepUntil([&] { return shown.has_value(); }, 1.0);
+    EXPECT_EQ(shown, GPGS::Status::Success);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Showing achievement. Success"), 1);
+    ASSERT_TRUE(engine::GamesServices::IsShowingAchievements());
+    engine::GameObject* window = engine::GameObject::Find("Achievements");
+    ASSERT_NE(window, nullptr);
+    bool listed = false;
+    for (auto* text : window->GetComponentsInChildren<engine::TextLabel>())
+        listed |= text->Text.find("first_flight: 100%") != std::string::npos;
+    EXPECT_TRUE(listed);
+    for (auto* handler : window->GetComponentsInChildren<engine::PointerClickHandler>()) {
+        engine::PointerEventData tap;
+        handler->OnPointerClick(tap);
+    }
+    Step(2);
+    EXPECT_FALSE(engine::GamesServices::IsShowingAchievements()) << "a tap closes it";
 }
 
 }  // namespace

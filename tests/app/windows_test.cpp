@@ -1,6 +1,8 @@
 // The free-coins window of the run scene and the promotional QR window.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <zbar.h>
 
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include "app/qr_code_picture.h"
 #include "app/qr_code_window.h"
 #include "engine/core/assets.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
+#include "engine/core/world.h"
 #include "engine/host/host.h"
 #include "engine/render/image.h"
 #include "engine/services/video_ads.h"
@@ -113,10 +117,12 @@ protected:
             data.SetCoins(1000);
             data.SetGoalIndex(12);
         });
-        engine::GameObject* root = Make("UI/FreeCoinsWindow");
-        ASSERT_NE(root, nullptr);
-        _window = root->GetComponentInChildren<FreeCoinsWindow>(true);
+        // The window the run scene really opens, not a copy of a template.
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Game"));
+        for (engine::GameObject* root : engine::World::Get().Roots())
+            if ((_window = root->GetComponentInChildren<FreeCoinsWindow>(true))) break;
         ASSERT_NE(_window, nullptr);
+        Frames(3);
     }
     void Show() {
         _window->Show([this] { ++_successes; });
@@ -152,6 +158,18 @@ TEST_F(FreeCoinsTest, FinishedVideoPaysOnce) {
     EXPECT_EQ(_successes, 1);
     EXPECT_FALSE(_window->IsVisible());
     EXPECT_FALSE(_window->Owner().ActiveSelf());
+}
+
+// The payout goes through the one coins path that saturates: a nearly full purse is
+// topped up to the largest balance, never wrapped round to nothing.
+TEST_F(FreeCoinsTest, PayoutNeverWrapsTheBalance) {
+    Store::Save([](PlayerData& data) { data.SetCoins(std::numeric_limits<std::int32_t>::max() - 100); });
+    engine::VideoAds::Configure("rewardedVideo", {true, engine::AdResult::Finished, 0.1f});
+    Show();
+    Click(_window->_watchButton.Get());
+    Frames(60 * 3);
+    EXPECT_EQ(Store::Cached()->Coins(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(_successes, 1);
 }
 
 TEST_F(FreeCoinsTest, SkippedOrFailedVideoPaysNothing) {

@@ -23,6 +23,8 @@ public:
     static void SetHideTime(float seconds) {  ///< Sets it on the live copy.
         if (Live()) Live()->_hideTime = seconds;
     }
+    /// A copy is live (made, and not being destroyed).
+    static bool Exists() { return Live() != nullptr; }
     /// A live copy is shown or hiding.
     static bool IsVisible() {
         T* dialog = Live();

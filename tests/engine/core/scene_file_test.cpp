@@ -23,7 +23,13 @@ struct Spinner : Component {
     std::string lastText;
     bool sawTargetOnCreate = false;
 
-    void OnCreate() override { sawTargetOnCreate = static_cast<bool>(Target); }
+    /// The active spinners below it, as its creation step found them.
+    int activeBelowOnCreate = -1;
+
+    void OnCreate() override {
+        sawTargetOnCreate = static_cast<bool>(Target);
+        activeBelowOnCreate = static_cast<int>(Owner().GetComponentsInChildren<Spinner>().size()) - 1;
+    }
     void Kick() { ++kicks; }
     void Boost(float amount) { Speed += amount; }
     void Say(const std::string& text) { lastText = text; }
@@ -98,6 +104,46 @@ TEST_F(SceneFileTest, TemplateCopiesResolveReferencesInsideTheCopy) {
     EXPECT_FALSE(sa->Partner->Enabled());
     EXPECT_NEAR(a->GetTransform().EulerAngles().z, 90, 1e-3);
     EXPECT_EQ(a->GetTransform().Position(), glm::vec3(1, 2, 0));
+}
+
+// Start-up releases what its catalogue scan parsed and nobody holds; what a holder
+// keeps stays cached and is handed out again.
+TEST_F(SceneFileTest, ReleasingUnusedResourcesKeepsWhatIsHeld) {
+    _assets.Write("Props/Saw.template.json", SawTemplate);
+    _assets.Write("Props/Other.template.json", SawTemplate);
+    _assets.Write("scenes/Yard.scene.json", R"({"objects": [{"template": "Props/Saw", "name": "saw 1"}]})");
+    std::shared_ptr<const Template> kept = Assets::LoadTemplate("Props/Saw");
+    std::weak_ptr<const Template> other = Assets::LoadTemplate("Props/Other");
+    std::weak_ptr<const Template> scene = Assets::LoadScene("Yard");
+    ASSERT_FALSE(other.expired());
+    EXPECT_EQ(Assets::ReleaseUnused(), 2);
+    EXPECT_TRUE(other.expired());
+    EXPECT_TRUE(scene.expired());
+    EXPECT_EQ(Assets::LoadTemplate("Props/Saw"), kept) << "a held template stays cached";
+    EXPECT_NE(Assets::LoadTemplate("Props/Other"), nullptr) << "a released one loads again";
+    EXPECT_EQ(Assets::ReleaseUnused(), 1);
+    EXPECT_EQ(Assets::ReleaseUnused(), 0);
+}
+
+// A creation step that looks for its active children (a sound source below a saw) finds
+// them, as a copy comes to life all at once; switched-off children stay unseen.
+TEST_F(SceneFileTest, CreationStepSeesTheActiveChildrenAsActive) {
+    _assets.Write("Props/Rig.template.json", R"({"object": {
+      "name": "Rig", "components": [{"type": "Spinner"}],
+      "children": [
+        {"name": "on", "components": [{"type": "Spinner"}],
+         "children": [{"name": "deep", "components": [{"type": "Spinner"}]}]},
+        {"name": "off", "active": false, "components": [{"type": "Spinner"}]}
+      ]}})");
+    GameObject* rig = Instantiate(*Assets::LoadTemplate("Props/Rig"));
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->GetComponent<Spinner>()->activeBelowOnCreate, 2);
+    EXPECT_EQ(GameObject::Find("Rig(Clone)/on")->GetComponent<Spinner>()->activeBelowOnCreate, 1);
+    auto* off = rig->GetTransform().Find("off");
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->Object().GetComponent<Spinner>()->activeBelowOnCreate, -1) << "not created while off";
+    off->Object().SetActive(true);
+    EXPECT_EQ(off->Object().GetComponent<Spinner>()->activeBelowOnCreate, 0);
 }
 
 TEST_F(SceneFileTest, SceneWithNestedTemplateAndOverrides) {

@@ -26,6 +26,24 @@ struct ModeCase {
     float expectedSpeed;  // after one step of 0.02 s, pushing 10 on a 2 kg body
 };
 
+// A small fast ball against a thin wall that is itself a moving body: only the
+// continuous setting stops it passing through in one step.
+TEST_F(RigidbodyTest, ContinuousCollisionStopsAFastBodyAtAThinMovingOne) {
+    for (bool continuous : {false, true}) {
+        ResetEngine();
+        PhysicsWorld::Get().Reset();
+        PhysicsWorld::Get().SetGravity({0, 0});
+        Rigidbody* wall = Box("wall", {3, 0}, {0.05f, 4}, 50);
+        Rigidbody* ball = Ball("ball", {0, 0}, 0.05f, 0.1f);
+        ball->SetContinuousCollision(continuous);
+        EXPECT_EQ(ball->ContinuousCollision(), continuous);
+        Physics(1);
+        ball->SetVelocity({95, 0});
+        Physics(5);
+        EXPECT_EQ(ball->Position().x < wall->Position().x, continuous) << "continuous " << continuous;
+    }
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     const ModeCase cases[] = {
         {ForceMode::Force, 10 * 0.02f / 2},

@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/fixed_joint.h"
 #include "foundation/goals/goal.h"
+#include "foundation/preferences/device_data.h"
+#include "engine/core/time.h"
 #include "gameplay/vehicle/vehicle_part.h"
 #include "tests/gameplay/doll/doll_fixture.h"
 
@@ -292,6 +294,38 @@ TEST_F(DollTestCase, LaunchInTheFrameOfThePose) {
     EXPECT_FALSE(doll->ArrowEnd->ActiveSelf()) << "the arrow met the doll and was used up";
     Physics(1);
     EXPECT_GT(Body(*doll, "spine1")->Velocity().x, 10.0f);
+}
+
+// A slow-motion moment drops the time scale to 0.2 and eases it back to 1 over about
+// a second; with the device's setting off, or for a doll that takes none, it stays 1.
+TEST_F(DollTestCase, SlowMotionDipsAndEasesBackUnlessSwitchedOff) {
+    struct Case {
+        bool settingOn, dollUses;
+        bool dips;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        engine::Time::SetTimeScale(1);
+        auto device = std::make_unique<DeviceData>();
+        device->SlowMo.SetValue(c.settingOn);
+        DeviceData::Install(std::move(device));
+        Doll* doll = MakeDoll();
+        doll->IsUseSlowMo = c.dollUses;
+        doll->SlowMo();
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), c.dips ? 0.2f : 1.0f) << c.settingOn << c.dollUses;
+        Step(30);  // half a second of real time: its delay of 0.2 s runs in slowed time
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), c.dips ? 0.2f : 1.0f);
+        if (c.dips) {
+            Step(36);
+            EXPECT_GT(engine::Time::TimeScale(), 0.2f) << "easing back";
+            EXPECT_LT(engine::Time::TimeScale(), 1.0f);
+        }
+        Step(60 * 5);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "eased back";
+        engine::World::Destroy(&doll->Owner());
+        Step(1);
+    }
+    DeviceData::Install(nullptr);
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {

@@ -126,6 +126,41 @@ TEST_F(BombTest, StackedBlastsNeverThrowALightBodyOutOfTheLevel) {
     EXPECT_LE(fastest, Bomb::MaxBlastSpeed + 0.5f);
 }
 
+// The cap limits the speed a blast adds; a body that was already faster (a doll
+// falling past, a launched vehicle) is not braked by the explosion.
+TEST_F(BombTest, BlastCapNeverSlowsABodyThatWasAlreadyFaster) {
+    struct Case {
+        float speedBefore;
+        float lowest, highest;  // of the speed after each step the blast reaches it
+    };
+    for (Case c : {Case{60.0f, 59.5f, 60.5f}, Case{0.0f, 0.0f, Bomb::MaxBlastSpeed + 0.5f}}) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        RegisterGameTypes();
+        _game = MakeRun();
+        engine::Rigidbody* body = Box({0.5f, 0}, {0.2f, 0.1f}, 0.5f, "foot");
+        body->SetUseGravity(false);
+        Bomb* bomb = MakeBomb({0.0f, 0.0f});
+        bomb->_blowForce = 150.0f;
+        Step(1);
+        bomb->Blow(0.0f);
+        float lowest = 1e9f, highest = 0.0f;
+        for (int i = 0; i < 5; ++i) {
+            // Held in the blast's reach, flying across it at its own speed.
+            body->Owner().GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+            body->SetVelocity({0.0f, c.speedBefore});
+            Physics(1);
+            const float speed = glm::length(body->Velocity());
+            if (speed != c.speedBefore) lowest = std::min(lowest, speed);
+            highest = std::max(highest, speed);
+        }
+        EXPECT_GE(lowest, c.lowest) << c.speedBefore;
+        EXPECT_LE(highest, c.highest) << c.speedBefore;
+        EXPECT_LT(lowest, 1e9f) << c.speedBefore << ": the blast reached it";
+        if (c.speedBefore == 0.0f) EXPECT_GT(highest, 20.0f);
+    }
+}
+
 TEST_F(BombTest, ReplayedBlowTakesItsTimeAndRefusesAText) {
     Bomb* bomb = MakeBomb({0, 0});
     Step(1);

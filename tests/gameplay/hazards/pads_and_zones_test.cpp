@@ -61,6 +61,28 @@ TEST_F(PadsAndZonesTest, BouncerKicksAwayFromItsCentre) {
     }
 }
 
+// The kick fades over its steps: factors 1, 0.8, 0.6, 0.4, 0.2 of the push, then
+// nothing. A floating 1 kg ball 1 m right of the pad's centre, pushed 10 N a metre.
+TEST_F(PadsAndZonesTest, BouncerPushFadesOverItsSteps) {
+    engine::PhysicsWorld::Get().SetGravity({0, 0});
+    Bouncy* pad = Pad({0, 0}, 3.0f);
+    pad->_bounceForce = 10.0f;
+    engine::Rigidbody* ball = Ball({1, 5});
+    Physics(1);
+    engine::Collision touch;
+    touch.OtherBody = ball;
+    touch.OtherObject = &ball->Owner();
+    touch.Contacts.push_back({{1.0f, 0.0f}, {0.0f, 1.0f}, 0.0f});
+    pad->OnContactBegin(touch);
+    const float step = 10.0f * 0.02f;  // m/s a full-strength step adds
+    float before = ball->Velocity().x;
+    for (float factor : {1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.0f, 0.0f}) {
+        Physics(1);
+        EXPECT_NEAR(ball->Velocity().x - before, factor * step, 1e-4f) << factor;
+        before = ball->Velocity().x;
+    }
+}
+
 TEST_F(PadsAndZonesTest, BoostKicksOnlyWholeVehicleParts) {
     // 1000 + 2000 x 3 of the rules' force for one step is 7000 / 4 N x 0.02 s on 3 kg.
     const float kick = 7000.0f / 4.0f * 0.02f / 3.0f;

@@ -60,6 +60,41 @@ TEST_F(SawTest, CutsADollPartInEveryStepOfATouch) {
     EXPECT_GE(counter.hits, 50);
 }
 
+// A short touch plays the cutting sound for its minimum time, then the idle sound
+// returns from the frame's countdown. At 20 and 50 frames a second
+// the countdown lands on exactly 0, which must still bring the idle sound back.
+TEST_F(SawTest, CuttingSoundLastsItsMinimumThenIdleReturns) {
+    struct Case {
+        double frame;
+        int framesTouching;
+        int idleAfterRelease;  // frames after the release until the idle sound
+    };
+    const Case cases[] = {
+        {1.0 / 20.0, 1, 1},   // released at 0.05 s: idle when the 0.1 s runs out
+        {1.0 / 50.0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        RegisterGameTypes();
+        Game* game = MakeRun();
+        Record(*game);
+        Saw* saw = SawSlab({0, 0}, {1, 1}, -1200.0f, 0.0f);
+        Step(static_cast<int>(0.6 / c.frame), c.frame);  // past the idle sound's random start
+        const int idleBefore = Recorded(*game, "PlayIdle");
+        saw->OnContactBegin(engine::Collision{});
+        EXPECT_EQ(Recorded(*game, "PlayActive"), 1);
+        saw->OnContactBegin(engine::Collision{});
+        EXPECT_EQ(Recorded(*game, "PlayActive"), 1) << "still cutting: no second start";
+        Step(c.framesTouching, c.frame);
+        saw->OnContactEnd(engine::Collision{});
+        Step(c.idleAfterRelease, c.frame);
+        EXPECT_EQ(Recorded(*game, "PlayIdle"), idleBefore + 1) << c.frame << " x " << c.framesTouching;
+        Step(10, c.frame);
+        EXPECT_EQ(Recorded(*game, "PlayIdle"), idleBefore + 1) << "idle once: " << c.frame;
+    }
+}
+
 TEST_F(SawTest, BladeTurnsByItsSpeedAlsoOutsideARun) {
     auto* go = engine::GameObject::Create("saw");
     auto* blade = engine::GameObject::Create("blade", go);

@@ -65,6 +65,7 @@ TEST(RunOptionsTest, UnknownNamesListTheKnownOnes) {
     ShopCatalogue levels, vehicles, dolls;
     levels.Add("Simple Stairs", 0);
     levels.Add("Slide Down", 0);
+    vehicles.Add("None", 0);  // the on-foot tile is a catalogue item too
     vehicles.Add("Chair", 0);
     dolls.Add("Simple", 0);
     struct Case {
@@ -75,7 +76,7 @@ TEST(RunOptionsTest, UnknownNamesListTheKnownOnes) {
         {{.level = "Simple Stairs", .vehicle = "None", .doll = "Simple", .launch = 0.8f}, "Game", ""},
         {{.vehicle = "Chair"}, "Game", ""},
         {{.level = "Moon"}, "Game", "--level: unknown name \"Moon\"; known: \"Simple Stairs\", \"Slide Down\""},
-        {{.vehicle = "Rocket"}, "Game", "known: \"None\", \"Chair\""},
+        {{.vehicle = "Rocket"}, "Game", "\"Rocket\"; known: \"None\", \"Chair\""},
         {{.doll = "Ghost"}, "Game", "--doll: unknown name \"Ghost\"; known: \"Simple\""},
         {{.launch = 0.5f}, "Menu", "need --scene Game"},
     };

@@ -485,6 +485,44 @@ TEST_F(RunSceneTest, GoingOnFootSwitchesManualDrivingOffAndHidesTheModeButton) {
     EXPECT_EQ(Game::PoseIndex(), 0) << "the first pose of the list on foot";
 }
 
+// The tip tells the player to hold the play button: shown in automatic driving, gone
+// for good in manual driving, where there is no play button.
+TEST_F(RunSceneTest, TipShowsOnlyInAutomaticDriving) {
+    for (bool manual : {false, true}) {
+        Restart();
+        RegisterGameTypes();
+        StartGame(0, [](PlayerData& d) { d.BuyItem("Manual Mode"); });
+        Game::_vehicleName = "Shop Cart";
+        Game::_isManualMode = manual;
+        Game* game = LoadRun("Simple Stairs");
+        ASSERT_NE(game, nullptr);
+        if (!game->GetVehicle()) GTEST_SKIP() << "the catalogue's cart is not built yet";
+        ASSERT_EQ(Game::IsManualMode(), manual);
+        Step(60 * 4);
+        engine::TextLabel* tip = game->_tipText.Get();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->Owner().ActiveInHierarchy(), !manual) << "manual " << manual;
+        if (!manual) EXPECT_FLOAT_EQ(tip->Tint.a, 1.0f);
+    }
+}
+
+// The launch tells the level's timed pieces once (bombs and turrets start on it) and
+// turns the play button into the reset button.
+TEST_F(RunSceneTest, LaunchRaisesStartFlingoutOnce) {
+    StartGame();
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    Step(60);
+    int launches = 0;
+    engine::Subscription heard = game->StartFlingout.Add([&] { ++launches; });
+    ASSERT_FALSE(game->GetDoll()->IsSimulating());
+    game->StartSimulation(0.5f);
+    game->StartSimulation(0.5f);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(game->GetDoll()->IsSimulating());
+    EXPECT_EQ(game->_playButton->Text(), Sl::GetValue("RESET"));
+}
+
 TEST_F(RunSceneTest, PauseOnlyAtFullOrSlowMotionSpeedAndRestoresIt) {
     StartGame();
     Game* game = LoadRun("Simple Stairs");

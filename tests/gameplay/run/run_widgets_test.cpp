@@ -255,6 +255,20 @@ TEST_F(MotionTest, LookAtBelowAnOrderWaitsForIt) {
     EXPECT_NEAR(glm::dot(eye->GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f) << "never aims on its own";
 }
 
+// The order drives the LookAts below its object; one on its own object is not its.
+TEST_F(MotionTest, LookAtOrderDrivesOnlyTheObjectsBelowIt) {
+    GameObject* rig = GameObject::Create("rig");
+    GameObject* eye = GameObject::Create("eye", rig);
+    GameObject* target = GameObject::Create("target");
+    target->GetTransform().SetPosition({5, 0, 0});
+    for (GameObject* object : {rig, eye}) object->AddComponent<LookAt>()->_target = target;
+    rig->AddComponent<LookAtOrder>();
+    const glm::vec3 rigForward = rig->GetTransform().Forward();
+    Step();
+    EXPECT_EQ(rig->GetTransform().Forward(), rigForward);
+    EXPECT_NEAR(glm::dot(eye->GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
+}
+
 TEST_F(MotionTest, RotatorSpinsAtItsSpeedAndStandsWhilePaused) {
     GameObject* object = GameObject::Create("saw");
     object->SetActive(false);

@@ -37,7 +37,6 @@ TEST_F(VehicleTest, CrashStrengthCountsTheForceAboveTheThresholdAndTheMass) {
 /// break the physics reports per part.
 struct Drop {
     int breaks = 0;
-    int expectedPoints = 0;
     int brokenParts = 0;
 };
 
@@ -65,10 +64,6 @@ protected:
             for (float f : h.recorder->forces) {
                 ++drop.breaks;
                 EXPECT_GE(f, h.limit * 0.999f) << "broke by force";
-                // The rule sees the load the joint held: its limit.
-                drop.expectedPoints += static_cast<int>(std::nearbyint(
-                    VehiclePart::CrashStrength(MigrationCoefficients::ToCrashForce(std::min(f, h.limit)), h.mass) *
-                    100.0f));
             }
         drop.brokenParts = cart->GetBrokenPartsCount();
         (void)panel;
@@ -88,8 +83,11 @@ TEST_F(VehicleCrashTest, AHardCrashBreaksPartsAndScoresOncePerBrokenJoint) {
     const Drop drop = Fall(40.0f, settings, panel);
     ASSERT_GT(drop.breaks, 0) << "a fall from 40 m breaks the cart";
     EXPECT_EQ(drop.brokenParts, drop.breaks) << "each part here has one joint";
-    EXPECT_EQ(panel->Scores().at(ScoreType::VehicleBreak), drop.expectedPoints);
-    EXPECT_EQ(panel->Score(), drop.expectedPoints);
+    // Worked by hand: a limit of 1.6e7 is 1.6e7 x 75 = 1.2e9 of the rule's force, 1e8
+    // above its 1.1e9 threshold: 20 strength, and a quarter of the 2 kg part's mass 0.5
+    // more; 20.5 x 100 = 2050 points for every broken joint.
+    EXPECT_EQ(panel->Scores().at(ScoreType::VehicleBreak), drop.breaks * 2050);
+    EXPECT_EQ(panel->Score(), drop.breaks * 2050);
     EXPECT_FLOAT_EQ(game->GoalValue(), static_cast<float>(drop.breaks)) << "one step of the goal per break";
     int crashes = 0;
     for (const auto& event : recorder->RecordingReplay()->Events()) {
@@ -103,8 +101,6 @@ TEST_F(VehicleCrashTest, AHardCrashBreaksPartsAndScoresOncePerBrokenJoint) {
         ++crashes;
     }
     EXPECT_EQ(crashes, drop.breaks) << "each break is recorded for the replay";
-    // Limits of 1.6e7 x 75 = 1.2e9: 2000 points and a quarter of the mass each.
-    EXPECT_EQ(drop.expectedPoints, drop.breaks * 2050) << "the 2 kg wheels break";
 }
 
 TEST_F(VehicleCrashTest, ASoftLandingBreaksNothing) {
@@ -154,6 +150,14 @@ TEST_F(VehicleTest, TheWheelBlendsItsSharpAndBlurredDrawingsBySpin) {
         EXPECT_NEAR(wheel->_normal->GetColor().a, c.sharp * 1.0f, 1e-5f);
         EXPECT_NEAR(wheel->_blured->GetColor().a, c.blurred * 0.8f, 1e-5f) << "up to the template's own alpha";
         EXPECT_FLOAT_EQ(wheel->_blured->GetColor().r, 0.5f) << "the colour itself stays";
+    }
+    // A template without a blur speed shows the blur at once and never a colour of NaN.
+    wheel->_blurSpeed = 0;
+    for (float spin : {0.0f, 3.0f}) {
+        wheel->_angularSpeed = spin;
+        Step(1);
+        EXPECT_FLOAT_EQ(wheel->_normal->GetColor().a, 0.0f) << spin;
+        EXPECT_FLOAT_EQ(wheel->_blured->GetColor().a, 0.8f) << spin;
     }
 }
 
