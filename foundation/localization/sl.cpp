@@ -1,18 +1,21 @@
 #include "foundation/localization/sl.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "engine/base/log.h"
-#include "engine/core/object.h"
 #include "foundation/localization/built_in_texts.h"
-#include "foundation/localization/sl_item.h"
 
 namespace {
 
 struct Registry {
     bool built = false;
     std::vector<std::unique_ptr<SlLanguage>> languages;
-    std::vector<SlItem*> items;
+    /// Each listed component with the number it was listed under: a component freed
+    /// during a change and another listed at its address are told apart.
+    std::vector<std::pair<SlListener*, std::uint64_t>> items;
+    std::uint64_t nextItemNumber = 0;
     SlLanguage* baseLanguage = nullptr;
     SlLanguage* currentLanguage = nullptr;
     std::unique_ptr<engine::Event<const SlLanguage&>> languageChanged = std::make_unique<engine::Event<const SlLanguage&>>();
@@ -91,11 +94,10 @@ void Sl::ChangeLanguage(std::string_view languageId) {
 
     // A component re-set here may create or destroy others; walk a snapshot and skip
     // those that left the list (or were freed) since it was taken.
-    std::vector<engine::Handle<SlItem>> snapshot(r.items.begin(), r.items.end());
-    for (auto& handle : snapshot) {
-        SlItem* item = handle.Get();
-        if (!item || std::find(r.items.begin(), r.items.end(), item) == r.items.end()) continue;
-        item->SetValue(item->LocalizationKey());
+    const auto snapshot = r.items;
+    for (const auto& entry : snapshot) {
+        if (std::find(r.items.begin(), r.items.end(), entry) == r.items.end()) continue;
+        entry.first->OnLanguageChanged();
     }
     r.languageChanged->Invoke(*language);
 }
@@ -144,16 +146,17 @@ std::vector<SlLanguage*> Sl::GetLanguages() {
     return out;
 }
 
-void Sl::AddItem(SlItem* item) {
+void Sl::AddItem(SlListener* item) {
     EnsureBuilt();
-    auto& items = R().items;
-    if (item && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+    Registry& r = R();
+    if (!item || std::any_of(r.items.begin(), r.items.end(), [item](const auto& entry) { return entry.first == item; }))
+        return;
+    r.items.emplace_back(item, r.nextItemNumber++);
 }
 
-void Sl::RemoveItem(SlItem* item) {
+void Sl::RemoveItem(SlListener* item) {
     // No EnsureBuilt: components unregister while the program shuts down.
-    auto& items = R().items;
-    std::erase(items, item);
+    std::erase_if(R().items, [item](const auto& entry) { return entry.first == item; });
 }
 
 SlLanguage* Sl::BaseLanguage() {

@@ -11,7 +11,16 @@
 #include "foundation/localization/sl_language.h"
 #include "foundation/localization/sl_text_case.h"
 
-class SlItem;
+/// What the registry re-sets on every language change: each text component that
+/// follows the language registers one, and the registry knows nothing more of it.
+class SlListener {
+public:
+    /// Shows its text again in the language now current.
+    virtual void OnLanguageChanged() = 0;
+
+protected:
+    ~SlListener() = default;
+};
 
 /// Static registry of every text the game shows. Built on first use with the built-in
 /// English and Russian table ("en" first, base and current; then "ru"). Main thread only.
@@ -49,9 +58,9 @@ public:
     static std::vector<SlLanguage*> GetLanguages();
 
     /// Lists a text component to be re-set on language changes (once).
-    static void AddItem(SlItem* item);
+    static void AddItem(SlListener* item);
     /// Drops a text component from the list if listed.
-    static void RemoveItem(SlItem* item);
+    static void RemoveItem(SlListener* item);
 
     /// The language the registry started in; null only before Init.
     static SlLanguage* BaseLanguage();

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "foundation/localization/sl.h"
 #include "foundation/localization/sl_text_case.h"
 
 /// Base of the localised text components: keeps a key and a text case, fills its text
 /// on creation and is re-set by the registry on every language change until destroyed.
-class SlItem : public engine::Component {
+class SlItem : public engine::Component, public SlListener {
 public:
     ~SlItem() override;
 
@@ -18,6 +19,8 @@ public:
     const std::string& LocalizationKey() const { return _key; }
     /// Shows an already looked-up text.
     virtual void Set(const std::string& text) = 0;
+    /// Shows its key's text in the new language.
+    void OnLanguageChanged() override { SetValue(_key); }
 
     /// The text case applied to the item's text.
     SLTextCase TextCase() const { return _textCase; }

@@ -77,6 +77,10 @@ void Doll::OnCreate() {
         part->Init(this);
         _partSubscriptions.push_back(part->Hit.Add([this](DollPart* p, std::int32_t score) { PartOnHit(p, score); }));
         _partSubscriptions.push_back(part->Tear.Add([this](DollPart* p) { PartOnTear(p); }));
+        // The scream ends when the head's bone shows.
+        _partSubscriptions.push_back(part->BoneShown.Add([this](DollPart* p) {
+            if (p->Owner().Name() == Head) StopScream();
+        }));
     }
     for (const char* name : {Head, Spine1, Spine2, Spine3, ArmLU, ArmLL, ArmRU, ArmRL, LegLU, LegLL, LegRU, LegRL,
                              FootR, FootL})
@@ -152,6 +156,8 @@ void Doll::OnFrame() {
 
 void Doll::StartSimulate(float amount) {
     _isSimulating = true;
+    for (auto& [name, handle] : _parts)
+        if (DollPart* part = handle.Get()) part->SetDollSimulating();
     // A pose applied this frame has moved the parts' transforms, which the physics takes
     // up only at its next step. The parts turn dynamic here (as they would below) and are
     // placed at once, so the holders and the arrow meet the doll where it now stands.

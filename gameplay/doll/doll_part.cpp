@@ -151,7 +151,7 @@ void DollPart::OnStart() {
 
 void DollPart::OnPhysicsStep() {
     Doll* doll = _doll.Get();
-    if (doll == nullptr || !doll->IsSimulating() || !_tearBlood || _teared || !_hadJoint) return;
+    if (doll == nullptr || !_isDollSimulating || !_tearBlood || _teared || !_hadJoint) return;
     if (Joint() != nullptr) return;
     _teared = true;
     if (auto* marker = Owner().GetComponent<DontGoThroughThings>()) marker->SetEnabled(false);
@@ -246,7 +246,7 @@ void DollPart::ShowBone() {
         .OnComplete([handle] {
             if (auto* b = handle.Get()) b->Owner().SetActive(false);
         });
-    if (Owner().Name() == Doll::Head && doll != nullptr) doll->StopScream();
+    BoneShown.Invoke(this);
 }
 
 void DollPart::ShowDamage(const std::string& parameters) {

@@ -53,10 +53,15 @@ public:
     engine::Event<DollPart*, std::int32_t> Hit;
     /// Raised once, when the part has been torn off.
     engine::Event<DollPart*> Tear;
+    /// Raised after the bone flash starts (a broken bone, live or replayed).
+    engine::Event<DollPart*> BoneShown;
 
     /// Joins the part to its doll: remembers it and moves the part's object directly
     /// under the doll's root (world placement kept).
     void Init(Doll* doll);
+    /// Told by its doll when the doll starts simulating: only then does losing the hinge
+    /// count as a tear.
+    void SetDollSimulating() { _isDollSimulating = true; }
     /// The one way to hurt the doll. `damage` is raw damage (1.5 x the impact speed for
     /// impacts), `positions` the world points where blood shows (may be empty),
     /// `bloodAmount` scales the blood (1 for impacts). Nothing for a torn part or one
@@ -136,5 +141,6 @@ private:
     engine::Handle<engine::ParticleSystem> _tearBlood;
     engine::Handle<engine::ParticleSystem> _parentTearBlood;
     bool _teared = false;
+    bool _isDollSimulating = false;
     engine::Handle<::Doll> _doll;
 };

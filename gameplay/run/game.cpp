@@ -93,7 +93,40 @@ struct Game::Wiring {
     }
 };
 
-Game::Game() : _wiring(std::make_unique<Wiring>()), _shop(std::make_unique<RunShop>(*this)) {}
+Game::Game()
+    : _wiring(std::make_unique<Wiring>()),
+      _shop(std::make_unique<RunShop>(RunShop::Links{
+          .owner = *this,
+          .window = _window,
+          .cameraFollow = _cameraFollow,
+          .playButton = _playButton,
+          .prevButton = _prevButton,
+          .nextButton = _nextButton,
+          .charButton = _charButton,
+          .propsButton = _propsButton,
+          .vehicleButton = _vehicleButton,
+          .changeModeButton = _changeModeButton,
+          .stopButton = _stopButton,
+          .accelerateButton = _accelerateButton,
+          .propsTitle = _propsTitle,
+          .autoModeImage = _autoModeImage,
+          .manualModeImage = _manualModeImage,
+          .manualModeLock = _manualModeLock,
+          .doll = _doll,
+          .vehicle = _vehicle,
+          .level = _level,
+          .props = _props,
+          .isDollSimulating = [this] { return IsDollSimulating(); },
+          .coins = [this] { return Coins(); },
+          .showCoins = [this](std::int32_t coins) { ShowCoins(coins); },
+          .refreshBadges = [this] { RefreshBadges(); },
+          .useDoll = [this](::Doll* doll) { UseDoll(doll); },
+          .applyPoseAgain = [this] { ApplyPoseAgain(); },
+          .nextPose = [this] { NextPose(); },
+          .placeProp = [this](std::size_t index, const std::string& name) { PlaceProp(index, name); },
+          .hideTip = [this] { HideTip(); },
+          .showTip = [this] { ShowTip(); },
+      })) {}
 
 Game::~Game() = default;
 

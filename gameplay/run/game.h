@@ -274,7 +274,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class RunShop;
     struct Wiring;
 
     engine::Routine SetUp();

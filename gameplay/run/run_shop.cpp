@@ -17,8 +17,8 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
-#include "gameplay/run/game.h"
 #include "gameplay/run/run_assembly.h"
+#include "gameplay/run/run_choices.h"
 #include "gameplay/run/run_panels.h"
 #include "gameplay/shop/shop_items.h"
 #include "gameplay/vehicle/vehicle.h"
@@ -50,27 +50,27 @@ std::shared_ptr<const PlayerData> BuyInOneWrite(const std::string& item, std::in
 
 }  // namespace
 
-RunShop::RunShop(Game& game) : _game(game) {}
+RunShop::RunShop(Links links) : _run(std::move(links)) {}
 
 void RunShop::Init() {
     auto cached = BaseGameData<PlayerData>::Cached();
     _isManualModeOpened = cached && cached->GetItemBuyStatus(ShopItems::ManualMode);
-    SetActive(_game._manualModeLock.Get(), !_isManualModeOpened);
+    SetActive(_run.manualModeLock.Get(), !_isManualModeOpened);
 }
 
 void RunShop::OpenPicker(WindowType type, GameObject* at) {
-    if (_game.IsDollSimulating()) return;
-    Window* window = _game._window.Get();
+    if (_run.isDollSimulating()) return;
+    Window* window = _run.window.Get();
     if (!window || !at) return;
     window->Show(type, glm::vec2(at->GetTransform().Position()));
 }
 
 void RunShop::OnPropPlaceholderClick(PropPlaceholder* propPlaceholder) {
-    Window* window = _game._window.Get();
-    if (!propPlaceholder || !window || window->IsVisible() || _game.IsDollSimulating()) return;
+    Window* window = _run.window.Get();
+    if (!propPlaceholder || !window || window->IsVisible() || _run.isDollSimulating()) return;
     _propPlaceholder = propPlaceholder;
     glm::vec2 at(propPlaceholder->GetTransform().Position());
-    CameraFollow* follow = _game._cameraFollow.Get();
+    CameraFollow* follow = _run.cameraFollow.Get();
     engine::Camera* camera = follow ? follow->GetCamera() : nullptr;
     if (camera) {
         // The picker opens at the placeholder's point on the screen, in the canvas's world space.
@@ -87,17 +87,16 @@ void RunShop::WindowOnElementClick(WindowType windowType, ScrollElement* element
         SelectWindowElement(windowType, element);
         return;
     }
-    if (element->Price() > _game.Coins()) return;
+    if (element->Price() > _run.coins()) return;
     engine::Handle<ScrollElement> handle(element);
     MessageBoxConfig config;
     config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyDialog"), element->Text()));
     config.SetCancel();
     // The message box outlives the run scene: the answer finds the controller by handle.
-    engine::Handle<Game> self(&_game);
-    config.SetOk([self, windowType, handle] {
-        Game* game = self.Get();
+    engine::Handle<engine::Component> self(&_run.owner);
+    config.SetOk([this, self, windowType, handle] {
         ScrollElement* e = handle.Get();
-        if (game && e) game->BuyWindowElement(windowType, e);
+        if (self.Get() && e) BuyWindowElement(windowType, e);
     });
     MessageBox::Show(config);
 }
@@ -108,12 +107,12 @@ bool RunShop::BuyWindowElement(WindowType windowType, ScrollElement* element) {
     bool bought = false;
     auto cached = BuyInOneWrite(name, std::max(element->Price(), 0), bought);
     if (!cached) {
-        engine::Log::Warning("Game: '" + name + "' was not bought", &_game);
+        engine::Log::Warning("Game: '" + name + "' was not bought", &_run.owner);
         return false;
     }
-    _game.ShowCoins(cached->Coins());
+    _run.showCoins(cached->Coins());
     element->SetIsLocked(false);
-    _game.RefreshBadges();
+    _run.refreshBadges();
     SelectWindowElement(windowType, element);
     return bought;
 }
@@ -127,78 +126,78 @@ void RunShop::SelectWindowElement(WindowType windowType, ScrollElement* element)
             case WindowType::Props: SelectProp(name); break;
         }
     }
-    if (Window* window = _game._window.Get()) window->Hide();
+    if (Window* window = _run.window.Get()) window->Hide();
 }
 
 void RunShop::SelectDoll(const std::string& name) {
-    if (name == Game::_dollName && _game._doll) return;
-    GameObject* object = RunAssembly::MakeFromResource("Dolls/" + name, _game.Owner());
+    if (name == RunChoices::Current().DollName && _run.doll) return;
+    GameObject* object = RunAssembly::MakeFromResource("Dolls/" + name, _run.owner.Owner());
     ::Doll* doll = object ? object->GetComponentInChildren<::Doll>() : nullptr;
     if (!doll) {
-        engine::Log::Error("Game: doll '" + name + "' cannot be made; the present doll stays", &_game);
+        engine::Log::Error("Game: doll '" + name + "' cannot be made; the present doll stays", &_run.owner);
         if (object) engine::World::Destroy(object);
         return;
     }
-    if (::Doll* old = _game._doll.Get()) engine::World::Destroy(&old->Owner());
-    Game::_dollName = name;
-    _game.UseDoll(doll);
-    _game.ApplyPoseAgain();
+    if (::Doll* old = _run.doll.Get()) engine::World::Destroy(&old->Owner());
+    RunChoices::Current().DollName = name;
+    _run.useDoll(doll);
+    _run.applyPoseAgain();
 }
 
 void RunShop::SelectVehicle(const std::string& name) {
     const std::string wanted = name == "None" ? std::string() : name;
-    if (wanted == Game::_vehicleName) return;
+    if (wanted == RunChoices::Current().VehicleName) return;
     Vehicle* made = nullptr;
     GameObject* object = nullptr;
     if (!wanted.empty()) {
-        object = RunAssembly::MakeFromResource("Vehicles/" + wanted, _game.Owner());
+        object = RunAssembly::MakeFromResource("Vehicles/" + wanted, _run.owner.Owner());
         made = object ? object->GetComponentInChildren<Vehicle>() : nullptr;
         if (!made) {
-            engine::Log::Error("Game: vehicle '" + wanted + "' cannot be made; the present choice stays", &_game);
+            engine::Log::Error("Game: vehicle '" + wanted + "' cannot be made; the present choice stays", &_run.owner);
             if (object) engine::World::Destroy(object);
             return;
         }
     }
-    if (Vehicle* old = _game._vehicle.Get()) {
+    if (Vehicle* old = _run.vehicle.Get()) {
         engine::World::Destroy(&old->Owner());
         // Destruction waits for the end of the frame; the pose list must not.
         old->Owner().SetActive(false);
     }
-    Game::_vehicleName = wanted;
-    _game._vehicle = made;
-    if (!made && Game::_isManualMode) ChangeManualMode();
-    SetActive(ObjectOf(_game._changeModeButton), made != nullptr);
-    Game::_poseIndex = -1;
-    _game.NextPose();
+    RunChoices::Current().VehicleName = wanted;
+    _run.vehicle = made;
+    if (!made && RunChoices::Current().IsManualMode) ChangeManualMode();
+    SetActive(ObjectOf(_run.changeModeButton), made != nullptr);
+    RunChoices::Current().PoseIndex = -1;
+    _run.nextPose();
 }
 
 void RunShop::SelectProp(const std::string& name) {
     PropPlaceholder* placeholder = _propPlaceholder.Get();
     if (!placeholder) return;
     const int k = placeholder->Index();
-    if (k < 0 || static_cast<size_t>(k) >= Game::_propNames.size() || static_cast<size_t>(k) >= _game._props.size()) {
-        engine::Log::Warning("Game: prop place " + std::to_string(k) + " is not on this level", &_game);
+    if (k < 0 || static_cast<size_t>(k) >= RunChoices::Current().PropNames.size() || static_cast<size_t>(k) >= _run.props.size()) {
+        engine::Log::Warning("Game: prop place " + std::to_string(k) + " is not on this level", &_run.owner);
         return;
     }
     const size_t index = static_cast<size_t>(k);
-    if (name == Game::_propNames[index]) return;
-    if (Prop* old = _game._props[index].Get()) engine::World::Destroy(&old->Owner());
-    _game._props[index] = nullptr;
-    Game::_propNames[index] = name;
-    _game.PlaceProp(index, name);
+    if (name == RunChoices::Current().PropNames[index]) return;
+    if (Prop* old = _run.props[index].Get()) engine::World::Destroy(&old->Owner());
+    _run.props[index] = nullptr;
+    RunChoices::Current().PropNames[index] = name;
+    _run.placeProp(index, name);
 }
 
 void RunShop::EnterPropsMode() {
-    if (_propsMode || _game.IsDollSimulating()) return;
-    ::Level* level = _game._level.Get();
+    if (_propsMode || _run.isDollSimulating()) return;
+    ::Level* level = _run.level.Get();
     _propsMode = true;
-    if (MyButton* play = _game._playButton.Get()) play->SetIsEnabled(false);
+    if (MyButton* play = _run.playButton.Get()) play->SetIsEnabled(false);
     if (level) level->SetPropPlaceholdersVisibility(true);
-    if (CameraFollow* follow = _game._cameraFollow.Get()) {
+    if (CameraFollow* follow = _run.cameraFollow.Get()) {
         follow->SetIsFollowTarget(false);
         GameObject* camera = &follow->Owner();
         const glm::vec2 place = level ? level->CameraPropsPosition() : glm::vec2(camera->GetTransform().Position());
-        engine::Handle<MyButton> play = _game._playButton;
+        engine::Handle<MyButton> play = _run.playButton;
         engine::Tweens::Move(camera, {place.x, place.y, camera->GetTransform().Position().z}, 0.75f)
             .SetEase(engine::Ease::OutExpo)
             .SetTarget(camera)
@@ -213,43 +212,43 @@ void RunShop::EnterPropsMode() {
                                   level ? level->CameraPropsOrtho() : follow->OrthoSize(), 0.75f)
             .SetEase(engine::Ease::OutExpo)
             .SetTarget(camera);
-    } else if (MyButton* play = _game._playButton.Get()) {
+    } else if (MyButton* play = _run.playButton.Get()) {
         play->SetIsEnabled(true);
     }
-    for (GameObject* button : {ObjectOf(_game._prevButton), ObjectOf(_game._nextButton), ObjectOf(_game._charButton), ObjectOf(_game._propsButton),
-                               ObjectOf(_game._vehicleButton)})
+    for (GameObject* button : {ObjectOf(_run.prevButton), ObjectOf(_run.nextButton), ObjectOf(_run.charButton), ObjectOf(_run.propsButton),
+                               ObjectOf(_run.vehicleButton)})
         SlideToBottom(button);
-    SlideFromBottom(_game._propsTitle.Get(), false);
-    if (MyButton* play = _game._playButton.Get()) play->SetText(Sl::GetValue("DONE"));
-    if (_game._vehicle) {
-        SlideToBottom(ObjectOf(_game._changeModeButton));
-        if (Game::_isManualMode) {
-            SlideFromRight(ObjectOf(_game._playButton), true);
-            SlideToBottom(ObjectOf(_game._accelerateButton));
-            SlideToBottom(ObjectOf(_game._stopButton));
+    SlideFromBottom(_run.propsTitle.Get(), false);
+    if (MyButton* play = _run.playButton.Get()) play->SetText(Sl::GetValue("DONE"));
+    if (_run.vehicle) {
+        SlideToBottom(ObjectOf(_run.changeModeButton));
+        if (RunChoices::Current().IsManualMode) {
+            SlideFromRight(ObjectOf(_run.playButton), true);
+            SlideToBottom(ObjectOf(_run.accelerateButton));
+            SlideToBottom(ObjectOf(_run.stopButton));
         } else {
-            _game.HideTip();
+            _run.hideTip();
         }
     } else {
-        _game.HideTip();
+        _run.hideTip();
     }
 }
 
 void RunShop::LeavePropsMode() {
     _propsMode = false;
-    if (::Level* level = _game._level.Get()) level->SetPropPlaceholdersVisibility(false);
-    if (CameraFollow* follow = _game._cameraFollow.Get()) follow->SetIsFollowTarget(true);
-    for (GameObject* button : {ObjectOf(_game._prevButton), ObjectOf(_game._nextButton), ObjectOf(_game._charButton), ObjectOf(_game._propsButton),
-                               ObjectOf(_game._vehicleButton)})
+    if (::Level* level = _run.level.Get()) level->SetPropPlaceholdersVisibility(false);
+    if (CameraFollow* follow = _run.cameraFollow.Get()) follow->SetIsFollowTarget(true);
+    for (GameObject* button : {ObjectOf(_run.prevButton), ObjectOf(_run.nextButton), ObjectOf(_run.charButton), ObjectOf(_run.propsButton),
+                               ObjectOf(_run.vehicleButton)})
         SlideFromBottom(button, false);
-    SlideToBottom(_game._propsTitle.Get());
-    if (MyButton* play = _game._playButton.Get()) play->SetText(Sl::GetValue("START"));
-    if (_game._vehicle) {
-        SlideFromBottom(ObjectOf(_game._changeModeButton), true);
-        if (Game::_isManualMode) {
-            SlideToRight(ObjectOf(_game._playButton));
-            SlideFromBottom(ObjectOf(_game._accelerateButton), true);
-            SlideFromBottom(ObjectOf(_game._stopButton), true);
+    SlideToBottom(_run.propsTitle.Get());
+    if (MyButton* play = _run.playButton.Get()) play->SetText(Sl::GetValue("START"));
+    if (_run.vehicle) {
+        SlideFromBottom(ObjectOf(_run.changeModeButton), true);
+        if (RunChoices::Current().IsManualMode) {
+            SlideToRight(ObjectOf(_run.playButton));
+            SlideFromBottom(ObjectOf(_run.accelerateButton), true);
+            SlideFromBottom(ObjectOf(_run.stopButton), true);
         }
     }
 }
@@ -266,9 +265,9 @@ void RunShop::ModeButtonClick() {
         MessageBoxConfig config;
         config.SetText(KSUtilites::ToFormat(Sl::GetValue("BuyManualDialog"), price));
         config.SetCancel();
-        engine::Handle<Game> self(&_game);
-        config.SetOk([self] {
-            if (Game* game = self.Get()) game->BuyManualMode();
+        engine::Handle<engine::Component> self(&_run.owner);
+        config.SetOk([this, self] {
+            if (self.Get()) BuyManualMode();
         });
         MessageBox::Show(config);
     } else {
@@ -280,25 +279,25 @@ bool RunShop::BuyManualMode() {
     bool bought = false;
     auto cached = BuyInOneWrite(ShopItems::ManualMode, ShopItems::MANUAL_MODE_PRICE, bought);
     if (!cached) return false;
-    _game.ShowCoins(cached->Coins());
+    _run.showCoins(cached->Coins());
     _isManualModeOpened = true;
-    SetActive(_game._manualModeLock.Get(), false);
+    SetActive(_run.manualModeLock.Get(), false);
     return true;
 }
 
 void RunShop::ChangeManualMode() {
-    Game::_isManualMode = !Game::_isManualMode;
-    if (MyButton* mode = _game._changeModeButton.Get()) {
+    RunChoices::Current().IsManualMode = !RunChoices::Current().IsManualMode;
+    if (MyButton* mode = _run.changeModeButton.Get()) {
         GameObject* object = &mode->Owner();
         mode->SetIsEnabled(false);
         engine::Handle<MyButton> handle(mode);
         engine::Tweens::Scale(object, 0.0f, 0.25f)
             .SetUpdate(engine::TweenUpdate::RealTime)
             .SetTarget(object)
-            .OnComplete([self = engine::Handle<Game>(&_game), handle, object] {
-                if (Game* game = self.Get()) {
-                    SetActive(game->_autoModeImage.Get(), Game::_isManualMode);
-                    SetActive(game->_manualModeImage.Get(), !Game::_isManualMode);
+            .OnComplete([this, self = engine::Handle<engine::Component>(&_run.owner), handle, object] {
+                if (self.Get()) {
+                    SetActive(_run.autoModeImage.Get(), RunChoices::Current().IsManualMode);
+                    SetActive(_run.manualModeImage.Get(), !RunChoices::Current().IsManualMode);
                 }
                 engine::Tweens::Scale(object, 1.0f, 0.5f)
                     .SetEase(engine::Ease::OutBack)
@@ -309,19 +308,19 @@ void RunShop::ChangeManualMode() {
                     });
             });
     } else {
-        SetActive(_game._autoModeImage.Get(), Game::_isManualMode);
-        SetActive(_game._manualModeImage.Get(), !Game::_isManualMode);
+        SetActive(_run.autoModeImage.Get(), RunChoices::Current().IsManualMode);
+        SetActive(_run.manualModeImage.Get(), !RunChoices::Current().IsManualMode);
     }
-    if (Game::_isManualMode) {
-        _game.HideTip();
-        SlideToRight(ObjectOf(_game._playButton));
-        SlideFromBottom(ObjectOf(_game._stopButton), true);
-        SlideFromBottom(ObjectOf(_game._accelerateButton), true);
+    if (RunChoices::Current().IsManualMode) {
+        _run.hideTip();
+        SlideToRight(ObjectOf(_run.playButton));
+        SlideFromBottom(ObjectOf(_run.stopButton), true);
+        SlideFromBottom(ObjectOf(_run.accelerateButton), true);
     } else {
-        _game.ShowTip();
-        SlideFromRight(ObjectOf(_game._playButton), true);
-        SlideToBottom(ObjectOf(_game._accelerateButton));
-        SlideToBottom(ObjectOf(_game._stopButton));
+        _run.showTip();
+        SlideFromRight(ObjectOf(_run.playButton), true);
+        SlideToBottom(ObjectOf(_run.accelerateButton));
+        SlideToBottom(ObjectOf(_run.stopButton));
     }
 }
 

@@ -16,7 +16,7 @@
 #include "engine/base/record_fields.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/serializer.h"
-#include "net/protocol/utilites.h"
+#include "net/protocol/packet_text.h"
 
 /// Implements Packet for TPacket, which derives from it with TBase (ClientPacket
 /// or ServerPacket) and has FLING_FIELDS.
@@ -40,6 +40,6 @@ private:
     }
 
     void AppendText(std::string& text) const override {
-        Utilites::ClassToString(static_cast<const TPacket&>(*this), text);
+        PacketText::ClassToString(static_cast<const TPacket&>(*this), text);
     }
 };

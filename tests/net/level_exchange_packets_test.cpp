@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/protocol/serializer.h"
+#include "net/protocol/utilites.h"
 #include "tests/net/hex_bytes.h"
 #include "tests/net/sample_levels.h"
 

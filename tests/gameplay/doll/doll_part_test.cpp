@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "gameplay/effects/particle_element.h"
@@ -217,6 +218,25 @@ TEST_F(DollPartTest, JointLimitsTakeTheDollFactor) {
     const float written = spine2.FindComponent("HingeJoint")->FieldValue("BreakForce")->get<float>();
     EXPECT_FLOAT_EQ(doll->Part(Doll::Spine2)->Joint()->BreakForce(), MigrationCoefficients::ToNewtons(written * 63.75f));
     EXPECT_FALSE(doll->Part(Doll::Spine2)->Joint()->EnablePreprocessing());
+}
+
+TEST_F(DollPartTest, OnlyTheHeadsBoneFlashStopsTheScream) {
+    struct Case {
+        const char* part;
+        bool screamGoesOn;
+    };
+    for (const Case& c : {Case{Doll::Head, false}, Case{Doll::ArmLL, true}, Case{Doll::LegRU, true}}) {
+        Doll* doll = MakeDoll();
+        Step(1);
+        doll->StartSimulate(0.0f);
+        doll->Scream(1.0f);
+        engine::AudioSource* scream = doll->ScreamSound.Get();
+        ASSERT_TRUE(scream && scream->IsPlaying()) << c.part;
+        doll->Part(c.part)->ShowBone();
+        EXPECT_EQ(scream->IsPlaying(), c.screamGoesOn) << c.part;
+        engine::World::Destroy(&doll->Owner());
+        Step(1);
+    }
 }
 
 }  // namespace
