@@ -23,8 +23,14 @@ protected:
         if (isClosedByClient) {
             ASSERT_TRUE(connection->IsClosedByClient(2000ms));
             ASSERT_TRUE(StepUntil([] { return !NetClient::IsConnected(); }));
-            Step(200);
-            connection = Server().Accept();
+            // The client comes back after its pause: keep its frames running while waiting,
+            // however slowly the machine lets the pause pass.
+            connection = nullptr;
+            const auto deadline = std::chrono::steady_clock::now() + 15s;
+            while (!connection && std::chrono::steady_clock::now() < deadline) {
+                Step(10);
+                connection = Server().Accept(20ms);
+            }
             ASSERT_TRUE(connection);
             ASSERT_TRUE(StepUntil([] { return NetClient::IsConnected(); }));
         }
