@@ -378,111 +378,14 @@ void WriteDeferredArray(RecordWriter& w, const void* object, int32_t id) {
     }
 }
 
-// Reads value records (the keys of a curve) into `out`: the class and the member map
-// are looked up once for a run of elements of the same class, not for each element.
-template <ValueRecord R>
-void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out) {
-    const Document& doc = r.Doc();
-    uint32_t info = UINT32_MAX;
-    const std::vector<int>* map = nullptr;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const Value& v = values[i];
-        if (v.Kind == ValueKind::Object) {
-            const ObjectRecord& object = doc.Object(v.Object);
-            if (object.Kind == ObjectKind::Class && object.Info == info) {
-                MemberReader members(r, *map, doc.Values(object));
-                RecordReader::MemberScope scope(r);
-                R::NrbfMap(out[i], members);
-                continue;
-            }
-        }
-        ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
-        info = doc.Object(v.Object).Info;
-        map = r.MemberMap(&TypeKey<R>::Id, info);
-    }
-}
-
 // The member map of record type R for the class `info`: fails unless the class is R's.
 template <Record R>
 const std::vector<int>& MemberMapOf(RecordReader& r, uint32_t infoIndex, const ClassInfo& info);
 
-// Fills a value record from the members' bytes of one packed element, once the
-// first element of the array went through MemberReader, which checked the member
-// kinds for all of them: plain numbers are copied, anything else is read as a value.
-class PackedMemberReader {
-public:
-    PackedMemberReader(RecordReader& reader, const ObjectRecord& array, const PackedArray& packed,
-                       const std::vector<int>& map, const std::vector<uint32_t>& offsets, std::vector<Value>& scratch)
-        : _reader(reader), _array(array), _packed(packed), _map(map.data()), _offsets(offsets.data()),
-          _scratch(scratch) {}
-    void SetElement(uint32_t index) {
-        _index = index;
-        _bytes = _reader.Doc().PackedBytes(_packed, index);
-        _next = 0;
-    }
-    template <class F>
-    void operator()(const char* name, F& field) {
-        Read<Codec<F>>(name, field);
-    }
-    template <class F>
-    void operator()(const char* name, F& field, ListTag) {
-        Read<Codec<F, ListTag>>(name, field);
-    }
-
-private:
-    template <class C, class F>
-    void Read(const char* name, F& field) {
-        int index = _map[_next++];
-        if (index < 0) {
-            field = F{};
-            return;
-        }
-        if constexpr (RawPrimitive<F>) {
-            std::memcpy(&field, _bytes + _offsets[index], sizeof(F));
-        } else {
-            _reader.Doc().PackedMembers(_array, _index, _scratch.data());
-            _reader.SetMember(name);
-            C::Read(_reader, _scratch[index], field);
-        }
-    }
-
-    RecordReader& _reader;
-    const ObjectRecord& _array;
-    const PackedArray& _packed;
-    const int* _map;
-    const uint32_t* _offsets;
-    std::vector<Value>& _scratch;
-    const uint8_t* _bytes = nullptr;
-    uint32_t _index = 0;
-    size_t _next = 0;
-};
-
-// Reads the elements of a packed array (see PackedArray) into `out`, which holds as
-// many elements as are wanted.
 template <ValueRecord R>
-void ReadPackedRecords(RecordReader& r, const ObjectRecord& array, const PackedArray& packed, std::vector<R>& out) {
-    if (out.empty()) {
-        return;
-    }
-    const Document& doc = r.Doc();
-    const ClassInfo& info = doc.Class(packed);
-    const std::vector<int>& map = MemberMapOf<R>(r, packed.Class, info);
-    std::vector<Value> members(info.MemberTypes.size());
-    std::vector<uint32_t> offsets(info.MemberTypes.size());
-    for (size_t m = 0, at = 0; m < offsets.size(); ++m) {
-        offsets[m] = static_cast<uint32_t>(at);
-        at += size_t(PrimitiveSize(info.MemberTypes[m].Primitive));
-    }
-    RecordReader::MemberScope scope(r);
-    doc.PackedMembers(array, 0, members.data());
-    MemberReader first(r, map, members);
-    R::NrbfMap(out[0], first);
-    PackedMemberReader reader(r, array, packed, map, offsets, members);
-    for (size_t i = 1; i < out.size(); ++i) {
-        reader.SetElement(static_cast<uint32_t>(i));
-        R::NrbfMap(out[i], reader);
-    }
-}
+void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out);
+template <ValueRecord R>
+void ReadPackedRecords(RecordReader& r, const ObjectRecord& array, const PackedArray& packed, std::vector<R>& out);
 
 // Reads the first `limit` elements of the array a value holds.
 template <class E>
@@ -1136,6 +1039,108 @@ const std::vector<int>& MemberMapOf(RecordReader& r, uint32_t infoIndex, const C
         indexes.push_back(info.FindMember(names.Names[i], i));
     }
     return *r.SetMemberMap(&TypeKey<R>::Id, infoIndex, std::move(indexes));
+}
+
+// Reads value records (the keys of a curve) into `out`: the class and the member map
+// are looked up once for a run of elements of the same class, not for each element.
+template <ValueRecord R>
+void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out) {
+    const Document& doc = r.Doc();
+    uint32_t info = UINT32_MAX;
+    const std::vector<int>* map = nullptr;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.Kind == ValueKind::Object) {
+            const ObjectRecord& object = doc.Object(v.Object);
+            if (object.Kind == ObjectKind::Class && object.Info == info) {
+                MemberReader members(r, *map, doc.Values(object));
+                RecordReader::MemberScope scope(r);
+                R::NrbfMap(out[i], members);
+                continue;
+            }
+        }
+        ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
+        info = doc.Object(v.Object).Info;
+        map = r.MemberMap(&TypeKey<R>::Id, info);
+    }
+}
+
+// Fills a value record from the members' bytes of one packed element, once the
+// first element of the array went through MemberReader, which checked the member
+// kinds for all of them: plain numbers are copied, anything else is read as a value.
+class PackedMemberReader {
+public:
+    PackedMemberReader(RecordReader& reader, const ObjectRecord& array, const PackedArray& packed,
+                       const std::vector<int>& map, const std::vector<uint32_t>& offsets, std::vector<Value>& scratch)
+        : _reader(reader), _array(array), _packed(packed), _map(map.data()), _offsets(offsets.data()),
+          _scratch(scratch) {}
+    void SetElement(uint32_t index) {
+        _index = index;
+        _bytes = _reader.Doc().PackedBytes(_packed, index);
+        _next = 0;
+    }
+    template <class F>
+    void operator()(const char* name, F& field) {
+        Read<Codec<F>>(name, field);
+    }
+    template <class F>
+    void operator()(const char* name, F& field, ListTag) {
+        Read<Codec<F, ListTag>>(name, field);
+    }
+
+private:
+    template <class C, class F>
+    void Read(const char* name, F& field) {
+        int index = _map[_next++];
+        if (index < 0) {
+            field = F{};
+            return;
+        }
+        if constexpr (RawPrimitive<F>) {
+            std::memcpy(&field, _bytes + _offsets[index], sizeof(F));
+        } else {
+            _reader.Doc().PackedMembers(_array, _index, _scratch.data());
+            _reader.SetMember(name);
+            C::Read(_reader, _scratch[index], field);
+        }
+    }
+
+    RecordReader& _reader;
+    const ObjectRecord& _array;
+    const PackedArray& _packed;
+    const int* _map;
+    const uint32_t* _offsets;
+    std::vector<Value>& _scratch;
+    const uint8_t* _bytes = nullptr;
+    uint32_t _index = 0;
+    size_t _next = 0;
+};
+
+// Reads the elements of a packed array (see PackedArray) into `out`, which holds as
+// many elements as are wanted.
+template <ValueRecord R>
+void ReadPackedRecords(RecordReader& r, const ObjectRecord& array, const PackedArray& packed, std::vector<R>& out) {
+    if (out.empty()) {
+        return;
+    }
+    const Document& doc = r.Doc();
+    const ClassInfo& info = doc.Class(packed);
+    const std::vector<int>& map = MemberMapOf<R>(r, packed.Class, info);
+    std::vector<Value> members(info.MemberTypes.size());
+    std::vector<uint32_t> offsets(info.MemberTypes.size());
+    for (size_t m = 0, at = 0; m < offsets.size(); ++m) {
+        offsets[m] = static_cast<uint32_t>(at);
+        at += size_t(PrimitiveSize(info.MemberTypes[m].Primitive));
+    }
+    RecordReader::MemberScope scope(r);
+    doc.PackedMembers(array, 0, members.data());
+    MemberReader first(r, map, members);
+    R::NrbfMap(out[0], first);
+    PackedMemberReader reader(r, array, packed, map, offsets, members);
+    for (size_t i = 1; i < out.size(); ++i) {
+        reader.SetElement(static_cast<uint32_t>(i));
+        R::NrbfMap(out[i], reader);
+    }
 }
 
 template <Record R>

@@ -24,6 +24,9 @@ std::span<const uint8_t> Document::Bytes(const ObjectRecord& object) const {
 }
 
 Value Document::Element(const ObjectRecord& object, uint32_t index) const {
+    if (object.Packed != 0) {
+        return Value{};  // its elements are read through Packed()
+    }
     if (!object.Raw) {
         return _values[object.First + index];
     }

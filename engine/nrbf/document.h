@@ -197,7 +197,8 @@ public:
     std::string_view Text(const ObjectRecord& object) const;
     /// Raw little-endian elements of a raw PrimitiveArray.
     std::span<const uint8_t> Bytes(const ObjectRecord& object) const;
-    /// Element `index` of any array object as a Value (raw primitive arrays included).
+    /// Element `index` of any array object as a Value (raw primitive arrays included;
+    /// null for a packed array, whose elements Packed() gives).
     Value Element(const ObjectRecord& object, uint32_t index) const;
     /// The packing of an array object, or null when its elements are values.
     const PackedArray* Packed(const ObjectRecord& object) const {
