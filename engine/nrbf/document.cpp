@@ -16,7 +16,7 @@ std::string_view Document::Text(const ObjectRecord& object) const {
 }
 
 std::span<const uint8_t> Document::Bytes(const ObjectRecord& object) const {
-    if (!object.Raw) {
+    if (!object.Raw || object.Kind != ObjectKind::PrimitiveArray) {
         return {};
     }
     return std::span<const uint8_t>(_bytes).subspan(object.First,
@@ -24,7 +24,7 @@ std::span<const uint8_t> Document::Bytes(const ObjectRecord& object) const {
 }
 
 Value Document::Element(const ObjectRecord& object, uint32_t index) const {
-    if (object.Packed != 0) {
+    if (Packed(object)) {
         return Value{};  // its elements are read through Packed()
     }
     if (!object.Raw) {
@@ -70,7 +70,7 @@ void DecodePlain(const uint8_t* p, const MemberType* types, uint32_t count, Valu
 }  // namespace
 
 void Document::PackedMembers(const ObjectRecord& object, uint32_t index, Value* out) const {
-    const PackedArray& packed = _packed[object.Packed - 1];
+    const PackedArray& packed = *Packed(object);
     const ClassInfo& info = _classes[packed.Class];
     DecodePlain(PackedBytes(packed, index), info.MemberTypes.data(),
                 static_cast<uint32_t>(info.MemberTypes.size()), out);
@@ -914,7 +914,8 @@ private:
         _doc._bytes.insert(_doc._bytes.end(), start, start + size_t(count) * recordBytes);
         _doc._packed.push_back(packed);
         _packedSources.push_back(PackedSource{index, _pos});
-        _doc._objects[index].Packed = packedIndex + 1;
+        _doc._objects[index].Raw = true;
+        _doc._objects[index].First = packedIndex;
         _pos += size_t(count) * recordBytes;
         return true;
     }
@@ -946,7 +947,7 @@ private:
             _doc._values[first + i] = ObjectValue(index);
         }
         _doc._objects[source.array].First = first;
-        _doc._objects[source.array].Packed = 0;
+        _doc._objects[source.array].Raw = false;
     }
 
     void Resolve() {

@@ -124,7 +124,8 @@ struct ObjectRecord {
     RecordType Record = RecordType::ClassWithId;
     /// Element kind, for PrimitiveArray.
     PrimitiveType Element = PrimitiveType::Null;
-    /// Whether the elements are kept as raw bytes (fixed-size primitive arrays).
+    /// Whether the elements are kept as bytes: a fixed-size primitive array, or an
+    /// array of plain value records kept packed (PackedArray; First is then its index).
     bool Raw = false;
     int32_t Id = 0;
     /// Byte offset of the record in the stream.
@@ -136,8 +137,6 @@ struct ObjectRecord {
     uint32_t First = 0;
     /// Number of members or elements; bytes of text for a String.
     uint32_t Count = 0;
-    /// For an array of plain value records kept packed: its PackedArray index + 1, else 0.
-    uint32_t Packed = 0;
 };
 
 /// An array whose elements are all ClassWithId records of one class of plain numbers
@@ -188,7 +187,7 @@ public:
     /// Members of a Class object, or elements of an array that keeps values (all but raw
     /// primitive arrays and packed arrays).
     std::span<const Value> Values(const ObjectRecord& object) const {
-        if (object.Kind == ObjectKind::String || object.Raw || object.Packed != 0) {
+        if (object.Kind == ObjectKind::String || object.Raw) {
             return {};
         }
         return std::span<const Value>(_values.data() + object.First, object.Count);
@@ -202,7 +201,7 @@ public:
     Value Element(const ObjectRecord& object, uint32_t index) const;
     /// The packing of an array object, or null when its elements are values.
     const PackedArray* Packed(const ObjectRecord& object) const {
-        return object.Packed == 0 ? nullptr : &_packed[object.Packed - 1];
+        return object.Raw && object.Kind != ObjectKind::PrimitiveArray ? &_packed[object.First] : nullptr;
     }
     /// Class of the elements of a packed array.
     const ClassInfo& Class(const PackedArray& packed) const { return _classes[packed.Class]; }
