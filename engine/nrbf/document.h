@@ -140,7 +140,7 @@ struct ObjectRecord {
 };
 
 /// An array whose elements are all ClassWithId records of one class of plain numbers
-/// (the keys of a curve), kept as the members' bytes back to back instead of one
+/// (the keys of a curve), kept as the records' bytes in one copy instead of one
 /// object and its values per element. Only a parse that names the class packs it.
 struct PackedArray {
     /// ClassInfo index of every element.
