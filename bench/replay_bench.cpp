@@ -1,7 +1,8 @@
 // Saving and loading a 60-second replay of a full-power crash with the game's own
 // files: every curve such a run records (the doll's 14 parts, a truck's parts and
 // wheels, the level's moving pieces, the props, 30 spawned rocks, the camera and the
-// score), 15 samples a second, and 1,500 events. Goal: under 20 ms each way.
+// score), 15 samples a second, and 1,500 events. Goal: under 20 ms each way (the save
+// as the frame waits for it; BM_SaveReplayToDisk adds the writer thread's syncs).
 //
 // Beside Mono's BinaryFormatter on the same replay (goal: at least 50 times faster
 // both ways): FLING_BENCH_REPLAY_OUT=replay.rpl writes the stream, then
@@ -22,6 +23,7 @@
 #include "engine/base/log.h"
 #include "engine/nrbf/serializer.h"
 #include "foundation/game_data/game_library.h"
+#include "foundation/game_data/save_worker.h"
 #include "replay/replay.h"
 #include "replay/replay_check.h"
 #include "replay/replay_manager.h"
@@ -106,15 +108,24 @@ void SetCounters(benchmark::State& state, const Replay& replay, std::size_t byte
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-/// The save of the viewer's dialog: both streams encoded, both files replaced atomically.
-void BM_SaveReplay(benchmark::State& state) {
+/// The save of the viewer's dialog: both streams encoded and handed to the writer
+/// thread. `toDisk` times it until both files are on disk (the writer thread's two
+/// atomic replaces with their syncs: what a kill right after must find); else the
+/// writes of one round finish outside the timing, as the frame sees the save.
+void SaveRounds(benchmark::State& state, bool toDisk) {
     const Replay& replay = TheCrash();
     BenchFolder folder;
     const FlingoutData record("Simple", "Saws", 0, std::string("Truck"), {"Brick Wall", "", "Brick Wall"}, 250000);
-    for (auto _ : state) benchmark::DoNotOptimize(ReplayManager::SaveReplay("Crash", replay, &record));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReplayManager::SaveReplay("Crash", replay, &record));
+        if (!toDisk) state.PauseTiming();
+        SaveWorker::WaitIdle();
+        if (!toDisk) state.ResumeTiming();
+    }
     SetCounters(state, replay, engine::Files::ReadAll("Crash.rpl").size());
 }
-
+void BM_SaveReplay(benchmark::State& state) { SaveRounds(state, false); }
+void BM_SaveReplayToDisk(benchmark::State& state) { SaveRounds(state, true); }
 /// The list's open: the file read, decoded and checked.
 void BM_LoadReplay(benchmark::State& state) {
     const Replay& replay = TheCrash();
@@ -152,6 +163,7 @@ void BM_ParseReplayStream(benchmark::State& state) {
 
 BENCHMARK(BM_ParseReplayStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveReplayToDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadReplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteReplayStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadReplayStream)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "engine/nrbf/serializer.h"
 #include "foundation/text/file_name.h"
 #include "foundation/game_data/game_library.h"
+#include "foundation/game_data/save_worker.h"
 #include "replay/replay.h"
 #include "replay/replay_check.h"
 
@@ -19,9 +20,10 @@ constexpr std::string_view RecordExtension = ".add";
 
 std::string FileOf(const std::string& name, std::string_view extension) { return name + std::string(extension); }
 
+// Saves run on the writer thread: a file still queued there counts as written.
 bool Exists(const std::string& file) {
     try {
-        return engine::Files::Exists(file);
+        return SaveWorker::Pending(engine::Files::Resolve(file)).has_value() || engine::Files::Exists(file);
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
         return false;
@@ -30,6 +32,7 @@ bool Exists(const std::string& file) {
 
 std::vector<std::uint8_t> ReadFile(const std::string& file, std::size_t maxBytes) {
     try {
+        if (auto pending = SaveWorker::Pending(engine::Files::Resolve(file))) return std::move(*pending);
         return engine::Files::ReadAll(file, maxBytes);
     } catch (const std::exception& error) {
         throw ReplayFileError("'" + file + "': " + error.what());
@@ -50,16 +53,21 @@ bool ReplayManager::SaveReplay(std::string_view typed, const Replay& replay, con
     const std::string name = CorrectName(typed);
     try {
         // Both encoded before either file changes, so a record that cannot be written
-        // leaves the disk as it was.
-        const std::vector<std::uint8_t> replayBytes = engine::nrbf::Write(replay, GameLibrary);
-        if (replayBytes.size() > MaxReplayBytes)
-            throw ReplayFileError("the replay takes " + std::to_string(replayBytes.size()) + " bytes, over the limit of " +
-                                  std::to_string(MaxReplayBytes));
-        if (additionalData) {
-            const std::vector<std::uint8_t> recordBytes = engine::nrbf::Write(*additionalData, GameLibrary);
-            engine::Files::WriteAll(FileOf(name, RecordExtension), recordBytes);
-        }
-        engine::Files::WriteAll(FileOf(name, ReplayExtension), replayBytes);
+        // leaves the disk as it was. The writer thread then replaces the run record
+        // first and the replay after it, each atomically, and skips the replay when
+        // the record fails: a kill at any point leaves no listed half, and no frame
+        // waits for the disk.
+        std::vector<SaveWorker::File> files;
+        if (additionalData)
+            files.push_back({engine::Files::Resolve(FileOf(name, RecordExtension)),
+                             engine::nrbf::Write(*additionalData, GameLibrary)});
+        files.push_back({engine::Files::Resolve(FileOf(name, ReplayExtension)), engine::nrbf::Write(replay, GameLibrary)});
+        if (files.back().Bytes.size() > MaxReplayBytes)
+            throw ReplayFileError("the replay takes " + std::to_string(files.back().Bytes.size()) +
+                                  " bytes, over the limit of " + std::to_string(MaxReplayBytes));
+        SaveWorker::WriteInOrder(std::move(files), [name](const std::exception& error) {
+            engine::Log::Exception("replay '" + name + "' is not saved: " + error.what());
+        });
     } catch (const std::exception& error) {
         engine::Log::Exception("replay '" + name + "' is not saved: " + error.what());
         return false;
@@ -104,6 +112,7 @@ std::optional<FlingoutData> ReplayManager::LoadReplayAdditionalData(std::string_
 }
 
 std::vector<std::string> ReplayManager::LoadReplaysNames() {
+    SaveWorker::WaitIdle();  // the folder lists only files that are written
     std::vector<std::string> names;
     const std::vector<std::string> records = engine::Files::ListFiles(".", RecordExtension);
     for (const std::string& file : engine::Files::ListFiles(".", ReplayExtension)) {
@@ -138,6 +147,7 @@ std::vector<SavedReplay> ReplayManager::LoadReplayList() {
 }
 
 void ReplayManager::DeleteReplay(std::string_view typed) {
+    SaveWorker::WaitIdle();  // a queued write would bring the files back
     if (!CheckReplayExist(typed)) return;
     const std::string name = CorrectName(typed);
     engine::Files::Delete(FileOf(name, ReplayExtension));
@@ -155,6 +165,7 @@ bool ReplayManager::RenameReplay(std::string_view oldTyped, std::string_view new
                                          : CheckReplayExist(to) ? "that name is taken" : "there is no such replay"));
         return false;
     }
+    SaveWorker::WaitIdle();  // the files copied are the ones last saved
     try {
         // The bytes are copied as they are: renaming changes no content.
         if (Exists(FileOf(from, RecordExtension)))

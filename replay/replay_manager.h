@@ -88,11 +88,14 @@ public:
     /// Whether "<CorrectName(name)>.add" exists.
     static bool CheckReplayAdditionalDataExist(std::string_view name);
 
-    /// Writes the run record (when given) and then the replay under CorrectName(name),
-    /// each atomically, and logs "SAVE REPLAY <name>". False (logged at the exception
-    /// level) when a file cannot be written. Saving over a pair of the same name (the
-    /// viewer asks CheckReplayExist first) can leave the new record beside the old
-    /// replay when it fails or is killed between the two writes.
+    /// Encodes the run record (when given) and the replay, hands their files under
+    /// CorrectName(name) to the writer thread (SaveWorker: the record first, then the
+    /// replay, each atomically, the replay skipped when the record fails) and logs
+    /// "SAVE REPLAY <name>"; the caller does not wait for the disk, and the other file
+    /// members see the queued files. False (logged at the exception level) when the
+    /// replay cannot be encoded; a failed write is logged at that level when it happens.
+    /// Saving over a pair of the same name (the viewer asks CheckReplayExist first) can
+    /// leave the new record beside the old replay when killed between the two writes.
     static bool SaveReplay(std::string_view name, const Replay& replay, const FlingoutData* additionalData);
     /// The replay saved under `name`; null, silently, when there is no such file.
     /// Logs "LOAD REPLAY <name>". Throws ReplayFileError for a file that cannot be read,

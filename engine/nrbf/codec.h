@@ -378,9 +378,14 @@ void WriteDeferredArray(RecordWriter& w, const void* object, int32_t id) {
     }
 }
 
-// Reads value records (the keys of a curve) into `out` (defined below, after MemberReader).
+// The member map of record type R for the class `info`: fails unless the class is R's.
+template <Record R>
+const std::vector<int>& MemberMapOf(RecordReader& r, uint32_t infoIndex, const ClassInfo& info);
+
 template <ValueRecord R>
 void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vector<R>& out);
+template <ValueRecord R>
+void ReadPackedRecords(RecordReader& r, const ObjectRecord& array, const PackedArray& packed, std::vector<R>& out);
 
 // Reads the first `limit` elements of the array a value holds.
 template <class E>
@@ -420,6 +425,17 @@ void ReadArray(RecordReader& r, const Value& v, std::vector<E>& out, uint32_t li
                                                  std::to_string(doc.Array(object).Lengths.size()) + " dimensions");
         }
         RecordReader::Scope scope(r, v.Object);
+        if (const PackedArray* packed = doc.Packed(object)) {
+            if constexpr (ValueRecord<E>) {
+                uint32_t count = std::min(limit, object.Count);
+                r.Spend(count);
+                out.resize(count);
+                ReadPackedRecords(r, object, *packed, out);
+                return;
+            }
+            r.Fail(ReadErrorCode::WrongType, "expected an array of " + C::TypeName("") + ", found an array of class '" +
+                                                 doc.Class(*packed).Name + "'");
+        }
         std::span<const Value> values = doc.Values(object);
         uint32_t count = std::min<uint32_t>(limit, static_cast<uint32_t>(values.size()));
         r.Spend(count);
@@ -676,6 +692,10 @@ struct Codec<M, DefaultTag> {
         const ObjectRecord& array = r.ObjectOf(*pairs, "an array of key-value pairs");
         if (array.Kind != ObjectKind::BinaryArray && array.Kind != ObjectKind::ObjectArray) {
             r.Fail(ReadErrorCode::WrongType, "expected an array of key-value pairs, found " + r.Describe(*pairs));
+        }
+        if (const PackedArray* packed = doc.Packed(array)) {
+            r.Fail(ReadErrorCode::WrongType,
+                   "expected an array of key-value pairs, found an array of class '" + doc.Class(*packed).Name + "'");
         }
         RecordReader::Scope arrayScope(r, pairs->Object);
         std::span<const Value> elements = doc.Values(array);
@@ -1002,6 +1022,25 @@ private:
     size_t _next = 0;
 };
 
+template <Record R>
+const std::vector<int>& MemberMapOf(RecordReader& r, uint32_t infoIndex, const ClassInfo& info) {
+    if (const std::vector<int>* map = r.MemberMap(&TypeKey<R>::Id, infoIndex)) {
+        return *map;
+    }
+    if (info.Name != R::NrbfName) {
+        r.Fail(ReadErrorCode::WrongType,
+               "expected class '" + std::string(R::NrbfName) + "', found class '" + info.Name + "'");
+    }
+    MemberNameCollector names;
+    const R probe{};
+    R::NrbfMap(probe, names);
+    std::vector<int> indexes;
+    for (size_t i = 0; i < names.Names.size(); ++i) {
+        indexes.push_back(info.FindMember(names.Names[i], i));
+    }
+    return *r.SetMemberMap(&TypeKey<R>::Id, infoIndex, std::move(indexes));
+}
+
 // Reads value records (the keys of a curve) into `out`: the class and the member map
 // are looked up once for a run of elements of the same class, not for each element.
 template <ValueRecord R>
@@ -1023,6 +1062,84 @@ void ReadValueRecords(RecordReader& r, std::span<const Value> values, std::vecto
         ReadRecord(r, v, out[i]);  // checks the class; fails for anything else
         info = doc.Object(v.Object).Info;
         map = r.MemberMap(&TypeKey<R>::Id, info);
+    }
+}
+
+// Fills a value record from the members' bytes of one packed element, once the
+// first element of the array went through MemberReader, which checked the member
+// kinds for all of them: plain numbers are copied, anything else is read as a value.
+class PackedMemberReader {
+public:
+    PackedMemberReader(RecordReader& reader, const ObjectRecord& array, const PackedArray& packed,
+                       const std::vector<int>& map, const std::vector<uint32_t>& offsets, std::vector<Value>& scratch)
+        : _reader(reader), _array(array), _packed(packed), _map(map.data()), _offsets(offsets.data()),
+          _scratch(scratch) {}
+    void SetElement(uint32_t index) {
+        _index = index;
+        _bytes = _reader.Doc().PackedBytes(_packed, index);
+        _next = 0;
+    }
+    template <class F>
+    void operator()(const char* name, F& field) {
+        Read<Codec<F>>(name, field);
+    }
+    template <class F>
+    void operator()(const char* name, F& field, ListTag) {
+        Read<Codec<F, ListTag>>(name, field);
+    }
+
+private:
+    template <class C, class F>
+    void Read(const char* name, F& field) {
+        int index = _map[_next++];
+        if (index < 0) {
+            field = F{};
+            return;
+        }
+        if constexpr (RawPrimitive<F>) {
+            std::memcpy(&field, _bytes + _offsets[index], sizeof(F));
+        } else {
+            _reader.Doc().PackedMembers(_array, _index, _scratch.data());
+            _reader.SetMember(name);
+            C::Read(_reader, _scratch[index], field);
+        }
+    }
+
+    RecordReader& _reader;
+    const ObjectRecord& _array;
+    const PackedArray& _packed;
+    const int* _map;
+    const uint32_t* _offsets;
+    std::vector<Value>& _scratch;
+    const uint8_t* _bytes = nullptr;
+    uint32_t _index = 0;
+    size_t _next = 0;
+};
+
+// Reads the elements of a packed array (see PackedArray) into `out`, which holds as
+// many elements as are wanted.
+template <ValueRecord R>
+void ReadPackedRecords(RecordReader& r, const ObjectRecord& array, const PackedArray& packed, std::vector<R>& out) {
+    if (out.empty()) {
+        return;
+    }
+    const Document& doc = r.Doc();
+    const ClassInfo& info = doc.Class(packed);
+    const std::vector<int>& map = MemberMapOf<R>(r, packed.Class, info);
+    std::vector<Value> members(info.MemberTypes.size());
+    std::vector<uint32_t> offsets(info.MemberTypes.size());
+    for (size_t m = 0, at = 0; m < offsets.size(); ++m) {
+        offsets[m] = static_cast<uint32_t>(at);
+        at += size_t(PrimitiveSize(info.MemberTypes[m].Primitive));
+    }
+    RecordReader::MemberScope scope(r);
+    doc.PackedMembers(array, 0, members.data());
+    MemberReader first(r, map, members);
+    R::NrbfMap(out[0], first);
+    PackedMemberReader reader(r, array, packed, map, offsets, members);
+    for (size_t i = 1; i < out.size(); ++i) {
+        reader.SetElement(static_cast<uint32_t>(i));
+        R::NrbfMap(out[i], reader);
     }
 }
 
@@ -1070,23 +1187,7 @@ void ReadRecord(RecordReader& r, const Value& v, R& out) {
                "expected class '" + std::string(R::NrbfName) + "', found " + r.Describe(v));
     }
     const ObjectRecord& object = doc.Object(v.Object);
-    const std::vector<int>* map = r.MemberMap(&TypeKey<R>::Id, object.Info);
-    if (!map) {
-        const ClassInfo& info = doc.Class(object);
-        if (info.Name != R::NrbfName) {
-            r.Fail(ReadErrorCode::WrongType,
-                   "expected class '" + std::string(R::NrbfName) + "', found " + r.Describe(v));
-        }
-        MemberNameCollector names;
-        const R probe{};
-        R::NrbfMap(probe, names);
-        std::vector<int> indexes;
-        for (size_t i = 0; i < names.Names.size(); ++i) {
-            indexes.push_back(info.FindMember(names.Names[i], i));
-        }
-        map = r.SetMemberMap(&TypeKey<R>::Id, object.Info, std::move(indexes));
-    }
-    MemberReader members(r, *map, doc.Values(object));
+    MemberReader members(r, MemberMapOf<R>(r, object.Info, doc.Class(object)), doc.Values(object));
     if constexpr (ValueRecord<R>) {
         // A value record cannot hold itself by value; a cycle through it passes a
         // reference, which has a scope of its own.

@@ -16,7 +16,7 @@ std::string_view Document::Text(const ObjectRecord& object) const {
 }
 
 std::span<const uint8_t> Document::Bytes(const ObjectRecord& object) const {
-    if (!object.Raw) {
+    if (!object.Raw || object.Kind != ObjectKind::PrimitiveArray) {
         return {};
     }
     return std::span<const uint8_t>(_bytes).subspan(object.First,
@@ -24,6 +24,9 @@ std::span<const uint8_t> Document::Bytes(const ObjectRecord& object) const {
 }
 
 Value Document::Element(const ObjectRecord& object, uint32_t index) const {
+    if (Packed(object)) {
+        return Value{};  // its elements are read through Packed()
+    }
     if (!object.Raw) {
         return _values[object.First + index];
     }
@@ -45,23 +48,53 @@ std::string_view Document::LibraryName(int32_t id) const {
 namespace {
 
 constexpr uint32_t NoObject = std::numeric_limits<uint32_t>::max();
+// An id slot holding this bit names an element of packed array (slot & ~PackedTag).
+constexpr uint32_t PackedTag = 0x80000000u;
+
+// The members of a record of plain numbers, little-endian at `p`, as values.
+void DecodePlain(const uint8_t* p, const MemberType* types, uint32_t count, Value* out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const PrimitiveType type = types[i].Primitive;
+        uint64_t v = 0;  // zero-extended
+        switch (PrimitiveSize(type)) {
+        case 1: v = *p; break;
+        case 2: { uint16_t x; std::memcpy(&x, p, 2); v = x; break; }
+        case 4: { uint32_t x; std::memcpy(&x, p, 4); v = x; break; }
+        default: std::memcpy(&v, p, 8); break;
+        }
+        p += PrimitiveSize(type);
+        out[i] = Value{ValueKind::Primitive, type, 0, v};
+    }
+}
 
 }  // namespace
+
+void Document::PackedMembers(const ObjectRecord& object, uint32_t index, Value* out) const {
+    const PackedArray& packed = *Packed(object);
+    const ClassInfo& info = _classes[packed.Class];
+    DecodePlain(PackedBytes(packed, index), info.MemberTypes.data(),
+                static_cast<uint32_t>(info.MemberTypes.size()), out);
+}
 
 // Reads one stream into a Document. Every count is checked against the bytes left
 // before anything is reserved; null runs (which expand without bytes) draw on a
 // budget the size of the stream, so the tables stay proportional to the input.
 class Parser {
 public:
-    Parser(std::span<const uint8_t> bytes, Document& doc)
+    Parser(std::span<const uint8_t> bytes, Document& doc, std::span<const std::string_view> packedClasses)
         : _data(bytes.data()), _size(bytes.size()), _doc(doc),
-          _nullBudget(std::max<size_t>(65536, bytes.size())) {}
+          _nullBudget(std::max<size_t>(65536, bytes.size())), _packedClasses(packedClasses) {}
 
     void Run() {
         // Room for the tables of a typical stream up front, so they are not copied as
         // they grow (a replay needs about one object per 17 bytes, one value per 6).
-        _doc._objects.reserve(_size / 12 + 16);
-        _doc._values.reserve(_size / 4 + 16);
+        if (_packedClasses.empty()) {
+            _doc._objects.reserve(_size / 12 + 16);
+            _doc._values.reserve(_size / 4 + 16);
+        } else {
+            // Packed keys keep their records' bytes and little else.
+            _doc._bytes.reserve(_size + 16);
+        }
         ReadHeader();
         for (;;) {
             size_t at = _pos;
@@ -96,6 +129,11 @@ private:
     struct PendingLibrary {
         int32_t id;
         size_t offset;
+    };
+    // Where a packed array came from, to unpack it when a reference needs an element.
+    struct PackedSource {
+        uint32_t array;
+        size_t offset;  // of the first element record
     };
 
     [[noreturn]] void Fail(ReadErrorCode code, size_t offset, const std::string& message) {
@@ -240,9 +278,20 @@ private:
         return &it->second;
     }
 
+    // The object of an id, NoObject when none, or PackedTag | n for an element of packed array n.
     uint32_t Lookup(int32_t id) {
         uint32_t* slot = Slot(id, false);
         return slot ? *slot : NoObject;
+    }
+
+    // The object of an id, unpacking its array first when it is a packed element.
+    uint32_t LookupObject(int32_t id) {
+        uint32_t target = Lookup(id);
+        if (target != NoObject && (target & PackedTag) != 0) {
+            Unpack(target & ~PackedTag);
+            target = Lookup(id);
+        }
+        return target;
     }
 
     uint32_t AddObject(ObjectKind kind, RecordType record, int32_t id, size_t at) {
@@ -394,7 +443,9 @@ private:
                 Fail(ReadErrorCode::BadId, at, "reference to object id 0");
             }
             uint32_t target = Lookup(id);
-            if (target == NoObject) {
+            if (target == NoObject || (target & PackedTag) != 0) {
+                // Unknown yet, or an element of a packed array: resolved at the end.
+                target = NoObject;
                 if (slot == NoObject) {
                     Fail(ReadErrorCode::BadValue, at, "a reference cannot stand at the top level");
                 }
@@ -472,20 +523,7 @@ private:
         uint32_t plain = _plainSize[info];
         if (plain != 0 && plain <= Left()) {
             // Only plain numbers (a value record such as a key): no checks needed per member.
-            Value* out = _doc._values.data() + first;
-            const uint8_t* p = _data + _pos;
-            for (uint32_t i = 0; i < count; ++i) {
-                PrimitiveType type = types[i].Primitive;
-                uint64_t v = 0;
-                switch (PrimitiveSize(type)) {
-                case 1: v = *p; break;
-                case 2: std::memcpy(&v, p, 2); break;
-                case 4: std::memcpy(&v, p, 4); break;
-                default: std::memcpy(&v, p, 8); break;
-                }
-                p += PrimitiveSize(type);
-                out[i] = Value{ValueKind::Primitive, type, 0, v};
-            }
+            DecodePlain(_data + _pos, types, count, _doc._values.data() + first);
             _pos += plain;
             return;
         }
@@ -506,11 +544,11 @@ private:
         size_t metaAt = _pos;
         int32_t metadataId = I32();
         uint32_t meta = metadataId == 0 ? NoObject : Lookup(metadataId);
-        if (meta == NoObject || _doc._objects[meta].Kind != ObjectKind::Class) {
+        if (meta == NoObject || ((meta & PackedTag) == 0 && _doc._objects[meta].Kind != ObjectKind::Class)) {
             Fail(ReadErrorCode::BadId, metaAt,
                  "ClassWithId refers to metadata id " + std::to_string(metadataId) + ", which is no earlier class record");
         }
-        uint32_t info = _doc._objects[meta].Info;
+        uint32_t info = (meta & PackedTag) != 0 ? _doc._packed[meta & ~PackedTag].Class : _doc._objects[meta].Info;
         uint32_t index = AddObject(ObjectKind::Class, RecordType::ClassWithId, id, at);
         ReadMembers(index, info, depth);
         return index;
@@ -544,6 +582,8 @@ private:
         }
         uint32_t infoIndex = static_cast<uint32_t>(_doc._classes.size());
         _plainSize.push_back(PlainSize(info));
+        _packable.push_back(_plainSize.back() != 0 && !info.MemberTypes.empty() &&
+                            std::find(_packedClasses.begin(), _packedClasses.end(), info.Name) != _packedClasses.end());
         _doc._classes.push_back(std::move(info));
         uint32_t index = AddObject(ObjectKind::Class,
                                    system ? RecordType::SystemClassWithMembersAndTypes
@@ -731,18 +771,9 @@ private:
             object.First = static_cast<uint32_t>(_doc._values.size());
             object.Count = members;
             _doc._objects.push_back(object);
-            p += 9;
-            for (uint32_t m = 0; m < members; ++m) {
-                const PrimitiveType type = types[m].Primitive;
-                uint64_t v = 0;  // little-endian, zero-extended
-                switch (PrimitiveSize(type)) {
-                case 1: v = *p, p += 1; break;
-                case 2: { uint16_t x; std::memcpy(&x, p, 2); v = x; p += 2; break; }
-                case 4: { uint32_t x; std::memcpy(&x, p, 4); v = x; p += 4; break; }
-                default: std::memcpy(&v, p, 8), p += 8; break;
-                }
-                _doc._values.push_back(Value{ValueKind::Primitive, type, 0, v});
-            }
+            const size_t firstValue = _doc._values.size();
+            _doc._values.resize(firstValue + members);
+            DecodePlain(p + 9, types, members, _doc._values.data() + firstValue);
             _pos += recordBytes;
             _doc._values[first + i] = ObjectValue(index);
         }
@@ -758,6 +789,10 @@ private:
         }
         CheckElementCount(uint64_t(length), lengthAt);
         uint32_t index = AddObject(kind, record, id, at);
+        _doc._objects[index].Count = static_cast<uint32_t>(length);
+        if (kind == ObjectKind::ObjectArray && TryPack(index, static_cast<uint32_t>(length), depth)) {
+            return index;
+        }
         uint32_t first = ReserveValues(static_cast<uint32_t>(length));
         _doc._objects[index].First = first;
         _doc._objects[index].Count = static_cast<uint32_t>(length);
@@ -812,8 +847,14 @@ private:
         uint32_t infoIndex = static_cast<uint32_t>(_doc._arrays.size());
         _doc._arrays.push_back(std::move(info));
         uint32_t index = AddObject(ObjectKind::BinaryArray, RecordType::BinaryArray, id, at);
-        uint32_t first = ReserveValues(static_cast<uint32_t>(total));
         _doc._objects[index].Info = infoIndex;
+        _doc._objects[index].Count = static_cast<uint32_t>(total);
+        const BinaryType elementKind = _doc._arrays[infoIndex].Element.Binary;
+        if (elementKind != BinaryType::Primitive && _doc._arrays[infoIndex].Lengths.size() == 1 &&
+            TryPack(index, static_cast<uint32_t>(total), depth)) {
+            return index;
+        }
+        uint32_t first = ReserveValues(static_cast<uint32_t>(total));
         _doc._objects[index].First = first;
         _doc._objects[index].Count = static_cast<uint32_t>(total);
         const MemberType& element = _doc._arrays[infoIndex].Element;
@@ -822,9 +863,96 @@ private:
         return index;
     }
 
+    // Keeps array `index` of `count` elements packed when they are all ClassWithId records
+    // of one packable class, read here at once; else reads nothing and returns false.
+    // A duplicate id fails as the general path would; a reference to an element later
+    // unpacks the array (Unpack), so the document means the same either way.
+    bool TryPack(uint32_t index, uint32_t count, int depth) {
+        if (count == 0 || depth >= MaxDepth || Left() < 9 || _data[_pos] != uint8_t(RecordType::ClassWithId)) {
+            return false;
+        }
+        int32_t metadataId;
+        std::memcpy(&metadataId, _data + _pos + 5, 4);
+        uint32_t meta = metadataId == 0 ? NoObject : Lookup(metadataId);
+        if (meta == NoObject || (meta & PackedTag) != 0 || _doc._objects[meta].Kind != ObjectKind::Class) {
+            return false;
+        }
+        const uint32_t info = _doc._objects[meta].Info;
+        if (!_packable[info]) {
+            return false;
+        }
+        const size_t size = _plainSize[info];
+        const size_t recordBytes = 9 + size;
+        if (uint64_t(count) * recordBytes > Left()) {
+            return false;
+        }
+        const uint8_t* start = _data + _pos;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* p = start + size_t(i) * recordBytes;
+            int32_t id, elementMeta;
+            std::memcpy(&id, p + 1, 4);
+            std::memcpy(&elementMeta, p + 5, 4);
+            if (p[0] != uint8_t(RecordType::ClassWithId) || elementMeta != metadataId || id == 0) {
+                return false;
+            }
+        }
+        const uint32_t packedIndex = static_cast<uint32_t>(_doc._packed.size());
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* p = start + size_t(i) * recordBytes;
+            int32_t id;
+            std::memcpy(&id, p + 1, 4);
+            uint32_t* slot = Slot(id, true);
+            if (*slot != NoObject) {
+                Fail(ReadErrorCode::DuplicateId, _pos + size_t(i) * recordBytes,
+                     "object id " + std::to_string(id) + " defined twice");
+            }
+            *slot = PackedTag | packedIndex;
+        }
+        // The records are kept whole, in one copy; the members start 9 bytes in.
+        PackedArray packed{info, static_cast<uint32_t>(size), static_cast<uint32_t>(recordBytes),
+                           static_cast<uint32_t>(_doc._bytes.size() + 9)};
+        _doc._bytes.insert(_doc._bytes.end(), start, start + size_t(count) * recordBytes);
+        _doc._packed.push_back(packed);
+        _packedSources.push_back(PackedSource{index, _pos});
+        _doc._objects[index].Raw = true;
+        _doc._objects[index].First = packedIndex;
+        _pos += size_t(count) * recordBytes;
+        return true;
+    }
+
+    // Gives every element of packed array `n` its object and values, as a parse
+    // without packing makes them.
+    void Unpack(uint32_t n) {
+        const PackedSource source = _packedSources[n];
+        const PackedArray packed = _doc._packed[n];
+        const uint32_t count = _doc._objects[source.array].Count;
+        const uint32_t members = static_cast<uint32_t>(_doc._classes[packed.Class].MemberTypes.size());
+        const size_t recordBytes = 9 + size_t(packed.Size);
+        const uint32_t first = ReserveValues(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t at = source.offset + size_t(i) * recordBytes;
+            ObjectRecord object;
+            object.Kind = ObjectKind::Class;
+            object.Record = RecordType::ClassWithId;
+            std::memcpy(&object.Id, _data + at + 1, 4);
+            object.Offset = static_cast<uint32_t>(at);
+            object.Info = packed.Class;
+            object.First = ReserveValues(members);
+            object.Count = members;
+            DecodePlain(_data + at + 9, _doc._classes[packed.Class].MemberTypes.data(), members,
+                        _doc._values.data() + object.First);
+            const uint32_t index = static_cast<uint32_t>(_doc._objects.size());
+            *Slot(object.Id, true) = index;
+            _doc._objects.push_back(object);
+            _doc._values[first + i] = ObjectValue(index);
+        }
+        _doc._objects[source.array].First = first;
+        _doc._objects[source.array].Raw = false;
+    }
+
     void Resolve() {
         for (const Pending& pending : _pending) {
-            uint32_t target = Lookup(pending.id);
+            uint32_t target = LookupObject(pending.id);
             if (target == NoObject) {
                 Fail(ReadErrorCode::UnresolvedReference, pending.offset,
                      "reference to object id " + std::to_string(pending.id) + ", which the stream never defines");
@@ -837,7 +965,7 @@ private:
                      "member type names library id " + std::to_string(use.id) + ", which the stream never defines");
             }
         }
-        uint32_t root = Lookup(_rootId);
+        uint32_t root = LookupObject(_rootId);
         if (root == NoObject) {
             Fail(ReadErrorCode::UnresolvedReference, 1,
                  "the header names root id " + std::to_string(_rootId) + ", which the stream never defines");
@@ -857,15 +985,20 @@ private:
     std::vector<Pending> _pending;
     std::vector<PendingLibrary> _libraryUses;
     std::vector<uint32_t> _plainSize;  // per class info, see PlainSize()
+    std::span<const std::string_view> _packedClasses;
+    std::vector<bool> _packable;  // per class info: plain and named to be packed
+    std::vector<PackedSource> _packedSources;  // per packed array
 };
 
-Document Document::Parse(std::span<const uint8_t> bytes) {
+Document Document::Parse(std::span<const uint8_t> bytes) { return Parse(bytes, {}); }
+
+Document Document::Parse(std::span<const uint8_t> bytes, std::span<const std::string_view> packedClasses) {
     if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
         throw ReadError(ReadErrorCode::TooLarge, 0, "stream larger than 4 GiB");
     }
     Document doc;
     doc._size = bytes.size();
-    Parser parser(bytes, doc);
+    Parser parser(bytes, doc, packedClasses);
     parser.Run();
     return doc;
 }

@@ -124,7 +124,8 @@ struct ObjectRecord {
     RecordType Record = RecordType::ClassWithId;
     /// Element kind, for PrimitiveArray.
     PrimitiveType Element = PrimitiveType::Null;
-    /// Whether the elements are kept as raw bytes (fixed-size primitive arrays).
+    /// Whether the elements are kept as bytes: a fixed-size primitive array, or an
+    /// array of plain value records kept packed (PackedArray; First is then its index).
     bool Raw = false;
     int32_t Id = 0;
     /// Byte offset of the record in the stream.
@@ -136,6 +137,20 @@ struct ObjectRecord {
     uint32_t First = 0;
     /// Number of members or elements; bytes of text for a String.
     uint32_t Count = 0;
+};
+
+/// An array whose elements are all ClassWithId records of one class of plain numbers
+/// (the keys of a curve), kept as the records' bytes in one copy instead of one
+/// object and its values per element. Only a parse that names the class packs it.
+struct PackedArray {
+    /// ClassInfo index of every element.
+    uint32_t Class = 0;
+    /// Bytes of one element's members.
+    uint32_t Size = 0;
+    /// Bytes from one element's members to the next one's (its record as the stream holds it).
+    uint32_t Stride = 0;
+    /// Start of the first element's members in the byte table.
+    uint32_t First = 0;
 };
 
 /// A library (assembly) named by a BinaryLibrary record.
@@ -154,6 +169,10 @@ class Document {
 public:
     /// Parses a whole stream, which must end with its MessageEnd record.
     static Document Parse(std::span<const uint8_t> bytes);
+    /// As Parse(bytes), but an array of records of one of `packedClasses` (value records
+    /// of plain numbers) is kept packed (PackedArray) when nothing else refers to its
+    /// elements; a reader that asks for them by type reads them without the tables.
+    static Document Parse(std::span<const uint8_t> bytes, std::span<const std::string_view> packedClasses);
 
     /// Index of the root object (named by the stream header).
     uint32_t Root() const { return _root; }
@@ -165,7 +184,8 @@ public:
     const ClassInfo& Class(const ObjectRecord& object) const { return _classes[object.Info]; }
     /// Shape of a BinaryArray object.
     const ArrayInfo& Array(const ObjectRecord& object) const { return _arrays[object.Info]; }
-    /// Members of a Class object, or elements of an array that keeps values (all but raw primitive arrays).
+    /// Members of a Class object, or elements of an array that keeps values (all but raw
+    /// primitive arrays and packed arrays).
     std::span<const Value> Values(const ObjectRecord& object) const {
         if (object.Kind == ObjectKind::String || object.Raw) {
             return {};
@@ -176,8 +196,21 @@ public:
     std::string_view Text(const ObjectRecord& object) const;
     /// Raw little-endian elements of a raw PrimitiveArray.
     std::span<const uint8_t> Bytes(const ObjectRecord& object) const;
-    /// Element `index` of any array object as a Value (raw primitive arrays included).
+    /// Element `index` of any array object as a Value (raw primitive arrays included;
+    /// null for a packed array, whose elements Packed() gives).
     Value Element(const ObjectRecord& object, uint32_t index) const;
+    /// The packing of an array object, or null when its elements are values.
+    const PackedArray* Packed(const ObjectRecord& object) const {
+        return object.Raw && object.Kind != ObjectKind::PrimitiveArray ? &_packed[object.First] : nullptr;
+    }
+    /// Class of the elements of a packed array.
+    const ClassInfo& Class(const PackedArray& packed) const { return _classes[packed.Class]; }
+    /// Members of element `index` of a packed array, as Values, into `out` (one per member).
+    void PackedMembers(const ObjectRecord& object, uint32_t index, Value* out) const;
+    /// The members' little-endian bytes of element `index` of a packed array.
+    const uint8_t* PackedBytes(const PackedArray& packed, uint32_t index) const {
+        return _bytes.data() + packed.First + size_t(index) * packed.Stride;
+    }
     /// Text of a Decimal primitive.
     std::string_view DecimalText(const Value& value) const { return _decimals[value.Bits]; }
     /// Size in bytes of the stream that was parsed.
@@ -194,6 +227,7 @@ private:
     std::vector<ObjectRecord> _objects;
     std::vector<ClassInfo> _classes;
     std::vector<ArrayInfo> _arrays;
+    std::vector<PackedArray> _packed;
     std::vector<Value> _values;
     std::string _text;
     std::vector<uint8_t> _bytes;

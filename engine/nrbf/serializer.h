@@ -16,7 +16,11 @@
 //
 // Members are written in the order NrbfMap lists them and read back by name.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -53,10 +57,78 @@ T Read(const Document& doc) {
     return root;
 }
 
+/// Finds the value records that a record type reads as array elements (the keys of a
+/// curve), walking its members' types from a probe of each record type once.
+class PackedClassCollector {
+public:
+    template <Record R>
+    void Record() {
+        const void* key = &TypeKey<R>::Id;
+        if (std::find(_seen.begin(), _seen.end(), key) != _seen.end()) {
+            return;
+        }
+        _seen.push_back(key);
+        const R probe{};
+        R::NrbfMap(probe, *this);
+    }
+    template <class F, class... Tag>
+    void operator()(std::string_view, const F&, Tag...) {
+        Field<F>();
+    }
+    std::vector<std::string_view> Names;
+
+private:
+    template <class F>
+    void Field() {
+        if constexpr (IsVector<F>::value) {
+            using E = typename F::value_type;
+            if constexpr (ValueRecord<E>) {
+                Names.push_back(E::NrbfName);
+            }
+            Field<E>();
+        } else if constexpr (IsSharedOrOptional<F>::value) {
+            Field<typename IsSharedOrOptional<F>::Inner>();
+        } else if constexpr (MapLike<F>) {
+            Field<typename F::key_type>();
+            Field<typename F::mapped_type>();
+        } else if constexpr (engine::nrbf::Record<F>) {
+            Record<F>();
+        }
+    }
+    template <class F>
+    struct IsVector : std::false_type {};
+    template <class E, class A>
+    struct IsVector<std::vector<E, A>> : std::true_type {};
+    template <class F>
+    struct IsSharedOrOptional : std::false_type {};
+    template <class X>
+    struct IsSharedOrOptional<std::shared_ptr<X>> : std::true_type {
+        using Inner = X;
+    };
+    template <class X>
+    struct IsSharedOrOptional<std::optional<X>> : std::true_type {
+        using Inner = X;
+    };
+
+    std::vector<const void*> _seen;
+};
+
+/// The classes a parse for reading T keeps packed (Document::Parse).
+template <Record T>
+std::span<const std::string_view> PackedClassesOf() {
+    static const std::vector<std::string_view> names = [] {
+        PackedClassCollector collector;
+        collector.Record<T>();
+        return collector.Names;
+    }();
+    return names;
+}
+
 /// Parses and builds in one step. Throws ReadError for any damaged or unexpected stream.
+/// Arrays of plain value records go straight into their vectors (PackedArray).
 template <Record T>
 T Read(std::span<const uint8_t> bytes) {
-    return Read<T>(Document::Parse(bytes));
+    return Read<T>(Document::Parse(bytes, PackedClassesOf<T>()));
 }
 
 }  // namespace engine::nrbf

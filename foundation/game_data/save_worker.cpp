@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,6 +16,10 @@ namespace {
 struct Job {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
+    // For the files of one group: how many of it follow this one (skipped when it
+    // fails), and who is told of a failure; empty for a lone write.
+    std::size_t followers = 0;
+    std::function<void(const std::exception&)> failed;
 };
 
 class Writer {
@@ -29,10 +34,10 @@ public:
         if (_thread.joinable()) _thread.join();
     }
 
-    void Write(std::filesystem::path path, std::vector<std::uint8_t> bytes) {
+    void Write(std::vector<Job> jobs) {
         {
             std::lock_guard lock(_mutex);
-            _queue.push_back({std::move(path), std::move(bytes)});
+            for (Job& job : jobs) _queue.push_back(std::move(job));
             if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         }
         _wake.notify_all();
@@ -60,13 +65,18 @@ private:
             // bytes; a deque keeps it in place while others are queued behind it.
             const Job& job = _queue.front();
             lock.unlock();
+            bool failed = false;
             try {
                 engine::Files::WriteAll(job.path, job.bytes);
             } catch (const std::exception& error) {
-                engine::Log::Exception(error);
+                failed = true;
+                if (job.failed) job.failed(error);
+                else engine::Log::Exception(error);
             }
             lock.lock();
+            const std::size_t skip = failed ? job.followers : 0;
             _queue.pop_front();
+            for (std::size_t i = 0; i < skip && !_queue.empty(); ++i) _queue.pop_front();
             if (_queue.empty()) _idle.notify_all();
         }
     }
@@ -86,7 +96,16 @@ Writer& TheWriter() {
 }  // namespace
 
 void SaveWorker::Write(std::filesystem::path path, std::vector<std::uint8_t> bytes) {
-    TheWriter().Write(std::move(path), std::move(bytes));
+    std::vector<Job> jobs;
+    jobs.push_back({std::move(path), std::move(bytes)});
+    TheWriter().Write(std::move(jobs));
+}
+
+void SaveWorker::WriteInOrder(std::vector<File> files, std::function<void(const std::exception&)> failed) {
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        jobs.push_back({std::move(files[i].Path), std::move(files[i].Bytes), files.size() - 1 - i, failed});
+    TheWriter().Write(std::move(jobs));
 }
 
 std::optional<std::vector<std::uint8_t>> SaveWorker::Pending(const std::filesystem::path& path) {

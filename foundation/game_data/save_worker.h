@@ -3,7 +3,9 @@
 // a thread of their own replaces the files, so no frame waits for the disk to sync.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,15 @@ public:
     /// Queues the bytes to replace the file at `path` (an absolute path: the data
     /// folder may change before the write runs).
     static void Write(std::filesystem::path path, std::vector<std::uint8_t> bytes);
+    /// One file of a group of writes (WriteInOrder).
+    struct File {
+        std::filesystem::path Path;
+        std::vector<std::uint8_t> Bytes;
+    };
+    /// Queues files that belong together, written in the order given: the first that
+    /// fails stops the rest, so a later file never lands without the ones before it;
+    /// `failed` is then called on the writer thread with the error.
+    static void WriteInOrder(std::vector<File> files, std::function<void(const std::exception&)> failed);
     /// The bytes last queued for `path` that are not yet on disk: what the file is
     /// about to hold, so a read of it does not see an older record.
     static std::optional<std::vector<std::uint8_t>> Pending(const std::filesystem::path& path);

@@ -17,6 +17,7 @@
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "replay/replay.h"
+#include "foundation/game_data/save_worker.h"
 #include "replay/replay_manager.h"
 #include "replay/viewer/replay_scene.h"
 #include "app/loading.h"
@@ -50,6 +51,7 @@ protected:
         replay.Curves().push_back(curve);
         const FlingoutData data = record.Make();
         ASSERT_TRUE(ReplayManager::SaveReplay(name, replay, &data));
+        SaveWorker::WaitIdle();  // on disk before a test writes beside it by hand
     }
     ReplaysScreen* OpenList() {
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Menu"));

@@ -21,6 +21,15 @@ void TryRead(const engine::nrbf::Document& doc) {
     }
 }
 
+template <class T>
+void TryReadBytes(const uint8_t* data, size_t size) {
+    try {
+        T record = engine::nrbf::Read<T>(std::span<const uint8_t>(data, size));
+        (void)record;
+    } catch (const engine::nrbf::ReadError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TryRead<nrbf_cases::Node>(doc);
     } catch (const engine::nrbf::ReadError&) {
     }
+    // The typed read of a replay parses with its keys packed.
+    TryReadBytes<nrbf_cases::Replay>(data, size);
     return 0;
 }

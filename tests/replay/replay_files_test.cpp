@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/base/files.h"
 #include "engine/nrbf/serializer.h"
 #include "foundation/game_data/game_library.h"
+#include "foundation/game_data/save_worker.h"
 #include "replay/replay.h"
 #include "replay/replay_manager.h"
 #include "tests/replay/timed_run_record.h"
@@ -51,6 +53,7 @@ class ReplayFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Files::SetDataFolder(folder.Path()); }
     void TearDown() override {
+        SaveWorker::WaitIdle();  // no save of this test lands in the next one's folder
         engine::Files::SetWriteFaultHook({});
         engine::Files::SetDataFolder({});
     }
@@ -86,6 +89,7 @@ TEST_F(ReplayFilesTest, PairIsSavedUnderTheReducedNameAndComesBack) {
     const FlingoutData record = Record("Saws", 1234);
     ASSERT_TRUE(ReplayManager::SaveReplay(typed, SmallReplay(), &record));
     EXPECT_EQ(log.Count(LogLevel::Info, "SAVE REPLAY " + file), 1);
+    SaveWorker::WaitIdle();
     EXPECT_TRUE(OnDisk(file + ".rpl"));
     EXPECT_TRUE(OnDisk(file + ".add"));
     for (const std::string& name : {typed, file}) {
@@ -109,6 +113,31 @@ TEST_F(ReplayFilesTest, PairIsSavedUnderTheReducedNameAndComesBack) {
     EXPECT_FALSE(OnDisk(file + ".add"));
 }
 
+TEST_F(ReplayFilesTest, QueuedSaveIsSeenBeforeItReachesTheDisk) {
+    // The writer thread is held at the first write until the checks are done.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engine::Files::SetWriteFaultHook([released](engine::WriteStage, std::size_t) {
+        released.wait();
+        return false;
+    });
+    const FlingoutData record = Record("Saws", 77);
+    ASSERT_TRUE(ReplayManager::SaveReplay("Queued", SmallReplay(), &record));
+    EXPECT_FALSE(OnDisk("Queued.rpl"));
+    EXPECT_TRUE(ReplayManager::CheckReplayExist("Queued"));
+    EXPECT_TRUE(ReplayManager::CheckReplayAdditionalDataExist("Queued"));
+    const auto loaded = ReplayManager::LoadReplay("Queued");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Curves()[0]->Keys(), SmallReplay().Curves()[0]->Keys());
+    EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Queued"), record);
+    release.set_value();
+    // Listing waits for the writes, so it finds the whole pair.
+    EXPECT_EQ(ReplayManager::LoadReplaysNames(), std::vector<std::string>{"Queued"});
+    EXPECT_TRUE(OnDisk("Queued.rpl"));
+    EXPECT_TRUE(OnDisk("Queued.add"));
+    engine::Files::SetWriteFaultHook({});
+}
+
 TEST_F(ReplayFilesTest, MissingFilesAreNoneWithoutALogLine) {
     EXPECT_EQ(ReplayManager::LoadReplay("Nothing"), nullptr);
     EXPECT_EQ(ReplayManager::LoadReplayAdditionalData("Nothing"), std::nullopt);
@@ -129,7 +158,10 @@ TEST_F(ReplayFilesTest, KillBetweenTheTwoWritesLeavesNoListedHalf) {
             return writes - 1 == c.failingWrite && stage == engine::WriteStage::Rename;
         });
         const FlingoutData record = Record("Saws", 1);
-        EXPECT_FALSE(ReplayManager::SaveReplay("Half", SmallReplay(), &record));
+        // The writes run on the writer thread: the save is accepted, the fault shows
+        // once they are done.
+        EXPECT_TRUE(ReplayManager::SaveReplay("Half", SmallReplay(), &record));
+        SaveWorker::WaitIdle();
         engine::Files::SetWriteFaultHook({});
         EXPECT_FALSE(OnDisk("Half.rpl")) << c.failingWrite;
         EXPECT_EQ(OnDisk("Half.add"), c.recordOnDisk) << c.failingWrite;

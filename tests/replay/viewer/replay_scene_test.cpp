@@ -20,6 +20,7 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
+#include "foundation/game_data/save_worker.h"
 #include "replay/replay.h"
 #include "replay/replay_manager.h"
 #include "replay/viewer/replay_scene.h"
@@ -94,6 +95,7 @@ protected:
     void TearDown() override {
         ReplayScene::SetRunBuilder({});
         App::Reset();
+        SaveWorker::WaitIdle();  // a saved replay lands before the folder goes
         engine::Files::SetDataFolder({});
         EngineTest::TearDown();
     }
