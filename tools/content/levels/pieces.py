@@ -114,12 +114,37 @@ def replay():
 
 # Ground --------------------------------------------------------------------------------
 
+# Tint sources of BackdropTint: the player's sky colour and ground colour.
+TINT_SKY = 0
+TINT_GROUND = 1
+# Backdrop layers, far to near, all behind the level's own scenery.
+ORDER_SKY = -60
+ORDER_FAR = -56
+ORDER_NEAR = -52
+ORDER_DRESSING = -40
+EDGE = 0.14  # thickness of the light lip along the top of a ground
+
+
+def tint(source, shade=1.0, light=0.0):
+    """Paints the object's shape from the player's chosen colour (BackdropTint)."""
+    return comp("BackdropTint", _source=source, _shade=shade, _light=light)
+
+
+def edge_highlight(width, height):
+    """A light lip along the top face of a ground of this size, so its edge reads."""
+    thick = min(EDGE, height * 0.4)
+    return obj("edge", pos=(0, height / 2 - thick / 2), comps=[
+        rect((width, thick), "#FFFFFF", "#FFFFFF", width=0.0, order=ORDER_GROUND + 1),
+        tint(TINT_GROUND, 1.0, 0.38),
+    ])
+
+
 def ground_box(name, center, size, rot=0, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
     return obj(name, pos=center, rot=rot, comps=[
         comp("BoxCollider", Size=r(size), Friction=friction),
         rect(size, fill, shade),
         comp("Ground"),
-    ])
+    ], children=[edge_highlight(size[0], size[1])])
 
 
 def ground_poly(name, pos, points, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
