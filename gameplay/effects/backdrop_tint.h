@@ -12,7 +12,8 @@ enum class BackdropTintSource {
 /// Paints the shape on its object, on creation, in a shade of the player's chosen sky or
 /// ground colour: the colour times `_shade`, then mixed towards white by `_light`. So a
 /// level's backdrop and the highlights on its grounds read under every colour setting.
-/// It is a StaticObject: the still scenery it paints merges with the rest by material.
+/// It is a StaticObject: the scenery it paints merges with the rest by material, so it
+/// belongs on still scenery only (under a moving object the merged copy would stay behind).
 class BackdropTint : public StaticObject {
 public:
     /// Scene data "_source": the colour painted from.
