@@ -3,16 +3,16 @@
 Every shape here is painted by BackdropTint from the player's chosen sky or ground
 colour, so all nine colour settings read: far ranges a little darker than the sky, near
 hills darker still, clouds and the sun lighter, trees and bushes in light shades of the
-ground. Each layer is one long shape (a handful of shapes per level in all), and all of
-them are still, so the run merges them with the rest of the scenery.
+ground. Each layer is one long shape, and all of them are still and share one sorting
+order, so the run merges the whole backdrop into one drawing; pieces at one order draw in
+the order they are made, so layers come far to near and a tree's crown after its trunk.
 """
 
 import math
 import random
 import zlib
 
-from pieces import (ORDER_DRESSING, ORDER_FAR, ORDER_NEAR, ORDER_SKY, TINT_GROUND, TINT_SKY, circle, obj,
-                    polygon, rect, tint)
+from pieces import ORDER_BACKDROP, TINT_GROUND, TINT_SKY, circle, obj, polygon, rect, tint
 
 # The run scene's floor top; nothing of the backdrop needs to reach below it.
 FLOOR = -10.0
@@ -73,24 +73,24 @@ def _cloud(name, pos, size):
     puffs = [(-0.9, 0.0, 0.75), (0.0, 0.35, 1.0), (0.95, 0.05, 0.7), (0.35, -0.2, 0.8), (-0.4, -0.25, 0.7)]
     return obj(name, pos=pos, children=[
         obj("puff %d" % i, pos=(dx * size, dy * size), comps=[
-            circle(rad * size, "#FFFFFF", width=0.0, order=ORDER_SKY + 1), tint(TINT_SKY, 1.0, 0.55)])
+            circle(rad * size, "#FFFFFF", width=0.0, order=ORDER_BACKDROP), tint(TINT_SKY, 1.0, 0.55)])
         for i, (dx, dy, rad) in enumerate(puffs)])
 
 
 def _tree(name, x, rng, kind):
     h = rng.uniform(2.6, 4.2)
     trunk = obj("trunk", pos=(0, h * 0.3), comps=[
-        rect((0.35, h * 0.6), "#FFFFFF", "#E0E0E0", width=0.0, order=ORDER_DRESSING), tint(TINT_GROUND, 0.75)])
+        rect((0.35, h * 0.6), "#FFFFFF", "#E0E0E0", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 0.75)])
     if kind == "pine":
         w = h * 0.42
         crown = obj("crown", pos=(0, h * 0.35), comps=[
             polygon([(-w, 0), (-w * 0.45, h * 0.35), (-w * 0.7, h * 0.35), (0, h * 0.85), (w * 0.7, h * 0.35),
-                     (w * 0.45, h * 0.35), (w, 0)], "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_DRESSING + 1),
+                     (w * 0.45, h * 0.35), (w, 0)], "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_BACKDROP),
             tint(TINT_GROUND, 1.15, 0.06)])
     else:
         rad = h * 0.3
         crown = obj("crown", pos=(0, h * 0.72), comps=[
-            circle(rad, "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_DRESSING + 1), tint(TINT_GROUND, 1.15, 0.06)])
+            circle(rad, "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 1.15, 0.06)])
     return obj(name, pos=(x, FLOOR), children=[trunk, crown])
 
 
@@ -98,28 +98,28 @@ def _bush(name, x, rng):
     s = rng.uniform(0.6, 1.0)
     return obj(name, pos=(x, FLOOR), children=[
         obj("lobe %d" % i, pos=(dx * s, 0.3 * s), comps=[
-            circle(rad * s, "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_DRESSING + 1), tint(TINT_GROUND, 1.3, 0.1)])
+            circle(rad * s, "#FFFFFF", "#E6E6E6", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 1.3, 0.1)])
         for i, (dx, rad) in enumerate([(-0.55, 0.5), (0.0, 0.7), (0.55, 0.5)])])
 
 
 def _fence(name, x, length):
     posts = max(2, int(length / 1.5) + 1)
     kids = [obj("rail %d" % i, pos=(length / 2, y), comps=[
-        rect((length, 0.14), "#FFFFFF", width=0.0, order=ORDER_DRESSING + 2), tint(TINT_GROUND, 1.0, 0.5)])
+        rect((length, 0.14), "#FFFFFF", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 1.0, 0.5)])
         for i, y in enumerate([0.45, 0.95])]
     kids += [obj("post %d" % i, pos=(i * length / (posts - 1), 0.6), comps=[
-        rect((0.16, 1.2), "#FFFFFF", width=0.0, order=ORDER_DRESSING + 2), tint(TINT_GROUND, 1.0, 0.45)])
+        rect((0.16, 1.2), "#FFFFFF", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 1.0, 0.45)])
         for i in range(posts)]
     return obj(name, pos=(x, FLOOR), children=kids)
 
 
 def _lamp(name, x):
     return obj(name, pos=(x, FLOOR), children=[
-        obj("pole", pos=(0, 2.0), comps=[rect((0.14, 4.0), "#FFFFFF", width=0.0, order=ORDER_DRESSING + 2),
+        obj("pole", pos=(0, 2.0), comps=[rect((0.14, 4.0), "#FFFFFF", width=0.0, order=ORDER_BACKDROP),
                                          tint(TINT_GROUND, 0.9, 0.15)]),
-        obj("arm", pos=(0.35, 3.95), comps=[rect((0.8, 0.12), "#FFFFFF", width=0.0, order=ORDER_DRESSING + 2),
+        obj("arm", pos=(0.35, 3.95), comps=[rect((0.8, 0.12), "#FFFFFF", width=0.0, order=ORDER_BACKDROP),
                                             tint(TINT_GROUND, 0.9, 0.15)]),
-        obj("light", pos=(0.7, 3.8), comps=[circle(0.22, "#FFFFFF", width=0.0, order=ORDER_DRESSING + 3),
+        obj("light", pos=(0.7, 3.8), comps=[circle(0.22, "#FFFFFF", width=0.0, order=ORDER_BACKDROP),
                                             tint(TINT_SKY, 1.0, 0.8)]),
     ])
 
@@ -129,7 +129,7 @@ def _rock(name, x, rng):
     h = w * rng.uniform(0.45, 0.7)
     return obj(name, pos=(x, FLOOR), comps=[
         polygon([(-w / 2, 0), (-w * 0.42, h * 0.6), (-w * 0.1, h), (w * 0.3, h * 0.85), (w / 2, 0)], "#FFFFFF",
-                "#DDDDDD", width=0.0, order=ORDER_DRESSING + 1), tint(TINT_GROUND, 1.15, 0.1)])
+                "#DDDDDD", width=0.0, order=ORDER_BACKDROP), tint(TINT_GROUND, 1.15, 0.1)])
 
 
 def backdrop(name, parts):
@@ -140,7 +140,7 @@ def backdrop(name, parts):
     layers = []
     # The sun (or a pale moon) high on one side, then clouds.
     layers.append(obj("sun", pos=(rng.uniform(lo, hi), rng.uniform(9.0, 13.0)), comps=[
-        circle(rng.uniform(1.6, 2.4), "#FFFFFF", width=0.0, order=ORDER_SKY), tint(TINT_SKY, 1.0, 0.7)]))
+        circle(rng.uniform(1.6, 2.4), "#FFFFFF", width=0.0, order=ORDER_BACKDROP), tint(TINT_SKY, 1.0, 0.7)]))
     x = x0 + rng.uniform(0, 12)
     i = 0
     while x < x1:
@@ -152,10 +152,10 @@ def backdrop(name, parts):
         far = _ridge(rng, x0, x1, BASE, 9.0, 19.0, 7.0, 0.9)
     else:
         far = _ridge(rng, x0, x1, BASE, 7.0, 13.0, 4.0, 0.5)
-    layers.append(obj("far range", comps=[polygon(far, "#FFFFFF", "#F2F2F2", width=0.0, order=ORDER_FAR),
+    layers.append(obj("far range", comps=[polygon(far, "#FFFFFF", "#F2F2F2", width=0.0, order=ORDER_BACKDROP),
                                           tint(TINT_SKY, 0.87)]))
     near = _hills(rng, x0, x1, BASE, 3.0, 7.5, rng.uniform(14.0, 22.0))
-    layers.append(obj("near hills", comps=[polygon(near, "#FFFFFF", "#F0F0F0", width=0.0, order=ORDER_NEAR),
+    layers.append(obj("near hills", comps=[polygon(near, "#FFFFFF", "#F0F0F0", width=0.0, order=ORDER_BACKDROP),
                                            tint(TINT_SKY, 0.75)]))
     # Set dressing along the floor: a grove, a fence, a lamp, rocks and bushes.
     dressing = []

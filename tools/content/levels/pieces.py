@@ -117,11 +117,10 @@ def replay():
 # Tint sources of BackdropTint: the player's sky colour and ground colour.
 TINT_SKY = 0
 TINT_GROUND = 1
-# Backdrop layers, far to near, all behind the level's own scenery.
-ORDER_SKY = -60
-ORDER_FAR = -56
-ORDER_NEAR = -52
-ORDER_DRESSING = -40
+# The backdrop and set dressing, behind the level's own scenery: one sorting order for
+# all of them, so the still backdrop merges into a single drawing; at one order pieces draw
+# in the order they are made, which the backdrop's layers follow from far to near.
+ORDER_BACKDROP = -60
 EDGE = 0.14  # thickness of the light lip along the top of a ground
 
 
@@ -131,7 +130,8 @@ def tint(source, shade=1.0, light=0.0):
 
 
 def edge_highlight(width, height):
-    """A light lip along the top face of a ground of this size, so its edge reads."""
+    """A light lip along the top face of a ground of this size, so its edge reads; every
+    lip shares one sorting order, so they merge into one drawing over the grounds."""
     thick = min(EDGE, height * 0.4)
     return obj("edge", pos=(0, height / 2 - thick / 2), comps=[
         rect((width, thick), "#FFFFFF", "#FFFFFF", width=0.0, order=ORDER_GROUND + 1),
