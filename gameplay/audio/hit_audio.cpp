@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "gameplay/doll/doll_part.h"
+#include "gameplay/physics/migration_coefficients.h"
 
 float HitAudio::VolumeScaleFor(float speed) const {
     if (!(speed >= _minForceToSound) || !(_maxForceToSound > 0)) return -1.0f;
@@ -13,6 +14,6 @@ float HitAudio::VolumeScaleFor(float speed) const {
 void HitAudio::OnContactBegin(const engine::Collision& collision) {
     if (!IsActiveAndEnabled()) return;
     if (collision.OtherObject && collision.OtherObject->GetComponent<DollPart>()) return;
-    const float scale = VolumeScaleFor(glm::length(collision.RelativeVelocity));
+    const float scale = VolumeScaleFor(MigrationCoefficients::ToRuleSpeed(glm::length(collision.RelativeVelocity)));
     if (scale >= 0) Play(scale);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "ui/display/ortho_camera_scaler.h"
 
 void CameraFollow::OnCreate() {
     _camera = Owner().GetComponent<engine::Camera>();
@@ -18,6 +19,14 @@ void CameraFollow::OnStart() {
     if (!_vignette || !_camera) return;
     glm::vec3 scale = _vignette->GetTransform().LocalScale();
     scale.x *= _camera->Aspect() / 1.7777778f;
+    // A scaler that widened the view for this screen (a 4:3 one shows more height) has
+    // already set the size taken as _originOrtho; the vignette, drawn for the design's
+    // view, grows with it so that it still lies along the screen's edges.
+    if (const auto* scaler = Owner().GetComponent<OrthoCameraScaler>())
+        if (const auto factor = scaler->SizeFactorFor(_camera->Aspect())) {
+            scale.x *= *factor;
+            scale.y *= *factor;
+        }
     _vignetteScale = scale;
     _vignette->GetTransform().SetLocalScale(scale);
 }

@@ -10,7 +10,9 @@
 
 /// Follows `Target` with critically damped smoothing, widens the view by `_zoom` per
 /// world unit of distance to the target, can shake, and scales a full-screen vignette
-/// with the view. With following off it keeps place and size, so tweens of either work.
+/// with the view (its width with the screen's aspect against 16:9, and the whole with the
+/// size factor of an OrthoCameraScaler on the camera). With following off it keeps place
+/// and size, so tweens of either work.
 class CameraFollow : public engine::Component {
 public:
     /// The camera on this object.

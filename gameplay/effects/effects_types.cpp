@@ -1,6 +1,7 @@
 #include "gameplay/effects/effects_types.h"
 
 #include "engine/core/reflection.h"
+#include "gameplay/effects/backdrop_tint.h"
 #include "gameplay/effects/parallax.h"
 #include "gameplay/effects/parallax_back_generator.h"
 #include "gameplay/effects/particle_element.h"
@@ -28,6 +29,10 @@ void RegisterEffectsTypes() {
         .Field("_color", &ParticlesRenderElement::_color);
     Types::Register<StaticBatchManager>("StaticBatchManager").Field("_batchCall", &StaticBatchManager::_batchCall);
     Types::Register<StaticObject>("StaticObject");
+    Types::Register<BackdropTint>("BackdropTint")
+        .Field("_source", &BackdropTint::_source)
+        .Field("_shade", &BackdropTint::_shade)
+        .Field("_light", &BackdropTint::_light);
     Types::Register<Parallax>("Parallax").Field("_strength", &Parallax::_strength).Field("_zCoeff", &Parallax::_zCoeff);
     Types::Register<ParallaxBackGenerator>("ParallaxBackGenerator")
         .Field("_paralaxElementTemplate", &ParallaxBackGenerator::_paralaxElementTemplate)

@@ -768,21 +768,27 @@ engine::Routine Game::FireWorks() {
     if (!effect) co_return;
     engine::Handle<ParticleElement> fireworks(effect);
     const std::shared_ptr<engine::AudioClip> sound = _fireworksSound;
+    const std::shared_ptr<engine::AudioClip> launch = _fireworksLaunchSound;
     for (;;) {
         if (!fireworks) co_return;
         const float r = engine::Random::Range(-1.0f, 1.0f);
-        glm::vec3 origin(0.0f);
-        if (CameraFollow* camera = _cameraFollow.Get()) origin = camera->GetTransform().Position();
-        const glm::vec3 position = origin + glm::vec3(10 * r, engine::Random::Range(-7.0f, 7.0f), 20);
+        const float y = engine::Random::Range(-7.0f, 7.0f);
         const float v = engine::Random::Range(0.5f, 1.0f);
         const int n = engine::Random::Range(1, 4);
         const DeviceData* device = DeviceData::Current();
-        if (device && device->Sound.Value() && sound)
-            if (engine::AudioSource* audio = _audio.Get()) {
-                // The mixer has no stereo pan; the burst's side shows in its position only.
-                audio->SetPitch(1.0f - 0.75f * (v - 0.5f));
-                audio->PlayOneShot(sound, v);
-            }
+        engine::AudioSource* audio = device && device->Sound.Value() ? _audio.Get() : nullptr;
+        // Each burst is heard on its side of the screen (pan r, as its x is 10 r from the
+        // middle): the pan goes with the voice, so a burst still ringing keeps its side.
+        if (audio) audio->SetPitch(1.0f - 0.75f * (v - 0.5f));
+        if (audio && launch) {
+            audio->PlayOneShot(launch, 0.5f * v, r);
+            co_await engine::WaitSeconds(FireworksRiseSeconds);
+            if (!fireworks) co_return;
+        }
+        glm::vec3 origin(0.0f);
+        if (CameraFollow* camera = _cameraFollow.Get()) origin = camera->GetTransform().Position();
+        const glm::vec3 position = origin + glm::vec3(10 * r, y, 20);
+        if (audio && sound) audio->PlayOneShot(sound, v, r);
         for (int i = 0; i < n; ++i) fireworks->Emit(position, 0, v + engine::Random::Range(-0.25f, 0.25f));
         co_await engine::WaitSeconds(engine::Random::Range(0.5f, 1.5f));
     }

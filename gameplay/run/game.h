@@ -267,6 +267,9 @@ public:
     /// The fireworks burst sound, decoded when the run scene loads rather than when a
     /// new record sets the fireworks off (scene data names it by resource path).
     std::shared_ptr<engine::AudioClip> _fireworksSound = engine::AudioClip::Load("Sounds/Firework/burst_1");
+    /// The whoosh of a firework going up, played on the burst's side just before it bursts
+    /// (scene data "_fireworksLaunchSound"; none: the bursts alone).
+    std::shared_ptr<engine::AudioClip> _fireworksLaunchSound = engine::AudioClip::Load("Sounds/Firework/launch");
 
 protected:
     void OnCreate() override;
@@ -300,6 +303,8 @@ private:
     RunOutcome Outcome(const std::string& levelName, std::int32_t bestScore) const;
     void SaveResults(const RunOutcome& outcome, const RunResults& results);
     engine::Routine FireWorks();
+    /// Game seconds between a firework's launch whoosh and its burst.
+    static constexpr float FireworksRiseSeconds = 0.35f;
     void PauseClick();
     void FreeCoinsClick();
 

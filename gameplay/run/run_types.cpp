@@ -120,7 +120,8 @@ void RegisterRunTypes() {
         .Field("_newCharsIndicator", &Game::_newCharsIndicator)
         .Field("_floor", &Game::_floor)
         .Field("_backGenerator", &Game::_backGenerator)
-        .Field("_fireworksSound", &Game::_fireworksSound);
+        .Field("_fireworksSound", &Game::_fireworksSound)
+        .Field("_fireworksLaunchSound", &Game::_fireworksLaunchSound);
     // The score's replay element sits beside the panel it records.
     RegisterReplayTypes();
     Types::Register<ScoreReplayElement>("ScoreReplayElement")

@@ -27,7 +27,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 # dropped from the generator must not live on in assets/.
 GENERATORS = [
     ("levels/make_levels.py", [[]], ["Levels/*.template.json", "Props/*.template.json"]),
-    ("scenes/make_game_scene.py", [[]], ["scenes/Game.scene.json"]),
+    ("scenes/make_game_scene.py", [[]], ["scenes/Game.scene.json", "Vignette/*.png"]),
     ("scenes/make_replay_scene.py", [[]], ["scenes/Replay.scene.json"]),
     ("scenes/make_menu_scenes.py", [[]], ["scenes/Logo.scene.json", "scenes/Menu.scene.json",
                                           "Loading.template.json", "UI/FreeCoinsWindow.template.json",

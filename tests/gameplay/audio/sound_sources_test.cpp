@@ -228,13 +228,14 @@ TEST_F(SoundSourcesTest, HitsSoundLouderTheHarderTheyAre) {
 }
 
 // A crate dropped onto a floor that carries the hit sound: a fast fall plays it once,
-// a gentle one does not.
+// a gentle one does not. The thresholds count in the rules' speed unit, four to a metre
+// per second: a fall of 1 m lands at 4.4 m/s, 17.7 rule units, above the 10 of the default.
 TEST_F(SoundSourcesTest, AFallingBodySoundsTheFloorItHits) {
     engine::RegisterPhysicsTypes();
     const struct {
         float height;
         bool heard;
-    } cases[] = {{40.0f, true}, {0.5f, false}};
+    } cases[] = {{40.0f, true}, {1.0f, true}, {0.1f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         ResetEngine();

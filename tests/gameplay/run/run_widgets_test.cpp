@@ -24,6 +24,7 @@
 #include "gameplay/vehicle/vehicle.h"
 #include "tests/gameplay/run/run_fixture.h"
 #include "tests/support/engine_fixture.h"
+#include "ui/display/ortho_camera_scaler.h"
 
 namespace {
 
@@ -203,6 +204,51 @@ TEST_F(CameraFollowTest, WithoutTargetNothingMoves) {
     EXPECT_EQ(camera->Size, 9.0f);
     follow->SetPositionToTarget();
     EXPECT_EQ(follow->GetTransform().Position(), glm::vec3(3, 4, -10));
+}
+
+// The vignette lies along the screen's edges whatever its shape: its width follows the
+// aspect against 16:9, and the whole grows with a scaler that widened the view.
+TEST_F(CameraFollowTest, VignetteFitsTheScreen) {
+    const struct {
+        float viewportWidth;  // of the 16:9 window: 0.75 makes a 4:3 screen
+        bool scaler;
+        glm::vec2 baseScale;
+    } cases[] = {
+        {1.0f, false, {2.0f, 3.0f}},
+        {0.75f, false, {1.5f, 3.0f}},
+        {0.75f, true, {2.0f, 4.0f}},  // the scaler shows a third more height on 4:3
+        {1.0f, true, {2.0f, 3.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.viewportWidth << (c.scaler ? " with scaler" : ""));
+        GameObject* object = GameObject::Create("View");
+        object->SetActive(false);
+        auto* view = object->AddComponent<engine::Camera>();
+        view->Size = 5;
+        view->Depth = -1;
+        view->Viewport = {0, 0, c.viewportWidth, 1};
+        if (c.scaler) {
+            auto* scaler = object->AddComponent<OrthoCameraScaler>();
+            scaler->_standartWidth = 1920;
+            scaler->_standartHeight = 1080;
+        }
+        auto* camera = object->AddComponent<CameraFollow>();
+        GameObject* vignette = GameObject::Create("Vignette", object);
+        vignette->GetTransform().SetLocalScale({2, 3, 1});
+        camera->_vignette = vignette->AddComponent<engine::SpriteRenderer>();
+        camera->SetTarget(target);
+        object->SetActive(true);
+        Step();
+        const float aspect = view->Aspect();
+        ASSERT_NEAR(aspect, 1.7777778f * c.viewportWidth, 0.01f);
+        EXPECT_NEAR(vignette->GetTransform().LocalScale().x, c.baseScale.x, 1e-3f);
+        EXPECT_NEAR(vignette->GetTransform().LocalScale().y, c.baseScale.y, 1e-3f);
+        view->Size = 2 * camera->OriginOrtho();
+        Step();
+        EXPECT_NEAR(vignette->GetTransform().LocalScale().y, 2 * c.baseScale.y, 1e-3f) << "it grows with the view";
+        engine::World::Get().Destroy(object);
+        Step();
+    }
 }
 
 class MotionTest : public enginetest::EngineTest {};

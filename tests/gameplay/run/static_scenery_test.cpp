@@ -149,9 +149,10 @@ TEST_F(StaticSceneryTest, EveryLevelDrawsTheSamePictureInFewerCalls) {
         const int drawsAfter = Draws();
         const int merged = int(GameObject::Find("Static batching")->GetComponentsInChildren<engine::MeshRenderer>().size());
         const std::vector<engine::Image> after = picture();
-        // The ground, the walls and the still decoration: a handful of merged draws.
+        // The ground, the walls and the still decoration, the painted backdrop and the lips
+        // along the grounds' tops: a handful of merged draws.
         EXPECT_GT(still, 4);
-        EXPECT_LE(merged, 6);
+        EXPECT_LE(merged, 7);
         EXPECT_LE(drawsAfter, drawsBefore - still / 2);
         ASSERT_EQ(before.size(), after.size());
         int differing = 0;

@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE)]
 
 import pieces  # noqa: E402
+from backdrop import backdrop  # noqa: E402
 from kit.scene_file import write_json  # noqa: E402
 from levels import ICON_VIEWS, LEVELS  # noqa: E402
 from props import PROPS  # noqa: E402
@@ -43,7 +44,8 @@ def main():
         position, ortho = props_camera(spots)
         root = pieces.obj(name, comps=[pieces.comp("Level", _price=price, _cameraPropsPosition=position,
                                                    _cameraPropsOrtho=ortho)],
-                          children=parts + [pieces.obj("prop places", children=places)])
+                          children=[backdrop(name, parts)] + parts +
+                          [pieces.obj("prop places", children=places)])
         if name in ICON_VIEWS:
             cx, cy, half = ICON_VIEWS[name]
             root["children"].append(pieces.obj("icon view", pos=(cx, cy), scale=(half, 1)))

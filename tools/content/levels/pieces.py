@@ -114,12 +114,53 @@ def replay():
 
 # Ground --------------------------------------------------------------------------------
 
+# Tint sources of BackdropTint: the player's sky colour and ground colour.
+TINT_SKY = 0
+TINT_GROUND = 1
+# The backdrop and set dressing, behind the level's own scenery: one sorting order for
+# all of them, so the still backdrop merges into a single drawing; at one order pieces draw
+# in the order they are made, which the backdrop's layers follow from far to near.
+ORDER_BACKDROP = -60
+EDGE = 0.14  # thickness of the light lip along the top of a ground
+
+
+def tint(source, shade=1.0, light=0.0):
+    """Paints the object's shape from the player's chosen colour (BackdropTint)."""
+    return comp("BackdropTint", _source=source, _shade=shade, _light=light)
+
+
+def edge_highlight(width, height):
+    """A light lip along the top face of a ground of this size, so its edge reads; every
+    lip shares one sorting order, so they merge into one drawing over the grounds."""
+    thick = min(EDGE, height * 0.4)
+    return obj("edge", pos=(0, height / 2 - thick / 2), comps=[
+        rect((width, thick), "#FFFFFF", "#FFFFFF", width=0.0, order=ORDER_GROUND + 1),
+        tint(TINT_GROUND, 1.0, 0.38),
+    ])
+
+
+# Clips of the props' hit sounds.
+WOOD_HITS = ["Sounds/Prop/wood_1", "Sounds/Prop/wood_2"]
+METAL_HITS = ["Sounds/Prop/metal_1", "Sounds/Prop/metal_2"]
+RUBBER_HITS = ["Sounds/Prop/rubber_1", "Sounds/Prop/rubber_2"]
+STONE_HITS = ["Sounds/Impact/hit_light_1", "Sounds/Impact/hit_light_2", "Sounds/Impact/hit_light_3"]
+HEAVY_HITS = ["Sounds/Impact/hit_heavy_1", "Sounds/Impact/hit_heavy_2", "Sounds/Impact/hit_heavy_3"]
+
+
+def hit_sound(clips, volume=0.5, quiet=14.0, loud=60.0):
+    """The components that sound when something other than the doll hits this object:
+    silent below `quiet`, full at `loud`, both in the rules' speed unit (as the doll's
+    hits count: its lightest hit is 13.4, a bone breaks above 66.7)."""
+    return [comp("AudioSource", Volume=volume),
+            comp("HitAudio", Clips=clips, _minForceToSound=quiet, _maxForceToSound=loud)]
+
+
 def ground_box(name, center, size, rot=0, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
     return obj(name, pos=center, rot=rot, comps=[
         comp("BoxCollider", Size=r(size), Friction=friction),
         rect(size, fill, shade),
         comp("Ground"),
-    ])
+    ], children=[edge_highlight(size[0], size[1])])
 
 
 def ground_poly(name, pos, points, friction=0.7, fill=GROUND, shade=GROUND_SHADE):
@@ -315,7 +356,7 @@ def tnt(name, center, size=(0.9, 0.9), blow_radius=4.5, force=110, dynamic=True)
         comp("Bomb", _blowParticles=ref(particles_id), _sound=ref(sound_id), _triggerForce=12,
              _blowForce=force, _blowRadius=blow_radius, _isTNT=True),
         replay(),
-    ]
+    ] + hit_sound(WOOD_HITS, 0.45)
     comps.insert(1, comp("Rigidbody", Mass=4) if dynamic else comp("Rigidbody", Mass=4, IsKinematic=True))
     return obj(name, pos=center, comps=comps, children=[
         obj("band", comps=[rect((w, h * 0.42), "#F4E6C8", "#E2CFA6", width=0.03, order=ORDER_HAZARD + 1)]),
@@ -390,7 +431,7 @@ def flipper(name, pivot, length=3.0, angle=25, time=0.45, delay=0.3, facing=1):
     ], children=[arm, cap])
 
 
-def fan(name, base, size, force, rot=0, damage=0, noise=0.1):
+def fan(name, base, size, force, rot=0, damage=0, noise=0.1, hum_volume=0.18):
     """A fan at `base` blowing along its local up through a zone of `size` (width, reach):
     a round fan face with spinning blades on a stand, and draught lines above it."""
     w, reach = size
@@ -413,10 +454,16 @@ def fan(name, base, size, force, rot=0, damage=0, noise=0.1):
             children=blades),
         obj("hub", pos=(0, centre), comps=[circle(radius * 0.16, BLUE, BLUE_SHADE, width=0.03, order=ORDER_HAZARD + 3)]),
     ]
+    hum = []
+    if hum_volume > 0:
+        # The motor's hum, a loop that bends with the time scale and fades away from the camera.
+        hum = [obj("hum", pos=(0, centre), comps=[
+            comp("AudioSource", Clip="Sounds/Hazard/whirr", Volume=hum_volume, Loop=True, PlayOnEnable=True),
+            comp("TimeScaleDependedAudio", Pitch=0.8)])]
     return obj(name, pos=base, rot=rot, comps=[
         comp("BoxCollider", Size=[r(w), r(reach)], Offset=[0, r(reach / 2)], IsTrigger=True),
         comp("Wind", _force=[0, force], _damage=damage, _random=noise),
-    ], children=streaks + parts)
+    ], children=streaks + parts + hum)
 
 
 def speed_boost(name, center, width=3.0, force=1500, rot=0):
@@ -459,7 +506,13 @@ def arrow_template(oid, kind="arrow", active=False):
             shapes.append(obj("flame", pos=(0.5, 0), comps=[polygon([(0, 0.07), (0.35, 0), (0, -0.07)], ORANGE, YELLOW,
                                                                       outline=ORANGE, width=0.01,
                                                                       order=ORDER_HAZARD + 3)]))
-    comps.append(comp("Arrow", _speed=speed, _autoAim=aim, _autoAimSpeed=aim_speed, _mass=0.4))
+    shoot_id, hit_id = IDS.take(), IDS.take()
+    shapes.append(obj("shoot sound", comps=[comp("AudioSource", shoot_id, Clip="Sounds/Arrow/arrow_shoot_1",
+                                                 Volume=0.45), comp("TimeScaleDependedAudio")]))
+    shapes.append(obj("hit sound", comps=[comp("AudioSource", hit_id, Clip="Sounds/Arrow/arrow_hit_1", Volume=0.6),
+                                          comp("TimeScaleDependedAudio")]))
+    comps.append(comp("Arrow", _speed=speed, _autoAim=aim, _autoAimSpeed=aim_speed, _mass=0.4,
+                      _shootSound=ref(shoot_id), _hitSound=ref(hit_id)))
     comps.append(replay())
     return obj("arrow", oid=oid, active=active, layer=ARROWS_LAYER, comps=comps, children=shapes)
 

@@ -96,7 +96,63 @@ def coin(anchor, pos, size):
                [label("Mark", "$", int(size * 0.55), stretch=((0, 0), (1, 1)), color=DARK)])
 
 
+CAMERA_SIZE = 5.2
+CAMERA_TIME = 0.3
+CAMERA_ZOOM = 0.03
+# The vignette: a soft darkening along the edges of the view, as four gradient strips
+# (the middle of the screen is never blended). Sizes are world units at CAMERA_SIZE on a
+# 16:9 screen; CameraFollow scales the whole with the view and the screen's aspect.
+VIGNETTE_EDGE = 64  # pixels of a strip's gradient
+VIGNETTE_ALPHA = 0.34  # darkness at the very edge
+VIGNETTE_TOP = 1.25  # strip thickness, top and bottom
+VIGNETTE_SIDE = 1.6  # strip thickness, left and right
+
+
+def vignette_images(assets):
+    """The two gradient strips of the vignette: dark at one end, clear at the other."""
+    from kit import png
+    folder = os.path.join(assets, "Vignette")
+    os.makedirs(folder, exist_ok=True)
+    rows = []
+    for y in range(VIGNETTE_EDGE):
+        t = 1.0 - y / (VIGNETTE_EDGE - 1)
+        a = int(round(255 * VIGNETTE_ALPHA * t * t))
+        rows.append(bytes([16, 14, 24, a]) * 4)
+    png.write(png.from_rgba(4, VIGNETTE_EDGE, b"".join(rows)), os.path.join(folder, "top.png"))
+    row = b""
+    for x in range(VIGNETTE_EDGE):
+        t = 1.0 - x / (VIGNETTE_EDGE - 1)
+        row += bytes([16, 14, 24, int(round(255 * VIGNETTE_ALPHA * t * t))])
+    png.write(png.from_rgba(VIGNETTE_EDGE, 4, row * 4), os.path.join(folder, "left.png"))
+
+
+def vignette(oid):
+    half_h = CAMERA_SIZE
+    half_w = CAMERA_SIZE * 16 / 9
+    edge = VIGNETTE_EDGE / 100.0  # the strips' gradient length at 100 pixels per unit
+    across = 4 / 100.0
+
+    def strip(name, sprite, pos, scale, flip_x=False, flip_y=False):
+        o = obj(name, [{"type": "SpriteRenderer", "fields": {"Sprite": sprite, "SortingOrder": 900,
+                                                              "FlipX": flip_x, "FlipY": flip_y}}])
+        o["position"] = [round(pos[0], 4), round(pos[1], 4), 0]
+        o["scale"] = [round(scale[0], 4), round(scale[1], 4), 1]
+        return o
+
+    top_scale = (2 * half_w / across, VIGNETTE_TOP / edge)
+    side_scale = (VIGNETTE_SIDE / edge, 2 * half_h / across)
+    v = obj("Vignette", [{"type": "SpriteRenderer", "fields": {"SortingOrder": 900}}], [
+        strip("Top", "Vignette/top", (0, half_h - VIGNETTE_TOP / 2), top_scale),
+        strip("Bottom", "Vignette/top", (0, -half_h + VIGNETTE_TOP / 2), top_scale, flip_y=True),
+        strip("Left", "Vignette/left", (-half_w + VIGNETTE_SIDE / 2, 0), side_scale),
+        strip("Right", "Vignette/left", (half_w - VIGNETTE_SIDE / 2, 0), side_scale, flip_x=True),
+    ], oid=oid)
+    v["position"] = [0, 0, 10]
+    return v
+
+
 def main(assets):
+    vignette_images(assets)
     ids = {k: new_id() for k in [
         "game", "camera", "score_panel", "main_score", "best_score", "tip", "play", "play_label", "eject", "power",
         "prev", "next", "char", "props", "props_title", "mode", "stop", "accelerate", "auto_face", "manual_face",
@@ -105,15 +161,19 @@ def main(assets):
         "end_goal", "end_goal_text", "end_goal_reward", "end_stats", "end_restart", "end_menu", "end_editor",
         "end_levels", "row_coins", "row_damage", "row_air", "row_flips", "row_bones", "row_dis_caption",
         "row_dis", "row_vehicle_caption", "row_vehicle", "score_element", "coins_value", "goal_reward_value",
-        "end_goal_reward_value", "fc_window", "fc_black", "fc_watch", "fc_cancel", "fc_coins", "back_generator"]}
+        "end_goal_reward_value", "fc_window", "fc_black", "fc_watch", "fc_cancel", "fc_coins", "back_generator", "vignette"]}
 
     # --- world -------------------------------------------------------------------------
+    # The view: close enough that the doll stays a good 100 px tall at 1280x720 while it
+    # flies (CAMERA_SIZE, and a short smoothing time so the camera keeps up instead of
+    # widening far), wide enough ahead to show the next hazard.
     camera = obj("Main Camera", [
-        {"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#8FD3F4"}},
+        {"type": "Camera", "fields": {"Size": CAMERA_SIZE, "BackgroundColor": "#8FD3F4"}},
         {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920, "_standartHeight": 1080}},
-        {"type": "CameraFollow", "fields": {"_isFollowTarget": True, "_time": 0.6, "_zoom": 0.08}},
+        {"type": "CameraFollow", "fields": {"_isFollowTarget": True, "_time": CAMERA_TIME, "_zoom": CAMERA_ZOOM,
+                                            "_vignette": {"ref": ids["vignette"]}}},
         {"type": "CameraReplayElement", "fields": {}},
-    ], oid=ids["camera"])
+    ], [vignette(ids["vignette"])], oid=ids["camera"])
     camera["position"] = [0, 1, -10]
 
     score_element = obj("Score", [{"type": "ScoreReplayElement", "fields": {"_scorePanel": {"ref": ids["score_panel"]}}}],
