@@ -35,10 +35,10 @@ PUSH_SPEED = 8.0
 
 # The grip of the rocket's tail fin and front skid on the ground. The thrust never stops,
 # so on a slippery skid a rider who lands in a dip keeps being driven into whatever
-# throws him back (a tilted spring pad) and never comes to rest. With this grip the thrust
-# barely beats the loaded rocket's friction: on the ground it creeps on to a wall and stops
-# there, in the air it flies as before.
-ROCKET_SKID = 0.3
+# throws him back (a tilted spring pad) and never comes to rest. With this grip the loaded
+# rocket still slides on to a wall on its launch, but its thrust alone hardly moves it along
+# the ground; in the air it flies as before.
+ROCKET_SKID = 0.4
 
 # Holder points of the doll, in their part's own space (make_dolls.py).
 HOLDERS = {"armLL": (0, -0.17), "armRL": (0, -0.17), "footL": (0.05, -0.03), "footR": (0.05, -0.03),
