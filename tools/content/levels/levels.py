@@ -46,10 +46,11 @@ def slide_down():
 def straight_line():
     parts = start_platform(bottom=UNDER)
     parts.append(block("line", 2.5, 96.0, 0.0, UNDER))
-    parts.append(speed_boost("boost 1", (7.0, 0.0)))
-    parts.append(speed_boost("boost 2", (24.0, 0.0)))
-    parts.append(speed_boost("boost 3", (44.0, 0.0)))
-    # Low kickers after the boosts throw whatever passes into the air.
+    # One boost, late: a full launch arrives fast and leaves it faster still, while a soft
+    # launch that rolls this far at a walking pace is not thrown into the end wall at full
+    # speed (three boosts did that to every driven vehicle).
+    parts.append(speed_boost("boost", (44.0, 0.0)))
+    # Low kickers throw whatever passes into the air.
     parts.append(ground_poly("kicker 1", (30.0, 0.0), [(-1.6, 0.0), (1.2, 0.0), (1.2, 0.7)]))
     parts.append(ground_poly("kicker 2", (50.0, 0.0), [(-2.2, 0.0), (1.6, 0.0), (1.6, 1.1)]))
     parts.append(end_wall(96.0, 8.0))

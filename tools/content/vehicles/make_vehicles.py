@@ -33,6 +33,13 @@ WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
 # harder they reach the wall of the ride test and break nothing there.
 PUSH_SPEED = 8.0
 
+# The grip of the rocket's tail fin and front skid on the ground. The thrust never stops,
+# so on a slippery skid a rider who lands in a dip keeps being driven into whatever
+# throws him back (a tilted spring pad) and never comes to rest. With this grip the loaded
+# rocket still slides on to a wall on its launch, but its thrust alone hardly moves it along
+# the ground; in the air it flies as before.
+ROCKET_SKID = 0.4
+
 # Holder points of the doll, in their part's own space (make_dolls.py).
 HOLDERS = {"armLL": (0, -0.17), "armRL": (0, -0.17), "footL": (0.05, -0.03), "footR": (0.05, -0.03),
            "spine1": (0, -0.14)}
@@ -675,9 +682,9 @@ def rocket():
     skid_x = half - 0.45
     strut_h = y - radius - 0.06
     b.part("tube", (0, y), 50,
-           [box_collider((length, radius * 2), friction=0.05), poly_collider(list(reversed(fin)), 0.05),
+           [box_collider((length, radius * 2), friction=0.05), poly_collider(list(reversed(fin)), ROCKET_SKID),
             box_collider((0.05, strut_h), (skid_x, -radius - strut_h / 2)),
-            box_collider((0.4, 0.05), (skid_x + 0.05, ground + 0.03), friction=0.05)],
+            box_collider((0.4, 0.05), (skid_x + 0.05, ground + 0.03), friction=ROCKET_SKID)],
            [poly(fin, "#D6413A", 0, outline=0.035),
             rect((0.05, strut_h + 0.02), "#6B6F7A", 0, offset=(skid_x, -radius - strut_h / 2)),
             rect((0.45, 0.05), "#3B3F48", 1, offset=(skid_x + 0.05, ground + 0.03)),
