@@ -71,12 +71,24 @@ protected:
             if (tile && !tile->IsDestroying()) tiles.push_back(tile.Get());
         return tiles;
     }
+    // Presses the shown dialog's button `name` once the dialog stands open: a dialog
+    // queued behind one that is still sliding away opens a little later.
     void PressDialog(const std::string& name) {
-        for (engine::GameObject* root : engine::World::Get().Roots())
-            if (root->GetComponent<MessageBox>())
-                for (MyButton* button : root->GetComponentsInChildren<MyButton>())
-                    if (button->Owner().Name() == name) Tap(button);
-        Frames(30);
+        for (int frame = 0; frame < 180; ++frame) {
+            for (engine::GameObject* root : engine::World::Get().Roots()) {
+                if (!root->GetComponent<MessageBox>()) continue;
+                for (MyButton* button : root->GetComponentsInChildren<MyButton>()) {
+                    if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy()) {
+                        Frames(30);  // its show slide ends
+                        Tap(button);
+                        Frames(30);
+                        return;
+                    }
+                }
+            }
+            Frames(1);
+        }
+        ADD_FAILURE() << "no dialog with a button '" << name << "' opened";
     }
     static std::vector<std::string> ListedNames() {
         std::vector<std::string> names;

@@ -60,6 +60,9 @@ int MessageBox::QueuedCount() { return static_cast<int>(Queue().size()); }
 
 void MessageBox::OnCreate() {
     if (!ClaimInstance()) return;
+    // Dialogs queued behind a box that is gone were never seen: they do not pop up in
+    // the new box one after another.
+    Queue().clear();
     if (_backImage) _backAlpha = _backImage->Tint.a;
 }
 
