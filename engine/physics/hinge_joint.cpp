@@ -51,7 +51,13 @@ void HingeJoint::ForgetNative(b2Joint* joint) {
 }
 
 void HingeJoint::MakeSpring(b2RevoluteJoint* revolute) {
+    // The spring's weld holds the same anchor as the hinge. The solver shares that load
+    // between the two as it likes, and over many steps each may carry a large impulse the
+    // other cancels. Removing one alone would let the other's impulse loose on the limbs
+    // at the next step's warm start, throwing them far: both start afresh instead.
+    const bool hadSpring = _springJoint != nullptr;
     DestroySpring();
+    if (hadSpring && revolute) revolute = RenewRevolute(revolute);
     if (!revolute || !_useSpring || (_spring.Spring <= 0 && _spring.Damper <= 0)) return;
     // A weld on the same anchor, soft about its angle, with the target as its rest: Box2D
     // solves it implicitly inside each sub-step, so stiff springs and dampers stay stable.
@@ -68,6 +74,27 @@ void HingeJoint::MakeSpring(b2RevoluteJoint* revolute) {
     _springJoint->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Joint*>(this));
     def.bodyA->SetAwake(true);
     def.bodyB->SetAwake(true);
+}
+
+b2RevoluteJoint* HingeJoint::RenewRevolute(b2RevoluteJoint* revolute) {
+    b2RevoluteJointDef def;
+    def.bodyA = revolute->GetBodyA();
+    def.bodyB = revolute->GetBodyB();
+    def.localAnchorA = revolute->GetLocalAnchorA();
+    def.localAnchorB = revolute->GetLocalAnchorB();
+    def.referenceAngle = revolute->GetReferenceAngle();
+    def.collideConnected = revolute->GetCollideConnected();
+    def.enableLimit = revolute->IsLimitEnabled();
+    def.lowerAngle = revolute->GetLowerLimit();
+    def.upperAngle = revolute->GetUpperLimit();
+    def.enableMotor = revolute->IsMotorEnabled();
+    def.motorSpeed = revolute->GetMotorSpeed();
+    def.maxMotorTorque = revolute->GetMaxMotorTorque();
+    b2World& world = *Physics().world;
+    world.DestroyJoint(revolute);
+    auto* renewed = static_cast<b2RevoluteJoint*>(world.CreateJoint(&def));
+    ReplaceNative(renewed);
+    return renewed;
 }
 
 void HingeJoint::DestroySpring() {

@@ -79,6 +79,9 @@ private:
     void ApplyMotorAndLimits();
     /// The spring is a second, soft joint on the same anchor whose rest is the target.
     void MakeSpring(b2RevoluteJoint* revolute);
+    /// Makes the revolute joint anew on its own anchors, rest and settings, so it starts
+    /// without the impulses it carried into the solver's next step.
+    b2RevoluteJoint* RenewRevolute(b2RevoluteJoint* revolute);
     void DestroySpring();
 
     bool _useSpring = false;

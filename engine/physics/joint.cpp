@@ -75,6 +75,11 @@ void Joint::DestroyNative() {
     _joint = nullptr;
 }
 
+void Joint::ReplaceNative(b2Joint* joint) {
+    _joint = joint;
+    if (_joint) _joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+}
+
 void Joint::ForgetNative(b2Joint* joint) {
     if (joint == _joint) _joint = nullptr;
 }

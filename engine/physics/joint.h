@@ -83,6 +83,9 @@ protected:
     /// Box2D cannot change in place).
     void Rebuild();
     b2Joint* NativeJoint() const { return _joint; }
+    /// Takes `joint` as the Box2D joint in place of the present one, which the caller has
+    /// destroyed (a joint made anew from its own anchors, not from the bodies' placement).
+    void ReplaceNative(b2Joint* joint);
     /// Called by Box2D's destruction listener when a body took the joint with it.
     virtual void ForgetNative(b2Joint* joint);
     /// The fastest spin (rad/s) the joint drives towards, so the step can take enough

@@ -118,6 +118,41 @@ TEST_F(PhysicsJointTest, SpringTargetsChangedEveryHalfSecondStayBounded) {
     EXPECT_LT(nearest, 5.0f);
 }
 
+TEST_F(PhysicsJointTest, SpringLetGoOrRetargetedUnderLoadDoesNotThrowTheLimb) {
+    // A sprung limb held at its far end by a hand dragged about: the hinge and its spring
+    // share the load at one anchor. Dropping or re-aiming the spring afterwards must leave
+    // the limb moving as gravity says, not flung by what the hinge had carried.
+    for (bool retarget : {false, true}) {
+        SCOPED_TRACE(retarget ? "re-aimed" : "let go");
+        HingeJoint* hinge = Limb(0.7f, 0.3f, {retarget ? 5.0f : 0.0f, 0});
+        hinge->SetUseLimits(true);
+        hinge->SetLimits({0, 150});
+        hinge->SetUseSpring(true);
+        hinge->SetSpring({50, 10, -60});
+        Rigidbody* limb = hinge->Body();
+        auto* hand = GameObject::Create("hand");
+        hand->GetTransform().SetPosition({limb->Position() + glm::vec2(0, -0.15f), 0});
+        auto* handBody = hand->AddComponent<Rigidbody>();
+        handBody->SetKinematic(true);
+        auto* hold = limb->Owner().AddComponent<FixedJoint>();
+        hold->SetAnchor({0, -0.15f});
+        hold->SetConnectedBody(handBody);
+        const glm::vec2 rest = handBody->Position();
+        for (int step = 0; step < 200; ++step) {
+            handBody->MovePosition(rest + 0.3f * glm::vec2(std::cos(step * 0.3f), std::sin(step * 0.2f)));
+            Physics(1);
+        }
+        engine::World::Destroy(hold);
+        Physics(1);
+        limb->SetVelocity({0, 0});
+        limb->SetAngularVelocity(0);
+        if (retarget) hinge->SetSpring({50, 10, 60});
+        else hinge->SetUseSpring(false);
+        Physics(1);
+        EXPECT_LT(glm::length(limb->Velocity()), 1.0f);
+    }
+}
+
 TEST_F(PhysicsJointTest, HingeLimitsHoldTheAngle) {
     HingeJoint* hinge = Limb(1, 0.6f);
     hinge->SetUseLimits(true);
