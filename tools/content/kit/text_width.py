@@ -93,13 +93,15 @@ def text_width(value, size, font):
     return max(_font(font).width(line, size) for line in value.split("\n"))
 
 
-def check_fits(value, size, width, font, key=None, margin=8):
+def check_fits(value, size, width, font, key=None, margin=8, upper=False):
     """Raises when `value` (and, with a `key`, each translation of it) is wider than
-    `width` less a small margin at font `size`."""
+    `width` less a small margin at font `size`; `upper` measures them in capitals."""
     shown = [("", value)]
     if key:
         shown += [(lang, table[key]) for lang, table in _all_translations().items() if key in table]
     for lang, text in shown:
+        if upper:
+            text = text.upper()
         measured = text_width(text, size, font)
         if measured > width - margin:
             where = f" ({lang})" if lang else ""
