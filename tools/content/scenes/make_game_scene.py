@@ -254,7 +254,10 @@ def main(assets):
                      oid=ids["replay"], pivot=(1, 0.5)))
 
     # Centre: the countdown and the final text.
-    ui.append(obj("EndCount", [rect((0.5, 1), (0, -283), (1400, 230)),
+    # The countdown stands on a backing of its own, so a dark level edge never meets
+    # it; the final text widens the backing to its own width.
+    ui.append(obj("EndCount", [rect((0.5, 1), (0, -283), (260, 230)),
+                               image(PAPER, radius=40, outline=4, shade=0.08),
                                text_comp("3", 200, DARK, 4)], oid=ids["count"], active=False))
 
     # The results screen.
