@@ -84,7 +84,7 @@ def _all_translations():
         for file in sorted(os.listdir(folder)):
             if file.endswith(".json"):
                 with open(os.path.join(folder, file), encoding="utf-8") as f:
-                    _translations[file[:-5]] = json.load(f)
+                    _translations[file[:-5]] = json.load(f).get("texts", {})
     return _translations
 
 
@@ -95,7 +95,8 @@ def text_width(value, size, font):
 
 def check_fits(value, size, width, font, key=None, margin=8, upper=False):
     """Raises when `value` (and, with a `key`, each translation of it) is wider than
-    `width` less a small margin at font `size`; `upper` measures them in capitals."""
+    `width` less a small margin at font `size`; `upper` measures them in capitals.
+    With FLING_LIST_WIDTHS set it prints every such text instead, to mend them in one go."""
     shown = [("", value)]
     if key:
         shown += [(lang, table[key]) for lang, table in _all_translations().items() if key in table]
@@ -105,4 +106,8 @@ def check_fits(value, size, width, font, key=None, margin=8, upper=False):
         measured = text_width(text, size, font)
         if measured > width - margin:
             where = f" ({lang})" if lang else ""
-            raise ValueError(f"text {text!r}{where}: {measured:.0f} px at size {size} in a box of {width:.0f}")
+            message = f"text {text!r}{where}: {measured:.0f} px at size {size} in a box of {width:.0f}"
+            if os.environ.get("FLING_LIST_WIDTHS"):
+                print(message)
+                continue
+            raise ValueError(message)

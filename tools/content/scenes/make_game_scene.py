@@ -241,14 +241,14 @@ def main(assets):
     # 4:3 screen and meets the pedals of a wider one.
     ui.append(button("Accelerate", (1, 0), (-60, 240), (240, 170), GREEN, caption="GAS", key="GAS", font_size=48,
                      oid=ids["accelerate"], pivot=(1, 0)))
-    ui.append(button("Stop", (1, 0), (-320, 240), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=44,
+    ui.append(button("Stop", (1, 0), (-320, 240), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=40,
                      oid=ids["stop"], pivot=(1, 0)))
     # The tip and the props title stand over the level: each on a backing of its own.
     ui.append(obj("Tip", [rect((1, 0), (-60, 290), (380, 80), pivot=(1, 0)),
                           image(PAPER, radius=40, outline=4, shade=0.08),
                           text_comp("Tap and hold", 36, DARK, 4), sl("PlayTip")], oid=ids["tip"]))
 
-    ui.append(button("Eject", (0, 0), (60, 60), (340, 140), RED, caption="EJECT", key="EJECT", font_size=42,
+    ui.append(button("Eject", (0, 0), (60, 60), (340, 140), RED, caption="EJECT", key="EJECT", font_size=38,
                      oid=ids["eject"]))
     ui.append(button("Replay", (1, 0.5), (-60, 0), (320, 120), BLUE, caption="REPLAY", key="REPLAY", font_size=44,
                      oid=ids["replay"], pivot=(1, 0.5)))

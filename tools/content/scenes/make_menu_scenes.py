@@ -245,9 +245,9 @@ def main_screen(ids):
                     plain_label("Count", "0", 38, WHITE, RED, oid=badge_text_id)], oid=badge_id),
             ], radius=36, oid=play_id),
             text_button("Online Levels", "OnlineLevels", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -210),
-                                                              size=(420, 120)), BLUE, WHITE, 44, oid=online_id),
+                                                              size=(420, 120)), BLUE, WHITE, 40, oid=online_id),
             # The replay list.
-            text_button("Replays", "Replays", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -370), size=(420, 120)), BLUE, WHITE, 44,
+            text_button("Replays", "Replays", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -370), size=(420, 120)), BLUE, WHITE, 40,
                         oid=replays_id),
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
@@ -450,7 +450,7 @@ def replays_screen(ids):
                     r=rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -100), size=(-48, -240)), oid=desc_id),
         # Wide enough for the Russian "rename" at its size.
         text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(24, 24), size=(240, 96)), BLUE, WHITE,
-                    26, oid=rename_id, case=0),
+                    24, oid=rename_id, case=0),
         text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(160, 96)), RED, WHITE,
                     28, oid=remove_id, case=0),
     ], oid=tile_content_id)], oid=tile_id, active=False)
@@ -550,7 +550,7 @@ def free_coins_template():
                                                               "_cancelButton": {"ref": cancel_id},
                                                               "_coinsText": {"ref": coins_value},
                                                               "_black": {"ref": black_id}}}], [
-            label("Title", "GET FREE COINS!", 56, DARK, panel, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
+            label("Title", "GET FREE COINS!", 42, DARK, panel, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                       size=(820, 90)), case=1),
             coins_plate("Coins", rect((0.5, 0.5), pos=(0, 20), size=(420, 120)), coins_value, 250),
             text_button("Watch", "Watch", rect((0.5, 0), pivot=(1, 0), pos=(-20, 50), size=(340, 120)), YELLOW,
@@ -582,8 +582,9 @@ def qr_template():
                         oid=qr_id)]),
                 text_button("Ok", "OK", rect((0.5, 0), pivot=(1, 0), pos=(-20, 40), size=(340, 110)), YELLOW, DARK,
                             44, oid=ok_id),
-                text_button("Dont Show", "DontShow", rect((0.5, 0), pivot=(0, 0), pos=(20, 40), size=(340, 110)),
-                            CREAM, DARK, 34, oid=dont_id),
+                # Wider than "OK": the Russian "don't show again" is a long line.
+                text_button("Dont Show", "DontShow", rect((0.5, 0), pivot=(0, 0), pos=(20, 40), size=(440, 110)),
+                            CREAM, DARK, 28, oid=dont_id),
             ], oid=window_id),
         ], oid=root_id),
     ])}
