@@ -111,7 +111,7 @@ def main(assets):
         "end_goal", "end_goal_text", "end_goal_reward", "end_stats", "end_restart", "end_menu", "end_editor",
         "end_levels", "row_coins", "row_damage", "row_air", "row_flips", "row_bones", "row_dis_caption",
         "row_dis", "row_vehicle_caption", "row_vehicle", "score_element", "coins_value", "goal_reward_value",
-        "end_goal_reward_value", "fc_window", "fc_black", "fc_watch", "fc_cancel", "fc_coins", "back_generator"]}
+        "end_goal_reward_value", "fc_window", "back_generator"]}
 
     # --- world -------------------------------------------------------------------------
     camera = obj("Main Camera", [
@@ -315,28 +315,6 @@ def main(assets):
                                 {"type": "EndScreen", "fields": end_fields}],
                   [end_goal, stats] + end_buttons, oid=ids["end"], active=False))
 
-    # The rewarded-video coins window, over everything.
-    ui.append(obj("FreeCoinsBack", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("#101018AA", raycast=True)],
-                  oid=ids["fc_black"], active=False))
-    ui.append(obj("FreeCoinsWindow", [rect((0.5, 0.5), (0, 0), (760, 520)),
-                                      image(PAPER, radius=30, outline=4, shade=0.08),
-                                      {"type": "FreeCoinsWindow", "fields": {
-                                          "_watchButton": {"ref": ids["fc_watch"]},
-                                          "_cancelButton": {"ref": ids["fc_cancel"]},
-                                          "_coinsText": {"ref": ids["fc_coins"]},
-                                          "_black": {"ref": ids["fc_black"]}}}], [
-        obj("Header", [rect((0.5, 1), (0, 0), (760, 120), pivot=(0.5, 1)), image(ORANGE, radius=30, outline=4)], [
-            label("Title", "GET FREE COINS!", 36, stretch=((0, 0), (1, 1)), box=(-40, 0), color=DARK,
-                  key="GET FREE COINS!", width=720)]),
-        coin((0.5, 0.5), (-120, 20), 110),
-        obj("Coins", [rect((0.5, 0.5), (90, 20), (260, 110)), text_comp("0", 80, DARK, 3),
-                      {"type": "DynamicText", "fields": {"_text": {"ref": ids["fc_coins"]}, "IsScaleChange": False}}],
-            oid=ids["fc_coins"]),
-        button("Watch", (0.5, 0), (-170, 40), (300, 120), GREEN, caption="Watch", key="Watch", font_size=44,
-               oid=ids["fc_watch"]),
-        button("Cancel", (0.5, 0), (170, 40), (300, 120), RED, caption="Cancel", key="Cancel", font_size=44,
-               oid=ids["fc_cancel"]),
-    ], oid=ids["fc_window"], active=False))
 
     canvas = obj("Interface", [
         *widgets.canvas_components(match=0.5),
@@ -345,10 +323,13 @@ def main(assets):
     ], ui)
 
     picker = {"template": "UI/PickerWindow", "name": "Picker"}
+    # The rewarded-video coins window, over everything: the one window the menu's
+    # generator writes, so the run and the menu show the same.
+    free_coins = {"template": "UI/FreeCoinsWindow", "name": "FreeCoins", "id": ids["fc_window"]}
     # The background of custom levels, switched on by their set-up.
     back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
             "active": False}
-    scene = {"objects": [game, floor, back, canvas, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
+    scene = {"objects": [game, floor, back, canvas, free_coins, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
     write_json(os.path.join(assets, "scenes", "Game.scene.json"), scene)
 

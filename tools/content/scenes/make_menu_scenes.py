@@ -6,7 +6,7 @@ width and 19.5:9 screens 2340):
   assets/scenes/Logo.scene.json           the first scene: the logo, then the menu
   assets/scenes/Menu.scene.json           the background run and every menu screen
   assets/Loading.template.json            the overlay every scene change fades through
-  assets/UI/FreeCoinsWindow.template.json the run scene's rewarded-coins window
+  assets/UI/FreeCoinsWindow.template.json the rewarded-coins window (the run scene places it)
   assets/UI/QRCodeWindow.template.json    the promotional QR window
 
 Standard library only; run from anywhere: python3 tools/content/scenes/make_menu_scenes.py [ASSETS]
