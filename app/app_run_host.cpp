@@ -28,7 +28,7 @@ public:
         if (!App::SaveReplayAs.empty()) SaveAsAsked();
     }
     void OfferFreeCoins(engine::GameObject* object, std::function<void()> onReward) override {
-        FreeCoinsWindow* window = object ? object->GetComponent<FreeCoinsWindow>() : nullptr;
+        FreeCoinsWindow* window = object ? object->GetComponentInChildren<FreeCoinsWindow>(true) : nullptr;
         if (!window) return;
         window->Show(std::move(onReward));
     }

@@ -23,6 +23,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "foundation/flingout/flingout_data.h"
 #include "foundation/game_data/base_game_data.h"
@@ -67,6 +68,11 @@ namespace {
 
 using engine::GameObject;
 using namespace RunPanels;
+
+// The final text's backing: its longest line at 0.45 of the countdown's size, with room
+// to spare, inside a 4:3 screen.
+constexpr float kFinalTextWidth = 1260.0f;
+constexpr float kFinalTextHeight = 150.0f;
 
 }  // namespace
 
@@ -671,6 +677,9 @@ void Game::ShowFinalText() {
         GameObject& object = text->Owner();
         object.GetTransform().SetLocalScale(glm::vec3(0.0f));
         text->Text = Sl::GetValue(newRecord ? "LEVEL RECORD" : "FLINGOUT COMPLETED");
+        // The countdown's backing is sized for one digit; the final text needs the width.
+        if (auto* rect = object.GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta({kFinalTextWidth, kFinalTextHeight});
         engine::Tweens::LocalMove(&object, {0, 150, 0}, 0.5f).SetRelative().SetEase(engine::Ease::OutBack).SetTarget(&object);
         engine::Tweens::Scale(&object, 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(&object);
     }

@@ -30,8 +30,8 @@ public:
     virtual void ToReplayViewer() = 0;
     /// Keeps the run's recording and record for the replay viewer.
     virtual void HandOverRecording(std::shared_ptr<Replay> replay, std::shared_ptr<FlingoutData> record) = 0;
-    /// Opens the rewarded-video offer of the scene (the object carrying it, or the
-    /// scene's own when null); `onReward` runs once coins were paid.
+    /// Opens the rewarded-video offer of the scene (the object carrying or holding it);
+    /// `onReward` runs once coins were paid.
     virtual void OfferFreeCoins(engine::GameObject* window, std::function<void()> onReward) = 0;
     /// Seconds the loading overlay takes to fade; panels wait for it when they slide in.
     virtual float FadeTime() const = 0;

@@ -21,6 +21,7 @@
 #include "engine/render/image.h"
 #include "engine/services/video_ads.h"
 #include "engine/ui/event_system.h"
+#include "gameplay/run/run_host.h"
 #include "tests/app/hosted_fixture.h"
 #include "ui/widgets/my_button.h"
 
@@ -117,17 +118,23 @@ protected:
             data.SetCoins(1000);
             data.SetGoalIndex(12);
         });
-        // The window the run scene really opens, not a copy of a template.
+        // The window the run scene really opens (the one the menu's generator writes),
+        // opened the way the run's free-coins button opens it.
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Game"));
         for (engine::GameObject* root : engine::World::Get().Roots())
-            if ((_window = root->GetComponentInChildren<FreeCoinsWindow>(true))) break;
+            if ((_window = root->GetComponentInChildren<FreeCoinsWindow>(true))) {
+                _root = root;
+                break;
+            }
         ASSERT_NE(_window, nullptr);
         Frames(3);
     }
     void Show() {
-        _window->Show([this] { ++_successes; });
+        RunHost::Get().OfferFreeCoins(_root, [this] { ++_successes; });
+        ASSERT_TRUE(_window->IsVisible()) << "the run's host opened no window";
         Frames(30);
     }
+    engine::GameObject* _root = nullptr;
     FreeCoinsWindow* _window = nullptr;
     int _successes = 0;
 };

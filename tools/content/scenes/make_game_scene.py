@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from kit import palette  # noqa: E402
 from kit import ui as widgets  # noqa: E402
+from kit import text_width  # noqa: E402
 from kit.scene_file import Ids, write_json  # noqa: E402
 
 DARK = palette.INK
@@ -65,7 +66,12 @@ def obj(name, components, children=None, oid=None, active=True):
 
 
 def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(0, 0), color=DARK, align=4, key=None,
-          stretch=None, oid=None, wrap=False, pivot=None):
+          stretch=None, oid=None, wrap=False, pivot=None, width=None):
+    # A one-line text must fit its box in every language: `width` is the box's width
+    # where it stretches over its parent.
+    fit = width if width is not None else (box[0] if stretch is None else None)
+    if fit is not None and not wrap:
+        text_width.check_fits(text, size, fit, BOLD, key)
     return obj(name, widgets.label_components(rect(anchor, pos, box, pivot=pivot, stretch=stretch),
                                               text_comp(text, size, color, align, wrap=wrap), key), oid=oid)
 
@@ -76,7 +82,7 @@ def button(name, anchor, pos, size, color, caption=None, key=None, font_size=40,
     kids = []
     if caption is not None:
         kids.append(label("Label", caption, font_size, stretch=((0, 0), (1, 1)), box=(-24, 0), color=caption_color,
-                          key=key, oid=label_id))
+                          key=key, oid=label_id, width=size[0] - 24))
     kids += children or []
     return obj(name, widgets.button_components(rect(anchor, pos, size, pivot=pivot),
                                           image(color, radius=26, outline=4, shade=0.22, raycast=True), oid),
@@ -161,7 +167,7 @@ def main(assets):
         "end_goal", "end_goal_text", "end_goal_reward", "end_stats", "end_restart", "end_menu", "end_editor",
         "end_levels", "row_coins", "row_damage", "row_air", "row_flips", "row_bones", "row_dis_caption",
         "row_dis", "row_vehicle_caption", "row_vehicle", "score_element", "coins_value", "goal_reward_value",
-        "end_goal_reward_value", "fc_window", "fc_black", "fc_watch", "fc_cancel", "fc_coins", "back_generator", "vignette"]}
+        "end_goal_reward_value", "fc_window", "back_generator", "vignette"]}
 
     # --- world -------------------------------------------------------------------------
     # The view: close enough that the doll stays a good 100 px tall at 1280x720 while it
@@ -221,7 +227,9 @@ def main(assets):
         obj("Bar1", [rect((0.5, 0.5), (-16, 0), (18, 52)), image("#FFFFFF", radius=4)]),
         obj("Bar2", [rect((0.5, 0.5), (16, 0), (18, 52)), image("#FFFFFF", radius=4)]),
     ]))
-    coins_box = obj("Coins", [rect((0, 1), (170, -40), (330, 110)),
+    # Wide enough for a seven-digit count ("9999999").
+    text_width.check_fits("9999999", 52, 400 - 120, BOLD)
+    coins_box = obj("Coins", [rect((0, 1), (170, -40), (400, 110), pivot=(0, 1)),
                               image(PAPER, radius=26, outline=4, shade=0.1)], [
         coin((0, 0.5), (16, 0), 74),
         obj("Value", [rect(stretch=((0, 0), (1, 1)), pos=(45, 0), size=(-120, 0)),
@@ -289,22 +297,27 @@ def main(assets):
     ], oid=ids["power"]))
     ui.append(button("Play", (1, 0), (-60, 60), (380, 160), GREEN, caption="START", font_size=60, oid=ids["play"],
                      pivot=(1, 0), label_id=ids["play_label"]))
-    ui.append(button("Accelerate", (1, 0), (-60, 60), (240, 170), GREEN, caption="GAS", key="GAS", font_size=48,
+    # Manual driving stands above the bottom row, which reaches x 1400 and so fills a
+    # 4:3 screen and meets the pedals of a wider one.
+    ui.append(button("Accelerate", (1, 0), (-60, 240), (240, 170), GREEN, caption="GAS", key="GAS", font_size=48,
                      oid=ids["accelerate"], pivot=(1, 0)))
-    ui.append(button("Stop", (1, 0), (-320, 60), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=44,
+    ui.append(button("Stop", (1, 0), (-320, 240), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=40,
                      oid=ids["stop"], pivot=(1, 0)))
     # The tip and the props title stand over the level: each on a backing of its own.
     ui.append(obj("Tip", [rect((1, 0), (-60, 290), (380, 80), pivot=(1, 0)),
                           image(PAPER, radius=40, outline=4, shade=0.08),
                           text_comp("Tap and hold", 36, DARK, 4), sl("PlayTip")], oid=ids["tip"]))
 
-    ui.append(button("Eject", (0, 0), (60, 60), (340, 140), RED, caption="EJECT", key="EJECT", font_size=42,
+    ui.append(button("Eject", (0, 0), (60, 60), (340, 140), RED, caption="EJECT", key="EJECT", font_size=38,
                      oid=ids["eject"]))
     ui.append(button("Replay", (1, 0.5), (-60, 0), (320, 120), BLUE, caption="REPLAY", key="REPLAY", font_size=44,
                      oid=ids["replay"], pivot=(1, 0.5)))
 
     # Centre: the countdown and the final text.
-    ui.append(obj("EndCount", [rect((0.5, 1), (0, -283), (1400, 230)),
+    # The countdown stands on a backing of its own, so a dark level edge never meets
+    # it; the final text widens the backing to its own width.
+    ui.append(obj("EndCount", [rect((0.5, 1), (0, -283), (260, 230)),
+                               image(PAPER, radius=40, outline=4, shade=0.08),
                                text_comp("3", 200, DARK, 4)], oid=ids["count"], active=False))
 
     # The results screen.
@@ -362,27 +375,6 @@ def main(assets):
                                 {"type": "EndScreen", "fields": end_fields}],
                   [end_goal, stats] + end_buttons, oid=ids["end"], active=False))
 
-    # The rewarded-video coins window, over everything.
-    ui.append(obj("FreeCoinsBack", [rect(stretch=((0, 0), (1, 1)), size=(0, 0)), image("#101018AA", raycast=True)],
-                  oid=ids["fc_black"], active=False))
-    ui.append(obj("FreeCoinsWindow", [rect((0.5, 0.5), (0, 0), (760, 520)),
-                                      image(PAPER, radius=30, outline=4, shade=0.08),
-                                      {"type": "FreeCoinsWindow", "fields": {
-                                          "_watchButton": {"ref": ids["fc_watch"]},
-                                          "_cancelButton": {"ref": ids["fc_cancel"]},
-                                          "_coinsText": {"ref": ids["fc_coins"]},
-                                          "_black": {"ref": ids["fc_black"]}}}], [
-        obj("Header", [rect((0.5, 1), (0, 0), (760, 120), pivot=(0.5, 1)), image(ORANGE, radius=30, outline=4)], [
-            label("Title", "GET FREE COINS!", 48, stretch=((0, 0), (1, 1)), color=DARK, key="GET FREE COINS!")]),
-        coin((0.5, 0.5), (-120, 20), 110),
-        obj("Coins", [rect((0.5, 0.5), (90, 20), (260, 110)), text_comp("0", 80, DARK, 3),
-                      {"type": "DynamicText", "fields": {"_text": {"ref": ids["fc_coins"]}, "IsScaleChange": False}}],
-            oid=ids["fc_coins"]),
-        button("Watch", (0.5, 0), (-170, 40), (300, 120), GREEN, caption="Watch", key="Watch", font_size=44,
-               oid=ids["fc_watch"]),
-        button("Cancel", (0.5, 0), (170, 40), (300, 120), RED, caption="Cancel", key="Cancel", font_size=44,
-               oid=ids["fc_cancel"]),
-    ], oid=ids["fc_window"], active=False))
 
     canvas = obj("Interface", [
         *widgets.canvas_components(match=0.5),
@@ -391,10 +383,13 @@ def main(assets):
     ], ui)
 
     picker = {"template": "UI/PickerWindow", "name": "Picker"}
+    # The rewarded-video coins window, over everything: the one window the menu's
+    # generator writes, so the run and the menu show the same.
+    free_coins = {"template": "UI/FreeCoinsWindow", "name": "FreeCoins", "id": ids["fc_window"]}
     # The background of custom levels, switched on by their set-up.
     back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
             "active": False}
-    scene = {"objects": [game, floor, back, canvas, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
+    scene = {"objects": [game, floor, back, canvas, free_coins, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
     write_json(os.path.join(assets, "scenes", "Game.scene.json"), scene)
 

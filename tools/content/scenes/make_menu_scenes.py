@@ -6,7 +6,7 @@ width and 19.5:9 screens 2340):
   assets/scenes/Logo.scene.json           the first scene: the logo, then the menu
   assets/scenes/Menu.scene.json           the background run and every menu screen
   assets/Loading.template.json            the overlay every scene change fades through
-  assets/UI/FreeCoinsWindow.template.json the run scene's rewarded-coins window
+  assets/UI/FreeCoinsWindow.template.json the rewarded-coins window (the run scene places it)
   assets/UI/QRCodeWindow.template.json    the promotional QR window
 
 Standard library only; run from anywhere: python3 tools/content/scenes/make_menu_scenes.py [ASSETS]
@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from kit import palette, ui  # noqa: E402
+from kit import palette, text_width, ui  # noqa: E402
 from kit.scene_file import Ids, component, write_json  # noqa: E402
 import online_levels_screen  # noqa: E402
 
@@ -76,7 +76,18 @@ def sl(key, case=0):
     return ui.sl_text(key, case)
 
 
-def label(name, key, size, color, behind, align=4, r=None, case=0, wrap=False, font=BOLD):
+def box_width(r):
+    """The width of a rect that does not stretch sideways, else None."""
+    f = r["fields"]
+    return f["SizeDelta"][0] if f["AnchorMin"][0] == f["AnchorMax"][0] else None
+
+
+def label(name, key, size, color, behind, align=4, r=None, case=0, wrap=False, font=BOLD, width=None):
+    # A one-line text fits its box in every language; `width` gives the box of a
+    # label stretched over its parent.
+    width = width if width is not None else box_width(r) if r else None
+    if width is not None and not wrap:
+        text_width.check_fits(key, size, width, font, key, upper=case == 1)
     return obj(name, ui.label_components(r or stretch(), text(key, size, color, behind, align, font, wrap), key, case))
 
 
@@ -90,7 +101,8 @@ def button(name, r, color, children=(), radius=22, oid=None, active=True):
 
 
 def text_button(name, key, r, color, text_color, size=40, radius=22, oid=None, case=1):
-    return button(name, r, color, [label("Label", key, size, text_color, color, case=case)], radius, oid)
+    return button(name, r, color, [label("Label", key, size, text_color, color, case=case, width=box_width(r))],
+                  radius, oid)
 
 
 def icon_disc(name, r, color, glyph, glyph_color, size=44):
@@ -103,7 +115,10 @@ def canvas_root(name, order, children, extra=()):
 
 
 def coins_plate(name, r, value_id, value=0):
-    """A coin counter: a yellow plate with a coin and a counting number."""
+    """A coin counter: a yellow plate with a coin and a counting number, wide enough
+    for seven digits."""
+    if box_width(r) is not None:
+        text_width.check_fits("9999999", 48, box_width(r) - 110, BOLD)
     return obj(name, [r, image(YELLOW, 28, 0.2, 4)], [
         obj("Coin", [rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(64, 64)), image(COIN, 32, 0.25, 4,
                                                                                         raycast=False)],
@@ -230,9 +245,9 @@ def main_screen(ids):
                     plain_label("Count", "0", 38, WHITE, RED, oid=badge_text_id)], oid=badge_id),
             ], radius=36, oid=play_id),
             text_button("Online Levels", "OnlineLevels", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -210),
-                                                              size=(420, 120)), BLUE, WHITE, 44, oid=online_id),
+                                                              size=(420, 120)), BLUE, WHITE, 40, oid=online_id),
             # The replay list.
-            text_button("Replays", "Replays", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -370), size=(420, 120)), BLUE, WHITE, 44,
+            text_button("Replays", "Replays", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -370), size=(420, 120)), BLUE, WHITE, 40,
                         oid=replays_id),
             text_button("Exit", "Exit", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110)), CREAM, DARK, 44,
                         oid=exit_id),
@@ -295,7 +310,7 @@ def levels_screen(ids):
                                                                     "_screenToShow": {"ref": ids["main"]}}}], [
         label("Header", "SELECTLEVEL", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                   size=(900, 110)), case=1),
-        coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(330, 100)), coins_value),
+        coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(400, 100)), coins_value),
         obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
                              {"type": "LevelSelectPanel", "fields": {"_elementTemplate": {"ref": tile["id"]},
                                                                      "_content": {"ref": content_id},
@@ -435,7 +450,7 @@ def replays_screen(ids):
                     r=rect((0, 0), (1, 1), pivot=(0.5, 1), pos=(0, -100), size=(-48, -240)), oid=desc_id),
         # Wide enough for the Russian "rename" at its size.
         text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(24, 24), size=(240, 96)), BLUE, WHITE,
-                    26, oid=rename_id, case=0),
+                    24, oid=rename_id, case=0),
         text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 24), size=(160, 96)), RED, WHITE,
                     28, oid=remove_id, case=0),
     ], oid=tile_content_id)], oid=tile_id, active=False)
@@ -535,7 +550,7 @@ def free_coins_template():
                                                               "_cancelButton": {"ref": cancel_id},
                                                               "_coinsText": {"ref": coins_value},
                                                               "_black": {"ref": black_id}}}], [
-            label("Title", "GET FREE COINS!", 56, DARK, panel, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
+            label("Title", "GET FREE COINS!", 42, DARK, panel, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
                                                                       size=(820, 90)), case=1),
             coins_plate("Coins", rect((0.5, 0.5), pos=(0, 20), size=(420, 120)), coins_value, 250),
             text_button("Watch", "Watch", rect((0.5, 0), pivot=(1, 0), pos=(-20, 50), size=(340, 120)), YELLOW,
@@ -567,8 +582,9 @@ def qr_template():
                         oid=qr_id)]),
                 text_button("Ok", "OK", rect((0.5, 0), pivot=(1, 0), pos=(-20, 40), size=(340, 110)), YELLOW, DARK,
                             44, oid=ok_id),
-                text_button("Dont Show", "DontShow", rect((0.5, 0), pivot=(0, 0), pos=(20, 40), size=(340, 110)),
-                            CREAM, DARK, 34, oid=dont_id),
+                # Wider than "OK": the Russian "don't show again" is a long line.
+                text_button("Dont Show", "DontShow", rect((0.5, 0), pivot=(0, 0), pos=(20, 40), size=(440, 110)),
+                            CREAM, DARK, 28, oid=dont_id),
             ], oid=window_id),
         ], oid=root_id),
     ])}
