@@ -36,6 +36,7 @@ class LevelTemplatesTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Level::SpawnIds.clear();  // the spawn ids of runs other tests played
         RegisterGameTypes();
         engine::PhysicsWorld::Get().Reset();
         engine::Tweens::Reset();
