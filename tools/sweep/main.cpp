@@ -22,8 +22,8 @@
 #include "foundation/game_data/base_game_data.h"
 #include "foundation/player/player_data.h"
 #include "foundation/random/ks_random.h"
-#include "gameplay/doll/doll.h"
 #include "game/game_program.h"
+#include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
 
 namespace {
