@@ -84,7 +84,6 @@ void RegisterEditorTypes() {
     Types::Register<LevelEditorItemPanel>("LevelEditorItemPanel")
         .Field("_itemsParent", &LevelEditorItemPanel::_itemsParent)
         .Field("_item", &LevelEditorItemPanel::_item)
-        .Field("_levelEditor", &LevelEditorItemPanel::_levelEditor)
         .Field("_showHideButton", &LevelEditorItemPanel::_showHideButton);
     Types::Register<LevelEditorItemPropertiesPanel>("LevelEditorItemPropertiesPanel")
         .Field("_slider", &LevelEditorItemPropertiesPanel::_slider)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/host/host.h"
@@ -26,6 +27,10 @@ void LevelItem::OnCreate() {
 }
 
 void LevelItem::OnStart() {
+    // An item makes no sound in the editor: saws hum and fans whirr once the level is
+    // played, where the run copies the template afresh. Muted now, after the sounds'
+    // creation has set them by the Sound setting, so a saw's later idle stays silent.
+    for (auto* source : Owner().GetComponentsInChildren<engine::AudioSource>(true)) source->SetMuted(true);
     if (!_isAllowParticles) StartRoutine(SilenceParticles());
 }
 

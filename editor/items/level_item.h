@@ -21,7 +21,8 @@
 /// On the root of each template in "LevelEditorItems/" and on every placed copy (and on
 /// the editor's start zone). The root carries a trigger collider and a kinematic body, so
 /// the physics reports the other items it overlaps; what a run builds hangs below the
-/// child "Content", whose colliders stay off in the editor. `Name` is the object's name
+/// child "Content", whose colliders stay off and whose sounds stay muted in the editor
+/// (a run copies the template afresh, sounds and all). `Name` is the object's name
 /// without "(Clone)": the template's name, the key of the palette and of level files.
 class LevelItem : public engine::Component, public engine::PhysicsListener, public engine::ColliderPointerHandler {
 public:

@@ -23,6 +23,7 @@
 #include "foundation/utilities/ks_utilites.h"
 #include "foundation/player/player_data.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/screens/screen_manager.h"
 #include "ui/widgets/my_button.h"
 
 namespace {
@@ -194,6 +195,12 @@ void CustomLevelsScreen::OnCreate() {
     MyScreen::OnCreate();
     engine::Handle<CustomLevelsScreen> self(this);
     ScrollElement::ShowsOwnNames = [self] { return self && self->Owner().ActiveInHierarchy(); };
+}
+
+float CustomLevelsScreen::Show(const std::any& data) {
+    // The manager calls Show while it switches, with the screen being left as its last.
+    if (BaseScreen* from = ScreenManager::Last(); from && from != this) _screenToShow = from;
+    return MyScreen::Show(data);
 }
 
 void CustomLevelsScreen::OnStart() {

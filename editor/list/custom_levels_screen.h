@@ -2,6 +2,7 @@
 // The menu screen of the player's own custom levels: a tile per level, newest first,
 // to play, edit, delete or publish it, and a last tile that starts a new level.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,9 +87,12 @@ private:
 };
 
 /// The screen; it builds its list on its first frame and plays a tile's level through the
-/// menu. While it stands, tiles show their names as they are.
+/// menu. While it stands, tiles show their names as they are. Its back button returns to
+/// the screen it was opened from (the online levels), not to the one the scene names.
 class CustomLevelsScreen : public MyScreen {
 public:
+    /// Points the back button at the screen being left, then shows as every menu screen.
+    float Show(const std::any& data) override;
     /// Starts the tile's level in the run scene.
     void LevelSelectPanelOnElementClick(ScrollElement* scrollElement);
     /// The list.

@@ -138,6 +138,9 @@ void LevelEditor::OnCreate() {
     if (_levelEditorOptionsButton) _levelEditorOptionsButton->AddOnClickListener([this] { ToggleOptions(); });
     if (_zorblingZone)
         _itemClicks[_zorblingZone.Get()] = _zorblingZone->OnLevelItemClicked.Add([this](LevelItem* i) { OnLevelItemClicked(i); });
+    if (_levelEditorItemPanel)
+        _subscriptions.push_back(
+            _levelEditorItemPanel->OnItemIconClicked.Add([this](const std::string& name) { AddLevelItem(name); }));
     if (_levelEditorItemPropertiesPanel) {
         _subscriptions.push_back(_levelEditorItemPropertiesPanel->OnCloneItemClicked.Add([this] { OnCloneItemClicked(); }));
         _subscriptions.push_back(_levelEditorItemPropertiesPanel->OnDeleteItemClicked.Add([this] { OnDeleteItemClicked(); }));

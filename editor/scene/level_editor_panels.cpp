@@ -7,7 +7,6 @@
 #include "editor/items/level_item.h"
 #include "editor/items/level_item_icon.h"
 #include "editor/level_name_dialog.h"
-#include "editor/scene/level_editor.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
@@ -52,12 +51,10 @@ void LevelEditorItemPanel::AddItemIcon(const std::string& itemName) {
     auto* icon = copy->GetComponent<LevelItemIcon>();
     if (!icon) return;
     icon->SetItemIcon(sprite);
-    _iconClicks.push_back(icon->OnClicked.Add([this](const std::string& name) { OnItemIconClicked(name); }));
+    _iconClicks.push_back(icon->OnClicked.Add([this](const std::string& name) {
+        if (OnItemIconClicked.Count() > 0) OnItemIconClicked.Invoke(name);
+    }));
     _levelItemsIcons.emplace_back(icon);
-}
-
-void LevelEditorItemPanel::OnItemIconClicked(const std::string& levelItemIconName) {
-    if (_levelEditor) _levelEditor->AddLevelItem(levelItemIconName);
 }
 
 void LevelEditorItemPanel::Slide() {

@@ -18,14 +18,16 @@
 #include "engine/ui/ui_image.h"
 #include "engine/core/game_object.h"
 
-class LevelEditor;
-
-/// The palette: one icon per item type, in the editor's order; a click places that item.
-/// Its show/hide button slides it out to the left and back.
+/// The palette: one icon per item type, in the editor's order; a click on an icon
+/// raises OnItemIconClicked, and the editor places that item. Its show/hide button
+/// slides it out to the left and back.
 class LevelEditorItemPanel : public engine::Component {
 public:
     /// Seconds of the slide.
     static constexpr float SlideTime = 0.35f;
+
+    /// Raised with the item's name when its icon is clicked; subscriber: the editor.
+    engine::Event<const std::string&> OnItemIconClicked;
 
     /// Appends the icon of `item` (a template): "LevelEditorItemsIcons/<name>".
     void AddItemIcon(const std::string& itemName);
@@ -41,12 +43,10 @@ protected:
 
 private:
     friend void RegisterEditorTypes();
-    void OnItemIconClicked(const std::string& levelItemIconName);
     void Slide();
 
     engine::Handle<engine::GameObject> _itemsParent;
     engine::Handle<LevelItemIcon> _item;
-    engine::Handle<LevelEditor> _levelEditor;
     engine::Handle<MyButton> _showHideButton;
     std::vector<engine::Handle<LevelItemIcon>> _levelItemsIcons;
     std::vector<engine::Subscription> _iconClicks;

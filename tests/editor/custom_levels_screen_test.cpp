@@ -1,13 +1,18 @@
 // The list of the player's custom levels: order, the new-level tile, the new-level name
-// rules, deleting a level with its file and best score.
+// rules, deleting a level with its file and best score, and the way back in the menu.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/app.h"
 #include "app/loading.h"
+#include "app/main_screen.h"
 #include "editor/list/custom_levels_screen.h"
 #include "foundation/custom_level/custom_level.h"
+#include "net/browser/online_levels_screen.h"
 #include "tests/editor/editor_fixture.h"
+#include "ui/screens/screen_manager.h"
 
 namespace editortest {
 namespace {
@@ -26,7 +31,15 @@ protected:
         Frames(3);
         return *Find<CustomLevelSelectPanel>();
     }
+    /// Waits until `current` is the menu's screen and no switch runs.
+    bool Settled(const std::function<bool()>& current) {
+        return Until([&] { return current() && !ScreenManager::IsShowing(); }, 5.0);
+    }
 };
+
+bool OnMain() { return ScreenManager::IsCurrent<MainScreen>(); }
+bool OnOnlineLevels() { return ScreenManager::IsCurrent<OnlineLevelsScreen>(); }
+bool OnCustomLevels() { return ScreenManager::IsCurrent<CustomLevelsScreen>(); }
 
 }  // namespace
 
@@ -90,6 +103,33 @@ TEST_F(CustomLevelsTest, DeletingALevelTakesItsFileRecordAndTile) {
     EXPECT_EQ(deleted, std::vector<std::string>{"Saw Jump"});
     EXPECT_EQ(apptest::Store::Cached()->GetLevelRecord("CustomSaw Jump"), 0);
     EXPECT_EQ(apptest::Store::Cached()->GetLevelRecord("CustomKeep"), 300);
+}
+
+TEST_F(CustomLevelsTest, BackReturnsToTheScreenTheListWasOpenedFrom) {
+    struct Case {
+        const char* from;
+        std::function<void()> open;  // from the main screen to the screen the list opens from
+        std::function<bool()> isFrom;
+    };
+    const Case cases[] = {
+        {"the online levels", [] { ScreenManager::Show<OnlineLevelsScreen>(); }, OnOnlineLevels},
+        {"the main screen", [] {}, OnMain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Menu"));
+        ASSERT_TRUE(Settled(OnMain));
+        c.open();
+        ASSERT_TRUE(Settled(c.isFrom));
+        ScreenManager::Show<CustomLevelsScreen>();
+        ASSERT_TRUE(Settled(OnCustomLevels));
+        Tap(ButtonNamed("Back"));
+        EXPECT_TRUE(Settled(c.isFrom)) << "the back button leads where the list was opened from";
+        if (OnMain()) continue;
+        // The shared button is the screen's own again: the online levels go back to the main screen.
+        Tap(ButtonNamed("Back"));
+        EXPECT_TRUE(Settled(OnMain));
+    }
 }
 
 }  // namespace editortest

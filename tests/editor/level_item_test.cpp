@@ -1,11 +1,12 @@
-// The placeable items: their templates, speeds, overlaps, and the palette icons drawn
-// from them (FLING_EDITOR_ICONS=folder writes the icons there).
+// The placeable items: their templates, speeds, overlaps, their silence in the editor,
+// and the palette icons drawn from them (FLING_EDITOR_ICONS=folder writes the icons there).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/assets.h"
 #include "foundation/custom_level/custom_level.h"
 #include "engine/core/template.h"
@@ -13,6 +14,8 @@
 #include "engine/render/image.h"
 #include "foundation/localization/sl.h"
 #include "gameplay/hazards/saw.h"
+#include "gameplay/level/custom_level_load.h"
+#include "gameplay/level/level.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/log_capture.h"
 #include "ui/display/screenshot_and_blur.h"
@@ -125,6 +128,34 @@ TEST_F(EditorTest, OverlapsWarnOnlyItemsThatMayNotOverlap) {
     EXPECT_TRUE(editor.ZorblingZone()->IsIntersected());
     FillLevelItems(*App::CustomLevel, editor.LevelItems(), editor.ZorblingZone()->IsIntersected());
     EXPECT_FALSE(App::CustomLevel->IsValid);
+}
+
+TEST_F(EditorTest, PlacedItemsStaySilentUntilTheLevelIsPlayed) {
+    LevelEditor& editor = Open();
+    for (const std::string& name : editor.CatalogueNames()) ASSERT_NE(editor.AddLevelItem(name), nullptr) << name;
+    ASSERT_NE(editor.AddLevelItem("Saw"), nullptr);
+    editor.OnCloneItemClicked();  // a copy of a placed saw, too
+    Frames(60);                   // past the saws' random start of their hum
+    auto heard = [](engine::GameObject& object) {
+        std::vector<std::string> sounding;
+        for (auto* source : object.GetComponentsInChildren<engine::AudioSource>(true))
+            if (source->IsPlaying() && !source->IsMuted()) sounding.push_back(source->Owner().Name());
+        return sounding;
+    };
+    for (LevelItem* item : editor.LevelItems())
+        EXPECT_EQ(heard(item->Owner()), std::vector<std::string>{}) << item->Name() << " sounds in the editor";
+
+    // Played, the same saw hums: the run copies the item afresh.
+    LevelItem* saw = editor.LevelItems().back();
+    saw->SetItem({0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 10);
+    CustomLevel record("Humming");
+    FillLevelItems(record, {saw}, false);
+    engine::World::Get().Reset();
+    engine::PhysicsWorld::Get().Reset();
+    Level* level = LoadCustomLevel(record, nullptr);
+    ASSERT_NE(level, nullptr);
+    Frames(60);
+    EXPECT_FALSE(heard(level->Owner()).empty()) << "the saw of the played level hums";
 }
 
 TEST_F(EditorTest, IconsOfThePalette) {

@@ -30,6 +30,7 @@
 #include "net/protocol/utilites.h"
 #include "tests/net/loopback_client.h"
 #include "tests/net/sample_levels.h"
+#include "tests/net/send_all.h"
 
 namespace {
 
@@ -101,14 +102,7 @@ public:
     void Send(const std::vector<std::uint8_t>& bytes) {
         const timeval wait{0, 200'000};
         ::setsockopt(_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
+        SendAll(_socket, bytes);
     }
 
     // Whether the server closes the connection within `patience` (reading and

@@ -24,6 +24,7 @@
 #include "net/protocol/packet.h"
 #include "net/protocol/packet_info.h"
 #include "net/protocol/serializer.h"
+#include "tests/net/send_all.h"
 
 /// One connection to a level server on the loopback interface.
 class LoopbackClient {
@@ -56,14 +57,7 @@ public:
 
     /// Sends raw bytes; a connection the server closed may refuse them (ignored).
     void SendBytes(std::span<const std::uint8_t> bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
+        SendAll(_socket, bytes);
     }
 
     /// The frame of `packet` with the next packet id (1 to 254, then 0).

@@ -12,19 +12,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/run_options.h"
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
 #include "engine/host/host.h"
 #include "foundation/random/ks_random.h"
-#include "game/game_types.h"
+#include "game/game_program.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/run/game.h"
@@ -44,89 +42,68 @@ float StandingHeight(const Doll& doll) {
     return high > low ? (high - low) * 1.15f : 0.0f;
 }
 
+// Plays the run the game has set up, measuring the doll's drawn height every frame.
+int MeasureRun(engine::Host& host, int seed) {
+    KSRandom::Value();
+    engine::Random::InitState(seed);
+
+    const double frame = 1.0 / 60.0;
+    float standing = 0, setup = 0;
+    double launchedAt = -1, minAt = 0;
+    std::vector<float> heights;
+    for (int i = 0; i < 60 * 60; ++i) {
+        host.StepFrame(frame);
+        Game* game = Game::Instanse();
+        engine::Camera* camera = engine::Camera::Main();
+        if (!game || !camera) break;
+        Doll* doll = game->GetDoll();
+        if (!doll) continue;
+        const float perPixel = camera->UnitsPerPixel();
+        if (launchedAt < 0) {
+            // The launch may come in the first frame the doll stands: it is still in its
+            // pose then.
+            if (standing == 0 || !doll->IsSimulating()) {
+                standing = StandingHeight(*doll);
+                setup = perPixel > 0 ? standing / perPixel : 0;
+            }
+            if (!doll->IsSimulating()) continue;
+            launchedAt = engine::Time::GameTime();
+        }
+        const float height = perPixel > 0 ? standing / perPixel : 0;
+        if (heights.empty() || height < *std::min_element(heights.begin(), heights.end()))
+            minAt = engine::Time::GameTime() - launchedAt;
+        heights.push_back(height);
+        if (game->IsCompleted() || engine::Time::GameTime() - launchedAt > 30) break;
+    }
+    if (heights.empty()) {
+        std::fprintf(stderr, "doll_on_screen: the doll was never launched\n");
+        return 1;
+    }
+    std::vector<float> sorted = heights;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("setup=%.0f min=%.0f p10=%.0f median=%.0f at=%.2f\n", setup, sorted.front(),
+                sorted[sorted.size() / 10], sorted[sorted.size() / 2], minAt);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    RunOptions runOptions;
     int seed = 1;
-    engine::ProgramInfo program;
+    GameProgramDef program;
     program.name = "doll_on_screen";
     program.title = "doll_on_screen";
-    program.organisation = "Flingdoll";
-    program.application = "Flingdoll";
-    program.options = RunCommandLineOptions(runOptions);
-    program.options.push_back({"--seed", "N", "seed of the run's random generator",
-                               [&seed](const std::string& value) { seed = std::atoi(value.c_str()); }});
-    engine::HostOptions options;
-    try {
-        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
-    } catch (const engine::CommandLineError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(engine::Usage(program).c_str(), stdout);
-        return 0;
-    }
-    if (options.dataDir.empty() || !runOptions.launch) {
-        std::fprintf(stderr, "doll_on_screen needs --data-dir (a folder of its own) and --launch\n");
-        return 2;
-    }
-    options.headless = true;
-    try {
-        engine::Host host(options);
-        RegisterGameTypes();
-        App::Init();
-        try {
-            ValidateRunOptions(runOptions, "Game", App::Levels(), App::Vehicles(), App::Dolls());
-        } catch (const RunOptionsError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+    program.scene = "Game";
+    program.options = {{"--seed", "N", "seed of the run's random generator",
+                        [&seed](const std::string& value) { seed = std::atoi(value.c_str()); }}};
+    program.prepare = [](engine::HostOptions& options, const RunOptions& run) -> std::optional<int> {
+        if (options.dataDir.empty() || !run.launch) {
+            std::fprintf(stderr, "doll_on_screen needs --data-dir (a folder of its own) and --launch\n");
             return 2;
         }
-        ApplyRunOptions(runOptions);
-        if (!engine::SceneManager::LoadSceneNow("Game")) return 1;
-        KSRandom::Value();
-        engine::Random::InitState(seed);
-
-        const double frame = 1.0 / 60.0;
-        float standing = 0, setup = 0;
-        double launchedAt = -1, minAt = 0;
-        std::vector<float> heights;
-        for (int i = 0; i < 60 * 60; ++i) {
-            host.StepFrame(frame);
-            Game* game = Game::Instanse();
-            engine::Camera* camera = engine::Camera::Main();
-            if (!game || !camera) break;
-            Doll* doll = game->GetDoll();
-            if (!doll) continue;
-            const float perPixel = camera->UnitsPerPixel();
-            if (launchedAt < 0) {
-                // The launch may come in the first frame the doll stands: it is still in its
-                // pose then.
-                if (standing == 0 || !doll->IsSimulating()) {
-                    standing = StandingHeight(*doll);
-                    setup = perPixel > 0 ? standing / perPixel : 0;
-                }
-                if (!doll->IsSimulating()) continue;
-                launchedAt = engine::Time::GameTime();
-            }
-            const float height = perPixel > 0 ? standing / perPixel : 0;
-            if (heights.empty() || height < *std::min_element(heights.begin(), heights.end()))
-                minAt = engine::Time::GameTime() - launchedAt;
-            heights.push_back(height);
-            if (game->IsCompleted() || engine::Time::GameTime() - launchedAt > 30) break;
-        }
-        if (heights.empty()) {
-            std::fprintf(stderr, "doll_on_screen: the doll was never launched\n");
-            return 1;
-        }
-        std::vector<float> sorted = heights;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("setup=%.0f min=%.0f p10=%.0f median=%.0f at=%.2f\n", setup, sorted.front(),
-                    sorted[sorted.size() / 10], sorted[sorted.size() / 2], minAt);
-        return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "doll_on_screen: %s\n", error.what());
-        return 1;
-    }
+        options.headless = true;
+        return std::nullopt;
+    };
+    program.run = [&seed](engine::Host& host, const engine::HostOptions&) { return MeasureRun(host, seed); };
+    return RunGameProgram(argc, argv, program);
 }

@@ -12,20 +12,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "game/game_types.h"
-#include "app/run_options.h"
-#include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/host/host.h"
 #include "foundation/game_data/base_game_data.h"
 #include "foundation/player/player_data.h"
 #include "foundation/random/ks_random.h"
+#include "game/game_program.h"
 #include "gameplay/doll/doll.h"
 #include "gameplay/run/game.h"
 
@@ -51,109 +48,89 @@ double ParseSeconds(const std::string& text) {
     return value;
 }
 
+// Plays the run the game has set up, then prints the line read from the saved record.
+int PlayRun(engine::Host& host, const engine::HostOptions& options, const SweepOptions& sweep) {
+    // The run seeds the shared generator from the clock; the hazards' generator seeds
+    // it at its first use, so use it once before seeding for the whole run.
+    KSRandom::Value();
+    engine::Random::InitState(sweep.seed);
+
+    double launchedAt = -1, restAt = -1;
+    bool listening = false;
+    engine::Subscription onRest, onMove;
+    const double frame = 1.0 / 60.0;
+    for (int i = 0; i < 60 * 600; ++i) {
+        host.StepFrame(frame);
+        Game* game = Game::Instanse();
+        if (!game) break;
+        Doll* doll = game->GetDoll();
+        if (launchedAt < 0 && doll && doll->IsSimulating()) launchedAt = engine::Time::GameTime();
+        if (!listening && doll) {  // before the launch: its first step may already rest
+            onRest = doll->MoveEnd.Add([&restAt] { restAt = engine::Time::GameTime(); });
+            // Movement after the end of the run (a last twitch) changes nothing.
+            onMove = doll->MoveStart.Add([&restAt, game] {
+                if (!game->IsCompleted()) restAt = -1;
+            });
+            listening = true;
+        }
+        if (game->IsCompleted()) break;
+        if (launchedAt >= 0 && engine::Time::GameTime() - launchedAt > sweep.maxSeconds) break;
+    }
+    Game* game = Game::Instanse();
+    const bool completed = game && game->IsCompleted();
+    // The results are saved when the end screen shows its final text, a moment after
+    // the run completes.
+    auto saved = [] {
+        auto cached = BaseGameData<PlayerData>::Cached();
+        return cached && cached->GetStatistics(StatisticsName::StartsCount) >= 1;
+    };
+    for (int i = 0; completed && i < 60 * 5 && !saved(); ++i) host.StepFrame(frame);
+
+    auto record = BaseGameData<PlayerData>::Load();
+    if (!record) {
+        std::fprintf(stderr, "sweep_run: no player record in %s\n", options.dataDir.c_str());
+        return 1;
+    }
+    if (completed && record->GetStatistics(StatisticsName::StartsCount) < 1) {
+        std::fprintf(stderr, "sweep_run: the run ended but its results were not saved\n");
+        return 1;
+    }
+    const double rest = completed && restAt >= 0 && launchedAt >= 0 ? restAt - launchedAt : -1;
+    std::printf("bones=%d tears=%d parts=%d score=%d top=%d rest=%.2f completed=%d\n",
+                record->GetStatistics(StatisticsName::BrokenBones),
+                record->GetStatistics(StatisticsName::TotalDismemberments),
+                record->GetStatistics(StatisticsName::BrokenVehicleParts),
+                record->GetStatistics(StatisticsName::BestScore), record->GetStatistics(StatisticsName::MaxSpeed), rest,
+                completed ? 1 : 0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    RunOptions runOptions;
     SweepOptions sweep;
-    engine::ProgramInfo program;
+    GameProgramDef program;
     program.name = "sweep_run";
     program.title = "sweep_run";
-    program.organisation = "Flingdoll";
-    program.application = "Flingdoll";
-    program.options = RunCommandLineOptions(runOptions);
-    program.options.push_back({"--seed", "N", "seed of the run's random generator",
-                               [&sweep](const std::string& value) { sweep.seed = ParseInt(value); }});
-    program.options.push_back({"--max-seconds", "S", "game seconds after the launch before giving up (default 40)",
-                               [&sweep](const std::string& value) { sweep.maxSeconds = ParseSeconds(value); }});
-    engine::HostOptions options;
-    try {
-        options = engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
-    } catch (const engine::CommandLineError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(engine::Usage(program).c_str(), stdout);
-        return 0;
-    }
-    if (options.dataDir.empty() || !runOptions.launch) {
-        std::fprintf(stderr, "sweep_run needs --data-dir (a folder of its own) and --launch\n");
-        return 2;
-    }
-    options.headless = true;
-    options.width = 320;  // nothing is looked at: the smallest window draws fastest
-    options.height = 180;
-    try {
-        engine::Host host(options);
-        RegisterGameTypes();
-        App::Init();
-        try {
-            ValidateRunOptions(runOptions, "Game", App::Levels(), App::Vehicles(), App::Dolls());
-        } catch (const RunOptionsError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+    program.scene = "Game";
+    program.options = {
+        {"--seed", "N", "seed of the run's random generator",
+         [&sweep](const std::string& value) { sweep.seed = ParseInt(value); }},
+        {"--max-seconds", "S", "game seconds after the launch before giving up (default 40)",
+         [&sweep](const std::string& value) { sweep.maxSeconds = ParseSeconds(value); }},
+    };
+    program.prepare = [](engine::HostOptions& options, const RunOptions& run) -> std::optional<int> {
+        if (options.dataDir.empty() || !run.launch) {
+            std::fprintf(stderr, "sweep_run needs --data-dir (a folder of its own) and --launch\n");
             return 2;
         }
-        ApplyRunOptions(runOptions);
-        if (!engine::SceneManager::LoadSceneNow("Game")) return 1;
-        // The run seeds the shared generator from the clock; the hazards' generator seeds
-        // it at its first use, so use it once before seeding for the whole run.
-        KSRandom::Value();
-        engine::Random::InitState(sweep.seed);
-
-        double launchedAt = -1, restAt = -1;
-        bool listening = false;
-        engine::Subscription onRest, onMove;
-        const double frame = 1.0 / 60.0;
-        for (int i = 0; i < 60 * 600; ++i) {
-            host.StepFrame(frame);
-            Game* game = Game::Instanse();
-            if (!game) break;
-            Doll* doll = game->GetDoll();
-            if (launchedAt < 0 && doll && doll->IsSimulating()) launchedAt = engine::Time::GameTime();
-            if (!listening && doll) {  // before the launch: its first step may already rest
-                onRest = doll->MoveEnd.Add([&restAt] { restAt = engine::Time::GameTime(); });
-                // Movement after the end of the run (a last twitch) changes nothing.
-                onMove = doll->MoveStart.Add([&restAt, game] {
-                    if (!game->IsCompleted()) restAt = -1;
-                });
-                listening = true;
-            }
-            if (game->IsCompleted()) break;
-            if (launchedAt >= 0 && engine::Time::GameTime() - launchedAt > sweep.maxSeconds) break;
-        }
-        Game* game = Game::Instanse();
-        const bool completed = game && game->IsCompleted();
-        // The results are saved when the end screen shows its final text, a moment after
-        // the run completes.
-        auto saved = [] {
-            auto cached = BaseGameData<PlayerData>::Cached();
-            return cached && cached->GetStatistics(StatisticsName::StartsCount) >= 1;
-        };
-        for (int i = 0; completed && i < 60 * 5 && !saved(); ++i) host.StepFrame(frame);
-
-        auto record = BaseGameData<PlayerData>::Load();
-        if (!record) {
-            std::fprintf(stderr, "sweep_run: no player record in %s\n", options.dataDir.c_str());
-            return 1;
-        }
-        if (completed && record->GetStatistics(StatisticsName::StartsCount) < 1) {
-            std::fprintf(stderr, "sweep_run: the run ended but its results were not saved\n");
-            return 1;
-        }
-        const double rest = completed && restAt >= 0 && launchedAt >= 0 ? restAt - launchedAt : -1;
-        std::printf("bones=%d tears=%d parts=%d score=%d top=%d rest=%.2f completed=%d\n",
-                    record->GetStatistics(StatisticsName::BrokenBones),
-                    record->GetStatistics(StatisticsName::TotalDismemberments),
-                    record->GetStatistics(StatisticsName::BrokenVehicleParts),
-                    record->GetStatistics(StatisticsName::BestScore), record->GetStatistics(StatisticsName::MaxSpeed), rest,
-                    completed ? 1 : 0);
-        return 0;
-    } catch (const engine::HostError& error) {
-        std::fprintf(stderr, "sweep_run: %s\n", error.what());
-        return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "sweep_run: %s\n", error.what());
-        return 1;
-    }
+        options.headless = true;
+        options.width = 320;  // nothing is looked at: the smallest window draws fastest
+        options.height = 180;
+        return std::nullopt;
+    };
+    program.run = [&sweep](engine::Host& host, const engine::HostOptions& options) {
+        return PlayRun(host, options, sweep);
+    };
+    return RunGameProgram(argc, argv, program);
 }

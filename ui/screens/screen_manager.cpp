@@ -84,16 +84,22 @@ void ScreenManager::OnCreate() {
     }
 }
 
-void ScreenManager::Show(BaseScreen& screen, const std::any& data) {
+ScreenManager* ScreenManager::ReadyToSwitch() {
     ScreenManager* manager = Live();
     if (!manager) {
         engine::Log::Warning("ScreenManager: there is no instance");
-        return;
+        return nullptr;
     }
     if (manager->_isShowing) {
         engine::Log::Warning("ScreenManager: is still showing screen");
-        return;
+        return nullptr;
     }
+    return manager;
+}
+
+void ScreenManager::Show(BaseScreen& screen, const std::any& data) {
+    ScreenManager* manager = ReadyToSwitch();
+    if (!manager) return;
     bool registered = false;
     for (auto& [type, registeredScreen] : manager->_menus) registered |= registeredScreen.Get() == &screen;
     if (!registered) {
@@ -104,15 +110,8 @@ void ScreenManager::Show(BaseScreen& screen, const std::any& data) {
 }
 
 void ScreenManager::ShowType(const std::type_info& type, const std::string& name, const std::any& data) {
-    ScreenManager* manager = Live();
-    if (!manager) {
-        engine::Log::Warning("ScreenManager: there is no instance");
-        return;
-    }
-    if (manager->_isShowing) {
-        engine::Log::Warning("ScreenManager: is still showing screen");
-        return;
-    }
+    ScreenManager* manager = ReadyToSwitch();
+    if (!manager) return;
     auto found = manager->_menus.find(std::type_index(type));
     if (found == manager->_menus.end() || !found->second) {
         engine::Log::Warning("ScreenManager: does not contain screen " + name);

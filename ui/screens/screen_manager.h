@@ -66,6 +66,9 @@ private:
     }
     static std::string TypeName(const std::type_info& type);
     static ScreenManager* Live();
+    /// The live manager when it may start a switch now; null, with the reason logged,
+    /// when there is none or a switch still runs.
+    static ScreenManager* ReadyToSwitch();
     static void ShowType(const std::type_info& type, const std::string& name, const std::any& data);
     static BaseScreen* GetType(const std::type_info& type, const std::string& name);
     static bool IsCurrentType(const std::type_info& type);

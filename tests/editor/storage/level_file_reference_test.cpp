@@ -5,32 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editor/storage/custom_levels_manager.h"
 #include "foundation/custom_level/custom_level.h"
+#include "tests/support/mono_reference.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> LoadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot open " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void SaveFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using enginetest::ReadBytes;
+using enginetest::WriteBytes;
 
 fs::path Fixtures() { return fs::path(FLING_SOURCE_DIR) / "tests/nrbf_reference/fixtures"; }
 
@@ -100,64 +87,36 @@ const char* const Cases[] = {"level_full", "level_new"};
 TEST(LevelFileReferenceTest, ReferenceFilesReadIntoEqualLevels) {
     for (const std::string name : Cases) {
         SCOPED_TRACE(name);
-        auto level = CustomLevelsManager::Decode(LoadFile(Fixtures() / (name + ".lvl")), name);
+        auto level = CustomLevelsManager::Decode(ReadBytes(Fixtures() / (name + ".lvl")), name);
         ASSERT_TRUE(level);
         EXPECT_EQ(Differences(Expected(name), *level), "");
     }
 }
 
-class LevelFileMonoTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        _dir = fs::temp_directory_path() / ("level_mono_" + std::to_string(::getpid()));
-        fs::create_directories(_dir);
-        if (std::system("command -v mcs >/dev/null && command -v mono >/dev/null") != 0) {
-            _setupError = "Mono is not installed: run tools/setup.sh (packages mono-mcs, mono-runtime)";
-            return;
-        }
-        const std::string sources = std::string(FLING_SOURCE_DIR) + "/tests/nrbf_reference/";
-        const std::string command = "mcs -nologo -out:" + (_dir / "NrbfReference.exe").string() + " " + sources +
-                                    "NrbfReference.cs " + sources + "LevelReference.cs > " +
-                                    (_dir / "mcs.log").string() + " 2>&1";
-        if (std::system(command.c_str()) != 0) _setupError = "mcs failed: " + Log("mcs.log");
-    }
-    static void TearDownTestSuite() { fs::remove_all(_dir); }
-    void SetUp() override {
-        if (!_setupError.empty()) FAIL() << _setupError;
-    }
-    static std::string Log(const char* name) {
-        const auto bytes = LoadFile(_dir / name);
-        return std::string(bytes.begin(), bytes.end());
-    }
-    static int Run(const char* mode, const fs::path& dir) {
-        const std::string command = "mono " + (_dir / "NrbfReference.exe").string() + " " + mode + " " + dir.string() +
-                                    " > " + (_dir / "mono.log").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static inline fs::path _dir;
-    static inline std::string _setupError;
+// The reference program with the level records.
+struct LevelReferenceProgram {
+    static constexpr const char* Name = "NrbfReference";
+    static std::vector<std::string> Sources() { return {"NrbfReference.cs", "LevelReference.cs"}; }
 };
+using LevelFileMonoTest = enginetest::MonoReferenceTest<LevelReferenceProgram>;
 
 TEST_F(LevelFileMonoTest, ReferenceReadsOurFilesIntoEqualLevelsAndWeReadItsCopies) {
-    const fs::path dir = _dir / "check";
-    fs::create_directories(dir);
-    for (const std::string name : Cases) SaveFile(dir / (name + ".ours.lvl"), CustomLevelsManager::Encode(Expected(name)));
-    ASSERT_EQ(Run("level-check", dir), 0) << Log("mono.log");
+    const fs::path dir = Reference().Scratch("check");
+    for (const std::string name : Cases) WriteBytes(dir / (name + ".ours.lvl"), CustomLevelsManager::Encode(Expected(name)));
+    ASSERT_EQ(Reference().Run("level-check", dir), 0) << Reference().RunLog();
     for (const std::string name : Cases) {
         SCOPED_TRACE(name);
-        auto level = CustomLevelsManager::Decode(LoadFile(dir / (name + ".mono.lvl")), name);
+        auto level = CustomLevelsManager::Decode(ReadBytes(dir / (name + ".mono.lvl")), name);
         ASSERT_TRUE(level);
         EXPECT_EQ(Differences(Expected(name), *level), "");
     }
 }
 
 TEST_F(LevelFileMonoTest, CommittedFixturesAreWhatTheReferenceWrites) {
-    const fs::path dir = _dir / "write";
-    fs::create_directories(dir);
-    ASSERT_EQ(Run("level-write", dir), 0) << Log("mono.log");
+    const fs::path dir = Reference().Scratch("write");
+    ASSERT_EQ(Reference().Run("level-write", dir), 0) << Reference().RunLog();
     for (const std::string name : Cases) {
-        EXPECT_EQ(LoadFile(dir / (name + ".lvl")), LoadFile(Fixtures() / (name + ".lvl")))
+        EXPECT_EQ(ReadBytes(dir / (name + ".lvl")), ReadBytes(Fixtures() / (name + ".lvl")))
             << name << ": regenerate the fixtures (see README, 'Stream format fixtures')";
     }
 }

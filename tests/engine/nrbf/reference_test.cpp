@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/nrbf/serializer.h"
 #include "tests/engine/nrbf/case_table.h"
+#include "tests/support/mono_reference.h"
 
 namespace {
 
@@ -21,21 +16,13 @@ namespace fs = std::filesystem;
 using nrbf_cases::AllCases;
 using nrbf_cases::CaseRow;
 
-std::vector<uint8_t> LoadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot open " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void SaveFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using enginetest::ReadBytes;
+using enginetest::WriteBytes;
 
 TEST(NrbfReferenceFixtures, ReadIntoEqualRecords) {
     for (const CaseRow& row : AllCases()) {
         SCOPED_TRACE(row.Name);
-        std::vector<uint8_t> bytes = LoadFile(fs::path(nrbf_cases::FixtureDir()) / (row.Name + ".bin"));
+        std::vector<uint8_t> bytes = ReadBytes(fs::path(nrbf_cases::FixtureDir()) / (row.Name + ".bin"));
         try {
             EXPECT_EQ(row.ReadAndCompare(bytes), "");
         } catch (const std::exception& error) {
@@ -67,58 +54,22 @@ TEST(NrbfRoundTrip, SharedRecordsStaySharedAndStringsAreWrittenOnce) {
 
 // Runs the reference program under Mono: it must read our streams into objects equal to
 // its own, and its re-written streams must read back here into equal records.
-class NrbfMono : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        _dir = fs::temp_directory_path() / ("nrbf_mono_" + std::to_string(::getpid()));
-        fs::create_directories(_dir);
-        if (std::system("command -v mcs >/dev/null && command -v mono >/dev/null") != 0) {
-            _setupError = "Mono is not installed: run tools/setup.sh (packages mono-mcs, mono-runtime)";
-            return;
-        }
-        std::string source = std::string(FLING_SOURCE_DIR) + "/tests/nrbf_reference/NrbfReference.cs";
-        std::string command = "mcs -nologo -out:" + (_dir / "NrbfReference.exe").string() + " " + source + " > " +
-                              (_dir / "mcs.log").string() + " 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            _setupError = "mcs failed to build the reference program: " + Log("mcs.log");
-        }
-    }
-
-    static void TearDownTestSuite() { fs::remove_all(_dir); }
-
-    void SetUp() override {
-        if (!_setupError.empty()) {
-            FAIL() << _setupError;
-        }
-    }
-
-    static std::string Log(const char* name) {
-        std::vector<uint8_t> bytes = LoadFile(_dir / name);
-        return std::string(bytes.begin(), bytes.end());
-    }
-
-    static int RunReference(const char* mode, const fs::path& dir) {
-        std::string command = "mono " + (_dir / "NrbfReference.exe").string() + " " + mode + " " + dir.string() +
-                              " > " + (_dir / "mono.log").string() + " 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static inline fs::path _dir;
-    static inline std::string _setupError;
+struct NrbfReferenceProgram {
+    static constexpr const char* Name = "NrbfReference";
+    static std::vector<std::string> Sources() { return {"NrbfReference.cs"}; }
 };
+using NrbfMono = enginetest::MonoReferenceTest<NrbfReferenceProgram>;
 
 TEST_F(NrbfMono, ReferenceReadsOurStreamsIntoEqualObjects) {
-    fs::path dir = _dir / "check";
-    fs::create_directories(dir);
+    const fs::path dir = Reference().Scratch("check");
     for (const CaseRow& row : AllCases()) {
-        SaveFile(dir / (row.Name + ".ours.bin"), row.Write());
+        WriteBytes(dir / (row.Name + ".ours.bin"), row.Write());
     }
-    ASSERT_EQ(RunReference("check", dir), 0) << Log("mono.log");
+    ASSERT_EQ(Reference().Run("check", dir), 0) << Reference().RunLog();
     for (const CaseRow& row : AllCases()) {
         SCOPED_TRACE(row.Name);
         try {
-            EXPECT_EQ(row.ReadAndCompare(LoadFile(dir / (row.Name + ".mono.bin"))), "");
+            EXPECT_EQ(row.ReadAndCompare(ReadBytes(dir / (row.Name + ".mono.bin"))), "");
         } catch (const std::exception& error) {
             ADD_FAILURE() << error.what();
         }
@@ -126,12 +77,11 @@ TEST_F(NrbfMono, ReferenceReadsOurStreamsIntoEqualObjects) {
 }
 
 TEST_F(NrbfMono, CommittedFixturesAreWhatTheReferenceWrites) {
-    fs::path dir = _dir / "write";
-    fs::create_directories(dir);
-    ASSERT_EQ(RunReference("write", dir), 0) << Log("mono.log");
+    const fs::path dir = Reference().Scratch("write");
+    ASSERT_EQ(Reference().Run("write", dir), 0) << Reference().RunLog();
     for (const CaseRow& row : AllCases()) {
-        EXPECT_EQ(LoadFile(dir / (row.Name + ".bin")),
-                  LoadFile(fs::path(nrbf_cases::FixtureDir()) / (row.Name + ".bin")))
+        EXPECT_EQ(ReadBytes(dir / (row.Name + ".bin")),
+                  ReadBytes(fs::path(nrbf_cases::FixtureDir()) / (row.Name + ".bin")))
             << row.Name << ": regenerate the fixtures (see README, 'Stream format fixtures')";
     }
 }

@@ -20,6 +20,7 @@
 #include "net/protocol/frame_gatherer.h"
 #include "net/protocol/packet.h"
 #include "net/protocol/serializer.h"
+#include "tests/net/send_all.h"
 
 /// One accepted connection.
 class ScriptedConnection {
@@ -31,14 +32,7 @@ public:
 
     /// Sends raw bytes (ignored once the client has gone).
     void Send(std::span<const std::uint8_t> bytes) {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
+        SendAll(_socket, bytes);
     }
     /// Sends an answer framed with packet id 1.
     void Answer(const Packet& packet) { Send(Packet::Serialize(&packet, 1)); }

@@ -120,7 +120,6 @@ def palette(ids):
         rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(20, 0), size=(380, -40)),
         image(PANEL, 28, 0.04, 4),
         {"type": "LevelEditorItemPanel", "fields": {"_itemsParent": {"ref": content_id}, "_item": {"ref": icon_id},
-                                                     "_levelEditor": {"ref": ids["editor"]},
                                                      "_showHideButton": {"ref": ids["palette_toggle"]}}},
     ], [
         label("Header", "EditorItems", 40, DARK, CREAM, r=rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -18),

@@ -10,20 +10,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from kit import palette  # noqa: E402
 from kit import ui as widgets  # noqa: E402
 from kit import text_width  # noqa: E402
 from kit.scene_file import Ids, write_json  # noqa: E402
+from run_interface import BLUE, DARK, GREEN, ORANGE, PAPER, RED, YELLOW, obj, rect  # noqa: E402
 
-DARK = palette.INK
-PAPER = palette.PAPER
-# Dark enough for white labels to read at 4.5:1 or better.
-GREEN = palette.RUN_GREEN
-BLUE = palette.RUN_BLUE
-RED = palette.RUN_RED
-YELLOW = palette.RUN_YELLOW
-ORANGE = palette.RUN_ORANGE
-GREY = palette.RUN_GREY
 BOLD = widgets.BOLD
 
 _ids = Ids(101)
@@ -31,14 +22,6 @@ _ids = Ids(101)
 
 def new_id():
     return _ids.take()
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None):
-    if stretch is not None:
-        amin, amax = stretch
-    else:
-        amin = amax = anchor
-    return widgets.rect_transform(amin, amax, pivot if pivot else anchor if stretch is None else (0.5, 0.5), pos, size)
 
 
 def image(color, radius=0, outline=0, shade=0.0, raycast=False, extra=None):
@@ -54,15 +37,6 @@ def text_comp(text, size, color=DARK, align=4, font=BOLD, wrap=False):
 
 def sl(key):
     return widgets.sl_text(key)
-
-
-def obj(name, components, children=None, oid=None, active=True):
-    o = {"name": name, "components": components, "children": children or []}
-    if oid is not None:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    return o
 
 
 def label(name, text, size, anchor=(0.5, 0.5), pos=(0, 0), box=(0, 0), color=DARK, align=4, key=None,

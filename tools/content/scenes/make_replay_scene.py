@@ -13,35 +13,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from kit import palette  # noqa: E402
 from kit import ui as widgets  # noqa: E402
 from kit.scene_file import Ids, ref, write_json  # noqa: E402
-
-DARK = palette.INK
-PAPER = palette.PAPER
-GREEN = palette.RUN_GREEN
-BLUE = palette.RUN_BLUE
-RED = palette.RUN_RED
-YELLOW = palette.RUN_YELLOW
+from run_interface import BLUE, DARK, GREEN, PAPER, RED, YELLOW, obj, rect  # noqa: E402
 
 _ids = Ids(101)
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None):
-    if stretch is not None:
-        amin, amax = stretch
-    else:
-        amin = amax = anchor
-    return widgets.rect_transform(amin, amax, pivot if pivot else anchor if stretch is None else (0.5, 0.5), pos, size)
-
-
-def obj(name, components, children=None, oid=None, active=True):
-    o = {"name": name, "components": components, "children": children or []}
-    if oid is not None:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    return o
 
 
 def label(name, text, font, color=DARK, behind=PAPER, key=None, oid=None, align=4, **where):
