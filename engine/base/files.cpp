@@ -46,11 +46,11 @@ FilesState& State() {
 std::atomic<std::uint64_t> g_tempCounter{0};
 
 // Names of the temporary files this process is writing now: the sweep leaves them
-// alone and removes every other one carrying our pid. A lock of its own, since DataFolder sweeps while
-// holding the state's.
+// alone and removes every other one carrying our pid. A lock of its own, since
+// DataFolder sweeps while holding the state's.
 struct OpenTemporaries {
     std::mutex mutex;
-    std::set<std::string> paths;
+    std::set<std::string> names;
 };
 
 OpenTemporaries& Temporaries() {
@@ -63,27 +63,27 @@ OpenTemporaries& Temporaries() {
 bool IsOpenTemporary(const fs::path& path) {
     OpenTemporaries& open = Temporaries();
     std::lock_guard lock(open.mutex);
-    return open.paths.contains(path.filename().native());
+    return open.names.contains(path.filename().native());
 }
 
 // Marks a temporary file as ours while it is written; unmarked when it goes.
 class TemporaryMark {
 public:
-    explicit TemporaryMark(const fs::path& path) : _path(path.filename().native()) {
+    explicit TemporaryMark(const fs::path& path) : _name(path.filename().native()) {
         OpenTemporaries& open = Temporaries();
         std::lock_guard lock(open.mutex);
-        open.paths.insert(_path);
+        open.names.insert(_name);
     }
     ~TemporaryMark() {
         OpenTemporaries& open = Temporaries();
         std::lock_guard lock(open.mutex);
-        open.paths.erase(_path);
+        open.names.erase(_name);
     }
     TemporaryMark(const TemporaryMark&) = delete;
     TemporaryMark& operator=(const TemporaryMark&) = delete;
 
 private:
-    std::string _path;
+    std::string _name;
 };
 
 // A part of every temporary name that differs between runs, so an instance that gets
