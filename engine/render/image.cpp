@@ -139,7 +139,7 @@ void Image::SavePng(const std::filesystem::path& path) const {
         if (error) throw FileError("cannot write file '" + path.string() + "': " + error.message());
         Files::WriteAll(absolute, bytes);
     } catch (const FileError& error) {
-        throw ImageError(Quoted(path.string()) + error.what());
+        throw ImageError(std::string("image: ") + error.what());  // the message names the file
     }
 }
 

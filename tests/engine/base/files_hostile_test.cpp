@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -236,11 +237,16 @@ TEST_F(FilesHostileTest, AWriteOverSomethingOtherThanAFileIsRefusedAndLeavesItAl
          },
          fs::file_type::socket, "a socket"},
         {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, fs::file_type::directory, "a folder"},
+        // /dev/full's own numbers; only root may make the node: elsewhere the case is passed over.
+        {"a device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; },
+         fs::file_type::character, "a character device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path target = _folder.Path() / "shot.png";
-        ASSERT_TRUE(c.make(target));
+        const bool made = c.make(target);
+        if (!made && c.kind == fs::file_type::character) continue;
+        ASSERT_TRUE(made);
         try {
             Files::WriteText(target, "a picture");
             ADD_FAILURE() << "the write replaced it";
