@@ -14,6 +14,9 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
+#include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +26,8 @@ namespace {
 // Temporary files of atomic writes end in this; ListFiles hides them.
 constexpr std::string_view TempSuffix = ".partial";
 constexpr std::size_t WriteChunk = std::size_t{64} << 10;
+// Temporary names tried when one is taken, before the write gives up.
+constexpr int MaxNameAttempts = 8;
 
 struct FilesState {
     std::mutex mutex;
@@ -39,6 +44,82 @@ FilesState& State() {
 }
 
 std::atomic<std::uint64_t> g_tempCounter{0};
+
+// Names of the temporary files this process is writing now: the sweep leaves them
+// alone and removes every other one carrying our pid. A lock of its own, since
+// DataFolder sweeps while holding the state's.
+struct OpenTemporaries {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+OpenTemporaries& Temporaries() {
+    static OpenTemporaries* open = new OpenTemporaries();  // never destroyed: other threads may save at exit
+    return *open;
+}
+
+// By name alone: the pid, counter and tag make it unique in the process, and one
+// folder may be reached by paths that are spelled differently.
+bool IsOpenTemporary(const fs::path& path) {
+    OpenTemporaries& open = Temporaries();
+    std::lock_guard lock(open.mutex);
+    return open.names.contains(path.filename().native());
+}
+
+// Marks a temporary file as ours while it is written; unmarked when it goes.
+class TemporaryMark {
+public:
+    explicit TemporaryMark(const fs::path& path) : _name(path.filename().native()) {
+        OpenTemporaries& open = Temporaries();
+        std::lock_guard lock(open.mutex);
+        open.names.insert(_name);
+    }
+    ~TemporaryMark() {
+        OpenTemporaries& open = Temporaries();
+        std::lock_guard lock(open.mutex);
+        open.names.erase(_name);
+    }
+    TemporaryMark(const TemporaryMark&) = delete;
+    TemporaryMark& operator=(const TemporaryMark&) = delete;
+
+private:
+    std::string _name;
+};
+
+// A part of every temporary name that differs between runs, so an instance that gets
+// the pid of a dead one (a fresh pid namespace starts at the same numbers) does not
+// meet its leftovers.
+const std::string& RunTag() {
+    static const std::string tag = [] {
+        std::uint64_t bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        bits ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) << 1;
+        try {
+            std::random_device device;
+            bits ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+        } catch (const std::exception&) {
+            // The clocks alone still differ between runs.
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+        return std::string(text);
+    }();
+    return tag;
+}
+
+// ".<name>.<pid>-<n>-<tag>.partial"; every call gives a new name.
+fs::path TemporaryFor(const fs::path& target) {
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(g_tempCounter.fetch_add(1));
+    name += '-';
+    name += RunTag();
+    name += TempSuffix;
+    const fs::path folder = target.parent_path();
+    return folder.empty() ? fs::path(name) : folder / name;
+}
 
 std::string Quote(const fs::path& path) {
     std::string quoted(1, '\'');
@@ -64,21 +145,56 @@ void CloseQuietly(int& fd) {
     fd = -1;
 }
 
-// The pid in a temporary file's name, ".<name>.<pid>-<n>.partial"; 0 when the name
-// is not one of ours.
+// The pid in a temporary file's name: ".<name>.<pid>-<n>-<tag>.partial", or
+// ".<name>.<pid>-<n>.partial" as earlier versions wrote them; 0 when the name is not
+// one of ours.
 pid_t WriterOf(std::string_view name) {
     if (!name.starts_with('.') || !name.ends_with(TempSuffix)) return 0;
     name.remove_suffix(TempSuffix.size());
-    const auto dash = name.rfind('-');
-    if (dash == std::string_view::npos) return 0;
-    const auto dot = name.rfind('.', dash);
+    const auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return 0;
+    const std::string_view fields = name.substr(dot + 1);
+    const auto dash = fields.find('-');
+    if (dash == std::string_view::npos) return 0;
+    std::string_view counter = fields.substr(dash + 1);
+    const auto tagDash = counter.find('-');
+    if (tagDash != std::string_view::npos) {
+        const std::string_view tag = counter.substr(tagDash + 1);
+        const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+        if (tag.empty() || !std::all_of(tag.begin(), tag.end(), isHex)) return 0;
+        counter = counter.substr(0, tagDash);
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (counter.empty() || !std::all_of(counter.begin(), counter.end(), isDigit)) return 0;
     pid_t pid = 0;
-    const char* first = name.data() + dot + 1;
-    const char* last = name.data() + dash;
+    const char* first = fields.data();
+    const char* last = fields.data() + dash;
     const auto [end, error] = std::from_chars(first, last, pid);
     if (error != std::errc() || end != last || pid <= 0) return 0;
     return pid;
+}
+
+// Why a write may not replace what stands at `target`; nothing when it is a regular
+// file, a symbolic link (the rename replaces the link, not what it points to) or
+// missing.
+std::optional<std::string> Unreplaceable(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return "cannot look at the file: " + ErrnoText(errno);
+    }
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return std::nullopt;
+    const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                       : S_ISFIFO(info.st_mode) ? "a FIFO"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                       : S_ISCHR(info.st_mode)  ? "a character device"
+                       : S_ISBLK(info.st_mode)  ? "a block device"
+                                                : "something other than a file";
+    return std::string("it is ") + kind + ", not a regular file, and is left as it is";
+}
+
+void RefuseUnlessReplaceable(const fs::path& target) {
+    if (auto refused = Unreplaceable(target)) Fail("cannot write file", target, *refused);
 }
 
 bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -96,7 +212,8 @@ std::size_t SweepFolder(const fs::path& folder, int depth) {
             continue;
         }
         const pid_t pid = WriterOf(path.filename().native());
-        if (pid == 0 || pid == ::getpid() || IsRunning(pid)) continue;
+        if (pid == 0) continue;
+        if (pid == ::getpid() ? IsOpenTemporary(path) : IsRunning(pid)) continue;
         if (::unlink(path.c_str()) == 0) ++removed;
     }
     return removed;
@@ -149,6 +266,20 @@ fs::path Files::Resolve(const fs::path& path) {
     }
     if (path.empty()) return DataFolder();
     return DataFolder() / path;
+}
+
+fs::path Files::DataName(std::string_view name) {
+    const fs::path path{std::string(name)};
+    if (name.find('\0') != std::string_view::npos) Fail("refused name", path, "it holds a NUL character");
+    if (name.empty()) throw FileError("refused name '': a file in the data folder needs a name");
+    if (path.has_root_path()) Fail("refused name", path, "only names inside the data folder are taken, not full paths");
+    bool namesSomething = false;
+    for (const fs::path& part : path) {
+        if (part == "..") Fail("refused name", path, "it climbs out of the data folder");
+        if (!part.empty() && part != ".") namesSomething = true;
+    }
+    if (!namesSomething) Fail("refused name", path, "it names the data folder itself");
+    return path;
 }
 
 std::vector<std::uint8_t> Files::ReadAll(const fs::path& path, std::size_t maxBytes) {
@@ -208,17 +339,12 @@ std::string Files::ReadText(const fs::path& path, std::size_t maxBytes) {
 }
 
 void Files::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    fs::path target = Resolve(path);
+    const fs::path target = Resolve(path);
     if (target.filename().empty()) Fail("cannot write file", target, "the path names no file");
-    fs::path folder = target.parent_path();
-    std::string tempName(1, '.');
-    tempName += target.filename().string();
-    tempName += '.';
-    tempName += std::to_string(::getpid());
-    tempName += '-';
-    tempName += std::to_string(g_tempCounter.fetch_add(1));
-    tempName += TempSuffix;
-    fs::path temp = folder.empty() ? fs::path(tempName) : folder / tempName;
+    const fs::path folder = target.parent_path();
+    // Checked before anything is written and again just before the rename: a rename
+    // would put the file in place of a device node or a FIFO that others rely on.
+    RefuseUnlessReplaceable(target);
 
     WriteFaultHook hook;
     {
@@ -229,6 +355,8 @@ void Files::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) 
     std::size_t written = 0;
     auto injected = [&](WriteStage stage) { return hook && hook(stage, written); };
 
+    fs::path temp;
+    std::optional<TemporaryMark> mark;
     int fd = -1;
     bool created = false;
     auto fail = [&](std::string_view cause) {
@@ -238,7 +366,14 @@ void Files::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) 
     };
 
     if (injected(WriteStage::Open)) fail("injected failure while creating the temporary file");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A name that is taken belongs to nobody alive (the sweep spares only live ones),
+    // but it is never opened over: the next name is tried.
+    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        temp = TemporaryFor(target);
+        mark.emplace(temp);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
     if (fd < 0) fail("cannot create temporary file " + Quote(temp) + ": " + ErrnoText(errno));
     created = true;
 
@@ -260,6 +395,7 @@ void Files::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) 
     if (::close(closing) != 0) fail("cannot close: " + ErrnoText(errno));
 
     if (injected(WriteStage::Rename)) fail("injected failure while renaming");
+    if (auto refused = Unreplaceable(target)) fail(*refused);
     if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace the file: " + ErrnoText(errno));
 
     // The rename itself reaches the disk only once the folder is synced; failing
@@ -336,7 +472,10 @@ std::chrono::system_clock::time_point Files::GetFileTime(const fs::path& path) {
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
-fs::path Files::KeepAside(const fs::path& path) {
+namespace {
+
+// "<path>.unreadable-<date>-<time>", with "-2", "-3"... when that is taken.
+fs::path AsideName(const fs::path& path) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
@@ -344,8 +483,21 @@ fs::path Files::KeepAside(const fs::path& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path.native() + ".unreadable-" + stamp;
     fs::path aside = base;
-    for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; Files::Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+fs::path Files::KeepAside(const fs::path& path) {
+    const fs::path aside = AsideName(path);
     Rename(path, aside);
+    return aside;
+}
+
+fs::path Files::KeepCopyAside(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    const fs::path aside = AsideName(path);
+    WriteAll(aside, bytes);
     return aside;
 }
 

@@ -36,9 +36,10 @@ using WriteFaultHook = std::function<bool(WriteStage stage, std::size_t bytesWri
 
 /// Whole-file access to the per-user data folder. A relative path is taken inside
 /// the data folder and may not climb out of it with ".."; an absolute path is used
-/// as given (command-line files such as a screenshot). No path may hold a NUL
-/// character (the system would cut the name there). Failures throw FileError.
-/// Safe from any thread.
+/// as given (the game's own full paths, a screenshot the developer asked for). Names
+/// that come from outside the program go through DataName first, which refuses
+/// absolute ones. No path may hold a NUL character (the system would cut the name
+/// there). Failures throw FileError. Safe from any thread.
 class Files {
 public:
     /// Reads refuse files larger than this unless the caller allows more.
@@ -56,6 +57,11 @@ public:
 
     /// The full path of `path` (see the class comment for the rules).
     static std::filesystem::path Resolve(const std::filesystem::path& path);
+    /// A name from outside the program (a settings file, the server, the command
+    /// line) checked to stay inside the data folder: relative, not empty, no ".."
+    /// part, no NUL, naming something below the folder rather than the folder itself.
+    /// Returns it as a path for the calls here; throws FileError saying what is wrong.
+    static std::filesystem::path DataName(std::string_view name);
 
     /// The whole file; throws when it is missing, unreadable, not a regular file
     /// (a FIFO or a device is refused without waiting on it) or over maxBytes
@@ -66,9 +72,11 @@ public:
     static std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxReadBytes);
 
     /// Replaces the file atomically: the bytes go to a temporary file in the same
-    /// folder, which is flushed, synced and renamed over the target. On any failure
-    /// the old file is left whole, the temporary file is removed, and FileError is
-    /// thrown. The folder must exist.
+    /// folder, which is flushed, synced and renamed over the target. Only a regular
+    /// file (or a symbolic link, which is replaced itself) is replaced: a folder, FIFO,
+    /// socket or device at the path is refused and left as it is. On any failure the
+    /// old file is left whole, the temporary file is removed, and FileError is thrown.
+    /// The folder must exist.
     static void WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     /// WriteAll for text.
     static void WriteText(const std::filesystem::path& path, std::string_view text);
@@ -93,10 +101,15 @@ public:
     /// (with "-2", "-3"... when taken) so nothing written later replaces what it
     /// holds, and returns the new path (relative like `path`).
     static std::filesystem::path KeepAside(const std::filesystem::path& path);
+    /// Writes `bytes` (what was read from `path`) under the name KeepAside would
+    /// choose, leaving `path` in place: for a file that was only partly usable.
+    static std::filesystem::path KeepCopyAside(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-    /// Removes temporary files that writes of processes no longer running left in
-    /// `folder` and its direct subfolders; returns how many. The data folder is swept
-    /// this way once, when it is first chosen or used.
+    /// Removes temporary files that writes no longer running left in `folder` and its
+    /// direct subfolders: those of processes that are gone, and those carrying this
+    /// process's id that no write of it has open (a dead instance that ran under the
+    /// same id, as in a container); returns how many. The data folder is swept this
+    /// way when it is first chosen or used.
     static std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
     /// Installs a fault hook for atomic writes (tests only); an empty one removes it.

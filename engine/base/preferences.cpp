@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -43,6 +44,7 @@ struct ReadResult {
     Store store;
     std::string warning;  // logged by the caller, outside the lock: a log hook may read preferences
     bool isHeld = false;  // the file is there but could not be read: saves must not replace it
+    bool isRewritten = false;  // entries were dropped (a copy is kept): the next save at quit writes the rest
 };
 
 std::optional<float> ReadFloat(const Json& value) {
@@ -123,6 +125,17 @@ ReadResult ReadStore() {
         if (skipped > 0) {
             result.warning = "preferences file '" + where + "': skipped " + std::to_string(skipped) +
                              " damaged entr" + (skipped == 1 ? "y" : "ies");
+            // The next save writes only the entries kept, so the file as it was is
+            // copied aside first; the copy is made of the bytes read, and the file
+            // itself stays until that save replaces it.
+            try {
+                const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+                result.warning += "; the file is kept as '" + Files::KeepCopyAside(file, bytes).string() + "'";
+                result.isRewritten = true;
+            } catch (const std::exception& copyError) {
+                result.isHeld = true;
+                result.warning += std::string("; it cannot be copied aside and is left untouched: ") + copyError.what();
+            }
         }
     } catch (const std::exception& error) {
         result.store.clear();
@@ -174,6 +187,7 @@ void EnsureLoaded() {
         state.loaded = true;
         state.isFileHeld = read.isHeld;
         state.saved = state.changes;
+        if (read.isRewritten) ++state.changes;
     }
     if (!read.warning.empty()) Log::Warning(read.warning);
 }
@@ -289,6 +303,7 @@ void Preferences::Load() {
         state.loaded = true;
         state.isFileHeld = read.isHeld;
         state.saved = state.changes;
+        if (read.isRewritten) ++state.changes;
     }
     if (!read.warning.empty()) Log::Warning(read.warning);
 }

@@ -13,7 +13,9 @@ namespace engine {
 /// Save, which the engine also calls at quit when something changed. Keys and texts
 /// may hold any characters (they are UTF-8; bytes that are not valid UTF-8 are saved
 /// as U+FFFD). A damaged file is logged as a warning, moved aside to
-/// "preferences.json.unreadable-<date>-<time>" and read as empty; a file that cannot be
+/// "preferences.json.unreadable-<date>-<time>" and read as empty; a file with damaged
+/// entries among good ones is read without them, copied whole to that same kind of
+/// name, and written again without them at the next save; a file that cannot be
 /// read at all (no permission, an I/O error, not a regular file) is logged, read as
 /// empty and never replaced by a save until a Load reads it. Each key holds
 /// one value of one kind; reading it as another kind gives the default. Safe from any

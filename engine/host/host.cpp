@@ -1,14 +1,16 @@
 #include "engine/host/host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/base/files.h"
@@ -27,15 +29,16 @@ namespace {
 Host* g_current = nullptr;
 
 // Writes and removes a probe file, so a folder that cannot take the saves is found at start.
+// The probe is a new file of its own (mkstemp's exclusive create), so whatever stands
+// in the folder already, a FIFO or a link, is never opened, waited on or written through.
 void CheckWritable(const std::filesystem::path& folder) {
-    const std::filesystem::path probe = folder / ".write-check";
-    {
-        std::ofstream out(probe, std::ios::binary);
-        out << "ok";
-        if (!out.flush()) throw std::runtime_error("'" + folder.string() + "' cannot be written");
-    }
-    std::error_code error;
-    std::filesystem::remove(probe, error);
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) throw std::runtime_error("'" + folder.string() + "' cannot be written: " + std::strerror(errno));
+    const bool written = ::write(fd, "ok", 2) == 2;
+    const bool closed = ::close(fd) == 0;
+    ::unlink(probe.c_str());
+    if (!written || !closed) throw std::runtime_error("'" + folder.string() + "' cannot be written");
 }
 
 // A message for a command line that cannot be used, and where to look for help.

@@ -1,14 +1,13 @@
 #include "engine/render/image.h"
 
 #include <SDL_image.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "engine/base/files.h"
 #include "engine/render/sdl_surface.h"
 
 namespace engine {
@@ -82,24 +81,6 @@ int SinkClose(SDL_RWops* rw) {
     return 0;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        throw ImageError(Quoted(path.string()) + "cannot write: " + std::strerror(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok) std::filesystem::rename(temporary, path, error);
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        throw ImageError(Quoted(path.string()) + "write failed");
-    }
-}
-
 }  // namespace
 
 Image::Image(int width, int height, Color32 fill) {
@@ -150,7 +131,16 @@ std::vector<uint8_t> Image::EncodePng() const {
 }
 
 void Image::SavePng(const std::filesystem::path& path) const {
-    WriteFileAtomically(path, EncodePng());
+    const std::vector<uint8_t> bytes = EncodePng();
+    try {
+        // A relative path is the caller's (the working folder), not the data folder's.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error) throw FileError("cannot write file '" + path.string() + "': " + error.message());
+        Files::WriteAll(absolute, bytes);
+    } catch (const FileError& error) {
+        throw ImageError(std::string("image: ") + error.what());  // the message names the file
+    }
 }
 
 Image Image::DecodePng(std::span<const uint8_t> bytes, std::string_view sourceName) {

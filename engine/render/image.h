@@ -50,7 +50,9 @@ public:
 
     /// The image as PNG file bytes (RGBA, 8 bits per channel).
     std::vector<uint8_t> EncodePng() const;
-    /// Writes the PNG to `path`, replacing any old file atomically (temporary file, then rename).
+    /// Writes the PNG to `path` (a relative one from the working folder), replacing
+    /// any old file atomically through Files::WriteAll, which refuses to replace what
+    /// is not a regular file (a device such as /dev/full, a FIFO).
     void SavePng(const std::filesystem::path& path) const;
 
     /// Decodes PNG bytes. Checks the signature and the header's size against MaxSide

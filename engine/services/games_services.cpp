@@ -98,7 +98,12 @@ Settings ReadSettings() {
             if (!record.is_object()) throw std::runtime_error("\"cloudRecord\" is not an object");
             Settings::CloudRecord cloud;
             cloud.name = record.value("name", std::string("GPGSgame"));
-            cloud.file = record.at("file").get<std::string>();
+            // The settings file is outside input: its name may not reach past the data folder.
+            try {
+                cloud.file = Files::DataName(record.at("file").get<std::string>()).string();
+            } catch (const std::exception& error) {
+                throw std::runtime_error(std::string("\"cloudRecord\" \"file\": ") + error.what());
+            }
             cloud.playedSeconds = std::max(0.0, record.value("playedSeconds", 0.0));
             settings.cloudRecord = cloud;
         }
@@ -389,7 +394,12 @@ void GamesServices::CommitSavedGame(const SavedGameMetadata& game, double played
             status = ServiceStatus::NotAuthorized;
         } else if (s.settings.failCommit) {
             status = *s.settings.failCommit;
-        } else if (!game.isOpen || !IsSafeName(game.name) || data.size() > MaxGameBytes) {
+        } else if (!game.isOpen || !IsSafeName(game.name)) {
+            status = ServiceStatus::InternalError;
+        } else if (data.size() > MaxGameBytes) {
+            Log::Warning("GamesServices: committing '" + game.name + "': the saved game is " +
+                         std::to_string(data.size()) + " bytes, over the service's limit of " +
+                         std::to_string(MaxGameBytes) + " bytes (3 MiB); the stored copy is kept");
             status = ServiceStatus::InternalError;
         } else {
             try {

@@ -51,7 +51,9 @@ struct SavedGameMetadata {
 ///                      "cloudRecord": {"name": "GPGSgame", "file": "cloud.gd", "playedSeconds": 300}}}
 /// A "cloudRecord" stands for a copy of the saved game made on another device: the
 /// next open resolves it against the stored copy, keeping the one with the longer play
-/// time, as the service's automatic conflict resolution does. Main thread only.
+/// time, as the service's automatic conflict resolution does; its "file" is a name
+/// inside the data folder (a full path or one climbing out of it is refused). Main
+/// thread only.
 class GamesServices {
 public:
     /// Opening completion: the status and, on success, the opened game.
@@ -77,7 +79,8 @@ public:
     /// Reads the data of an open saved game.
     static void ReadSavedGame(const SavedGameMetadata& game, ReadCallback callback);
     /// Writes `data` with the play time and description to an open saved game and
-    /// closes it; the new metadata comes with the completion.
+    /// closes it; the new metadata comes with the completion. Data over the service's
+    /// 3 MiB limit is refused with a warning that gives its size.
     static void CommitSavedGame(const SavedGameMetadata& game, double playedSeconds, std::string description,
                                 std::vector<std::uint8_t> data, OpenCallback callback);
     /// Raises the signed-in player's progress (0 to 100 percent; never lowered) of the

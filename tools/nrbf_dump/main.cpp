@@ -3,10 +3,14 @@
 // The player data file is stored as Base64 text written backwards; it is unwrapped
 // first when the file does not start like a stream.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +52,58 @@ std::optional<std::vector<uint8_t>> Unwrap(std::vector<uint8_t> bytes) {
     return out;
 }
 
+// Larger than any save file the game writes.
+constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
+
+// The whole file, or nothing with `error` set. Only a regular file is read: opened
+// without waiting, so a FIFO is refused at once rather than waited on, and a device
+// such as /dev/zero is never read without end.
+std::optional<std::vector<uint8_t>> ReadFile(const char* path, std::string& error) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::string("cannot open: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode)    ? "it is a folder, not a regular file"
+                : S_ISFIFO(info.st_mode) ? "it is a FIFO, not a regular file"
+                : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device, not a regular file"
+                                                                  : "it is not a regular file";
+        return std::nullopt;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("cannot read: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > MaxFileBytes) {
+            error = "it is over the limit of " + std::to_string(MaxFileBytes) + " bytes";
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,12 +111,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: nrbf_dump FILE\n");
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "nrbf_dump: cannot open '%s'\n", argv[1]);
+    std::string error;
+    std::optional<std::vector<uint8_t>> read = ReadFile(argv[1], error);
+    if (!read) {
+        std::fprintf(stderr, "nrbf_dump: '%s': %s\n", argv[1], error.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = std::move(*read);
     if (!bytes.empty() && bytes[0] != 0) {
         if (auto unwrapped = Unwrap(bytes)) {
             bytes = std::move(*unwrapped);

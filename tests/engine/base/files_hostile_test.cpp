@@ -1,15 +1,21 @@
 // The data folder against careless users and hostile names: NUL bytes inside
-// names, FIFOs where files should be, and temporary files left by killed writes.
+// names, FIFOs and devices where files should be, and temporary files left by killed
+// writes.
 
 #include "engine/base/files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -108,10 +114,16 @@ TEST_F(FilesHostileTest, TemporaryFilesOfDeadWritersAreRemovedWhenTheFolderIsCho
         ".player.gd." + dead + "-0.partial",
         ".preferences.json." + dead + "-17.partial",
         "Replays/.run 3.rpl." + dead + "-2.partial",
+        ".player.gd." + dead + "-3-0123456789abcdef.partial",
+        // A dead instance that ran under this pid (a container's pid namespace): no
+        // write of this process has it open.
+        ".player.gd." + self + "-0.partial",
+        ".player.gd." + self + "-5-00000000000000aa.partial",
     };
     const std::vector<std::string> kept = {
-        ".player.gd." + self + "-0.partial",    // this process may be writing it now
-        ".player.gd." + live + "-4.partial",    // so may a running one
+        ".player.gd." + live + "-4.partial",    // a running process may be writing it
+        ".player.gd." + live + "-4-0123456789abcdef.partial",
+        ".player.gd." + dead + "-4-NotHex.partial",
         "notes.partial",                         // not a name the writer makes
         ".x." + dead + ".partial",
         "player.gd",
@@ -125,6 +137,135 @@ TEST_F(FilesHostileTest, TemporaryFilesOfDeadWritersAreRemovedWhenTheFolderIsCho
     for (const auto& name : stale) EXPECT_FALSE(Has(name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(Has(name)) << name;
     EXPECT_EQ(Files::RemoveStaleTemporaryFiles(""), 0u);
+}
+
+// The name the next write of `file` will try, from the one a write uses now: the
+// counter after "<pid>-" goes up by `ahead`, the rest stays.
+class NextTemporaryName {
+public:
+    explicit NextTemporaryName(const fs::path& folder) : _folder(folder) {}
+
+    // Writes `file` once and notes the temporary name it used.
+    void Observe(const std::string& file) {
+        Files::SetWriteFaultHook([&](WriteStage stage, std::size_t) {
+            if (stage != WriteStage::Write) return false;
+            for (const auto& entry : fs::directory_iterator(_folder))
+                if (entry.path().filename().string().ends_with(".partial")) _seen = entry.path().filename().string();
+            return false;
+        });
+        Files::WriteText(file, "observed");
+        Files::SetWriteFaultHook({});
+    }
+
+    std::string Ahead(int ahead) const {
+        const std::string pid = "." + std::to_string(::getpid()) + "-";
+        const auto start = _seen.find(pid);
+        if (start == std::string::npos) return {};
+        const auto digits = start + pid.size();
+        auto end = digits;
+        while (end < _seen.size() && std::isdigit(static_cast<unsigned char>(_seen[end]))) ++end;
+        const auto counter = std::stoull(_seen.substr(digits, end - digits));
+        return _seen.substr(0, digits) + std::to_string(counter + ahead) + _seen.substr(end);
+    }
+
+private:
+    fs::path _folder;
+    std::string _seen;
+};
+
+TEST_F(FilesHostileTest, LeftoversOfAnInstanceUnderThisPidNeverBlockASave) {
+    // A kill -9 left the temporary files of the writes to come; the game starts again
+    // under the same pid, as it always does in a container.
+    struct Case {
+        const char* what;
+        bool chooseFolderAgain;  // the start-up sweep runs before the save
+    };
+    for (const Case c : {Case{"swept at start", true}, Case{"stepped past on a clash", false}}) {
+        SCOPED_TRACE(c.what);
+        NextTemporaryName next(_folder.Path());
+        next.Observe("player.gd");
+        std::vector<std::string> leftovers;
+        for (int ahead = 1; ahead <= 3; ++ahead) leftovers.push_back(next.Ahead(ahead));
+        for (const auto& name : leftovers) {
+            ASSERT_FALSE(name.empty());
+            Put(name, "half a record");
+        }
+        if (c.chooseFolderAgain) Files::SetDataFolder(_folder.Path());
+
+        EXPECT_NO_THROW(Files::WriteText("player.gd", "the new record"));
+        EXPECT_EQ(Files::ReadText("player.gd"), "the new record");
+        for (const auto& name : leftovers) EXPECT_EQ(Has(name), !c.chooseFolderAgain) << name;
+        for (const auto& name : leftovers) fs::remove(_folder.Path() / name);
+    }
+}
+
+TEST_F(FilesHostileTest, TheSweepSparesAWriteOfThisProcessThatIsUnderWay) {
+    // Tests and --data-dir choose the folder again while the save thread may write.
+    std::size_t removed = 1;
+    Files::SetWriteFaultHook([&](WriteStage stage, std::size_t written) {
+        if (stage == WriteStage::Write && written == 0) {
+            removed = Files::RemoveStaleTemporaryFiles("");
+            Files::SetDataFolder(_folder.Path());
+        }
+        return false;
+    });
+    EXPECT_NO_THROW(Files::WriteText("player.gd", "whole"));
+    Files::SetWriteFaultHook({});
+    EXPECT_EQ(removed, 0u);
+    EXPECT_EQ(Files::ReadText("player.gd"), "whole");
+}
+
+TEST_F(FilesHostileTest, AWriteOverSomethingOtherThanAFileIsRefusedAndLeavesItAlone) {
+    // `--screenshot /dev/full` once replaced the device node with a picture.
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        fs::file_type kind;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, fs::file_type::fifo, "a FIFO"},
+        {"a socket",
+         [](const fs::path& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", p.c_str());
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         },
+         fs::file_type::socket, "a socket"},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, fs::file_type::directory, "a folder"},
+        // /dev/full's own numbers; only root may make the node: elsewhere the case is passed over.
+        {"a device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; },
+         fs::file_type::character, "a character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = _folder.Path() / "shot.png";
+        const bool made = c.make(target);
+        if (!made && c.kind == fs::file_type::character) continue;
+        ASSERT_TRUE(made);
+        try {
+            Files::WriteText(target, "a picture");
+            ADD_FAILURE() << "the write replaced it";
+        } catch (const FileError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find("shot.png"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string("it is ") + c.named + ", not a regular file"), std::string::npos) << text;
+        }
+        EXPECT_EQ(fs::symlink_status(target).type(), c.kind);
+        EXPECT_EQ(std::distance(fs::directory_iterator(_folder.Path()), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+        fs::remove(target);
+    }
+    // A symbolic link is replaced itself, as before; what it points to stays.
+    Put("elsewhere", "kept");
+    fs::create_symlink(_folder.Path() / "elsewhere", _folder.Path() / "link");
+    Files::WriteText("link", "written");
+    EXPECT_EQ(fs::symlink_status(_folder.Path() / "link").type(), fs::file_type::regular);
+    EXPECT_EQ(Files::ReadText("elsewhere"), "kept");
 }
 
 TEST_F(FilesHostileTest, KeepAsideNeverOverwritesAnEarlierCopy) {

@@ -132,6 +132,48 @@ TEST_F(FilesTest, RelativePathsStayInsideDataFolder) {
     EXPECT_EQ(Files::ReadText("absolute.txt"), "given as is");
 }
 
+TEST_F(FilesTest, NamesFromOutsideStayInsideTheDataFolder) {
+    // services.json once named /etc/passwd and the file went into the cloud store.
+    const std::pair<std::string, const char*> refused[] = {
+        {"/etc/passwd", "not full paths"},
+        {(_folder.Path() / "cloud.gd").string(), "not full paths"},
+        {"../outside", "climbs out"},
+        {"Saves/../../outside", "climbs out"},
+        {"..", "climbs out"},
+        {"", "needs a name"},
+        {".", "the data folder itself"},
+        {"./", "the data folder itself"},
+        {std::string("cloud.gd\0.png", 13), "NUL"},
+    };
+    for (const auto& [name, why] : refused) {
+        SCOPED_TRACE(name);
+        try {
+            Files::DataName(name);
+            ADD_FAILURE() << "taken";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(why), std::string::npos) << error.what();
+        }
+    }
+    for (const char* name : {"cloud.gd", "GamesServices/GPGSgame.data", "Custom Levels/My Level.lvl", "./a", "a..b"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = Files::DataName(name);
+        EXPECT_EQ(path, fs::path(name));
+        EXPECT_EQ(Files::Resolve(path), _folder.Path() / name);
+    }
+}
+
+TEST_F(FilesTest, ACopyKeptAsideLeavesTheFileInPlace) {
+    Files::WriteText("preferences.json", "partly good");
+    const std::vector<std::uint8_t> read = Files::ReadAll("preferences.json");
+    const fs::path first = Files::KeepCopyAside("preferences.json", read);
+    const fs::path second = Files::KeepCopyAside("preferences.json", {});
+    EXPECT_TRUE(first.string().starts_with("preferences.json.unreadable-")) << first;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Files::ReadText(first), "partly good");
+    EXPECT_EQ(Files::ReadText(second), "");
+    EXPECT_EQ(Files::ReadText("preferences.json"), "partly good");
+}
+
 TEST_F(FilesTest, ListFilesFiltersByExtensionAndSorts) {
     Files::CreateFolder("Replays/Sub");
     for (const char* name : {"b.rpl", "a.rpl", "a.add", "rpl", "c.RPL", ".x.rpl.1-0.partial"}) {

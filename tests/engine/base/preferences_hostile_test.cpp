@@ -70,6 +70,31 @@ TEST_F(PreferencesHostileTest, ADamagedFileIsKeptAsideBeforeTheNextSave) {
     }
 }
 
+TEST_F(PreferencesHostileTest, AFileWithSkippedEntriesIsCopiedAsideBeforeTheyAreDropped) {
+    const std::string bytes = R"({"format": 1, "entries": {"Sound": {"int": 0}, "GroundColor": {"int": 1.5}}})";
+    WriteStoreFile(bytes);
+    Preferences::Reset();
+    {
+        enginetest::LogCapture log;
+        EXPECT_EQ(Preferences::GetInt("Sound", 1), 0);
+        EXPECT_FALSE(Preferences::HasKey("GroundColor"));
+        EXPECT_EQ(log.Count(LogLevel::Warning, "skipped 1 damaged entry; the file is kept as 'preferences.json.unreadable-"), 1);
+    }
+    const auto aside = Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Files::ReadText(aside[0]), bytes);
+    EXPECT_EQ(Files::ReadText(StorePath()), bytes) << "the file stays until a save replaces it";
+
+    // The save at quit writes the entries that were kept; the next start finds a
+    // sound file and makes no second copy.
+    EXPECT_TRUE(Preferences::SaveIfChanged());
+    Preferences::Reset();
+    enginetest::LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("Sound", 1), 0);
+    EXPECT_TRUE(log.Empty());
+    EXPECT_EQ(Aside().size(), 1u);
+}
+
 TEST_F(PreferencesHostileTest, AFileThatCannotBeReadIsNeverReplaced) {
     struct Case {
         const char* what;

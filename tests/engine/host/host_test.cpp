@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "engine/base/files.h"
 #include "engine/core/assets.h"
@@ -203,6 +212,50 @@ TEST_F(HostTest, AMissingAssetsFolderOrAnUnwritableDataFolderStopsTheStartNaming
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
         }
         Assets::SetRoot(root);
+    }
+    Files::SetDataFolder({});
+}
+
+TEST_F(HostTest, WhatStandsInTheDataFolderNeitherHoldsUpTheStartNorIsWrittenThrough) {
+    // The start's check that the folder takes files once opened a fixed name: a FIFO
+    // there kept the game waiting for good, and a link there was written through.
+    enginetest::TempFolder data, elsewhere;
+    const std::filesystem::path outside = elsewhere.Path() / "notes.txt";
+    std::ofstream(outside) << "not the game's";
+    const std::filesystem::path probe = data.Path() / ".write-check";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(probe.c_str(), 0600), 0); }},
+        {"a link", [&] { std::filesystem::create_symlink(outside, probe); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        // Should the start wait on the FIFO, a reader after a few seconds lets it go on.
+        std::atomic<bool> started = false, released = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (started) return;
+            released = true;
+            const int reader = ::open(probe.c_str(), O_RDONLY | O_NONBLOCK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (reader >= 0) ::close(reader);
+        });
+        {
+            HostOptions options;
+            options.headless = true;
+            options.dataDir = data.Str();
+            Host host(options);
+            started = true;
+        }
+        watchdog.join();
+        EXPECT_FALSE(released) << "the start waited on the FIFO";
+        std::ifstream kept(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not the game's");
+        std::filesystem::remove(probe);
     }
     Files::SetDataFolder({});
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/image.h"
+#include "tests/engine/base/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -52,6 +54,30 @@ TEST(Image, PngFileRoundTripReplacesOldFile) {
     ExpectSamePixels(Image::LoadPng(path), Sample());
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
     std::filesystem::remove(path);
+}
+
+TEST(Image, SavingOverSomethingOtherThanAFileIsRefused) {
+    // `--screenshot /dev/full` run as root once put a picture in place of the device.
+    testing::TempFolder folder;
+    const auto fifo = folder.Path() / "shot.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        Sample().SavePng(fifo);
+        ADD_FAILURE() << "the FIFO was replaced";
+    } catch (const ImageError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Image, ARelativePathIsTakenFromTheWorkingFolder) {
+    testing::TempFolder folder;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    Sample().SavePng("relative.png");
+    std::filesystem::current_path(before);
+    ExpectSamePixels(Image::LoadPng(folder.Path() / "relative.png"), Sample());
 }
 
 TEST(Image, DamagedPngGivesImageError) {
