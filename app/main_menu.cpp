@@ -108,6 +108,9 @@ void MainMenu::BuildBackground() {
 void MainMenu::OnStart() { StartRoutine(StartAfterPieces()); }
 
 engine::Routine MainMenu::StartAfterPieces() {
+    // The pieces built on creation were added after this controller, so they take
+    // their first step after it in this frame; launched before that, the cart stood
+    // still at the top of the stairs. The run starts once every piece has started.
     co_await engine::WaitNextFrame();
     StartBackgroundRun();
 }
