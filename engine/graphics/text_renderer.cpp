@@ -1,10 +1,7 @@
 #include "engine/graphics/text_renderer.h"
 
 #include <cmath>
-#include <map>
 
-#include "engine/base/log.h"
-#include "engine/core/assets.h"
 #include "engine/graphics/font_library.h"
 #include "engine/graphics/render_system.h"
 #include "engine/render/text_cache.h"
