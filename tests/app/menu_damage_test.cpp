@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,20 @@ TEST_F(DamagedResourcesTest, ARunSceneThatCannotLoadIsToldAndThePlayerStaysInThe
     EXPECT_EQ(engine::SceneManager::ActiveScene(), "Menu");
     EXPECT_NE(MainMenu::Instance(), nullptr);
     EXPECT_FALSE(engine::System::QuitRequested());
+}
+
+TEST_F(DamagedResourcesTest, ASceneThatBreaksWhileBuildingIsToldAndOkGoesBackToTheMenu) {
+    ASSERT_TRUE(ReachesTheMenu());
+    Until([] { return !Loading::IsVisible(); }, 2.0);
+    // The old scene is gone by the time the new one fails halfway.
+    engine::SceneManager::RegisterBuilder("Game", [] { throw std::runtime_error("a piece broke"); });
+    MainMenu::Instance()->LoadLevel("Simple Stairs");
+    const bool told = Until([] { return BoxSays("cannot be loaded: Game"); }, 4.0);
+    engine::SceneManager::RegisterBuilder("Game", {});
+    ASSERT_TRUE(told);
+    PressOk();
+    ASSERT_TRUE(Until([] { return MainMenu::Instance() != nullptr; }, 4.0));
+    EXPECT_EQ(engine::SceneManager::ActiveScene(), "Menu");
 }
 
 TEST_F(DamagedResourcesTest, TheMessageIsInTheGamesLanguage) {
