@@ -14,6 +14,7 @@
 #include "engine/base/random.h"
 #include "engine/base/system.h"
 #include "engine/core/assets.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/graphics/camera.h"
@@ -172,6 +173,9 @@ void App::Init() {
         MessageBox::OkDefaultText = Sl::GetValue("Yes");
         MessageBox::CancelDefaultText = Sl::GetValue("No");
     });
+    // A scene that cannot load is told to the player rather than leaving the last one
+    // (the logo, at worst) standing with nothing to do.
+    Step("watching the scene loads", [] { engine::SceneManager::SetFailedCallback(&Loading::ShowSceneError); });
     if (!DeviceData::Current()) DeviceData::Install(std::make_unique<DeviceData>());
 }
 
@@ -257,6 +261,7 @@ void App::Reset() {
     S() = State{};
     S().hooks = std::move(hooks);
     DeviceData::Install(nullptr);
+    engine::SceneManager::SetFailedCallback({});
     GoalLadder::Install({});
     ShopCatalogues::Reset();
     ResetCloud();

@@ -74,6 +74,9 @@ void OnCloudBytes(GPGS::Status status, const std::vector<std::uint8_t>& bytes) {
         UploadCached();
         return;
     }
+    // Outside bytes like the device file: their values are brought into range before
+    // the player is shown them or chooses them.
+    cloud->CheckProperties();
     C().cloudPlayerData = std::move(cloud);
 }
 

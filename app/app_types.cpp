@@ -61,7 +61,13 @@ void RegisterAppTypes() {
         .Field("_vehicle", &MainMenu::_vehicle)
         .Field("_props", &MainMenu::_props)
         .Field("_whiteBack", &MainMenu::_whiteBack)
-        .Field("_backButton", &MainMenu::_backButton);
+        .Field("_backButton", &MainMenu::_backButton)
+        .Field("_background", &MainMenu::_background)
+        .Field("_levelName", &MainMenu::_levelName)
+        .Field("_dollName", &MainMenu::_dollName)
+        .Field("_vehicleName", &MainMenu::_vehicleName)
+        .Field("_propNames", &MainMenu::_propNames)
+        .Field("_propPosition", &MainMenu::_propPosition);
     engine::Types::Register<MainScreen>("MainScreen")
         .Base<MyScreen>()
         .Field("_cheatValue", &MainScreen::_cheatValue)

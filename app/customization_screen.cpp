@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/main_menu.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/graphics/sprite.h"
@@ -75,19 +76,27 @@ float CustomizationScreen::Hide() {
     return MyScreen::Hide();
 }
 
+engine::GameObject* CustomizationScreen::Level() const {
+    if (_level) return _level.Get();
+    // The menu builds its background level when it is created, so the scene cannot
+    // name it.
+    MainMenu* menu = MainMenu::Instance();
+    return menu ? menu->_level.Get() : nullptr;
+}
+
 void CustomizationScreen::OnBackGround(int value) {
     if (engine::UiImage* swatch = _backGround.Get()) swatch->Tint = Entry(App::BackGroundColors(), value);
     SetParallax();
     if (DeviceData* device = App::GetDeviceData()) device->BackGroundColor.SetValue(value - 1);
     Flush();
-    App::SetLevelColors(_camera.Get(), _level.Get());
+    App::SetLevelColors(_camera.Get(), Level());
 }
 
 void CustomizationScreen::OnGround(int value) {
     if (engine::UiImage* swatch = _ground.Get()) swatch->Tint = Entry(App::GroundColors(), value);
     if (DeviceData* device = App::GetDeviceData()) device->GroundColor.SetValue(value - 1);
     Flush();
-    App::SetLevelColors(_camera.Get(), _level.Get());
+    App::SetLevelColors(_camera.Get(), Level());
 }
 
 void CustomizationScreen::OnElement(int value) {

@@ -30,12 +30,14 @@ public:
     engine::Handle<ListField> _groundField;
     engine::Handle<ListField> _elementField;
     engine::Handle<engine::Camera> _camera;
+    /// The level the colours are shown on; unset: the menu's background level.
     engine::Handle<engine::GameObject> _level;
 
 protected:
     void OnCreate() override;
 
 private:
+    engine::GameObject* Level() const;
     void OnBackGround(int value);
     void OnGround(int value);
     void OnElement(int value);

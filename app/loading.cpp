@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/system.h"
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -11,7 +12,10 @@
 #include "engine/core/world.h"
 #include "engine/services/video_ads.h"
 #include "engine/tween/tweens.h"
+#include "foundation/localization/sl.h"
+#include "foundation/utilities/ks_utilites.h"
 #include "gameplay/audio/music_manager.h"
+#include "ui/dialogs/message_box.h"
 
 namespace {
 
@@ -77,7 +81,37 @@ void RememberCurrentScene() {
     S().prevSceneIndex = Loading::SceneIndexOf(S().prevSceneName);
 }
 
+// The kept message box, made from its template when no scene brought one.
+bool EnsureMessageBox() {
+    if (MessageBox::Exists()) return true;
+    try {
+        if (const auto tmpl = engine::Assets::LoadTemplate("UI/MessageBox")) engine::Instantiate(*tmpl);
+    } catch (const std::exception& error) {
+        engine::Log::Exception(error);
+    }
+    return MessageBox::Exists();
+}
+
 }  // namespace
+
+void Loading::ShowSceneError(const std::string& sceneName) {
+    if (!EnsureMessageBox()) {
+        engine::Log::Error("Loading: no message box to tell that the scene '" + sceneName + "' cannot be loaded");
+        return;
+    }
+    const bool halfBuilt = engine::SceneManager::ActiveScene() == sceneName;
+    MessageBoxConfig config;
+    config.SetHeader(Sl::GetValue("SceneErrorHeader"))
+        .SetText(KSUtilites::ToFormat(Sl::GetValue("SceneError"), sceneName))
+        .SetOk(Sl::GetValue("OK"), [sceneName, halfBuilt] {
+            if (sceneName == "Menu") {
+                engine::System::RequestQuit();  // nothing is left to play
+            } else if (halfBuilt) {
+                Load("Menu");
+            }
+        });
+    MessageBox::Show(config);
+}
 
 const std::vector<std::string>& Loading::SceneNames() {
     static const std::vector<std::string> names{"Logo", "Menu", "Game", "LevelEditor", "Replay"};

@@ -45,6 +45,11 @@ public:
     static std::int32_t PrevSceneIndex();
     /// Completed fade-ins of the process, plus ADS_COUNTER_START.
     static std::int32_t AdsCounter();
+    /// Tells the player that `sceneName` cannot be loaded, in the game's message box
+    /// (made from its template when no box is kept). OK ends the game when the menu
+    /// itself failed, goes to the menu when the failed scene was half built, and else
+    /// leaves the player where they were. Start-up installs it for every scene load.
+    static void ShowSceneError(const std::string& sceneName);
     /// Destroys the overlay and restarts the counter (tests).
     static void Reset();
 

@@ -9,6 +9,7 @@
 #include "engine/base/random.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/system.h"
+#include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -23,6 +24,7 @@
 #include "gameplay/doll/doll.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/level/level.h"
+#include "gameplay/run/run_assembly.h"
 #include "gameplay/run/run_request.h"
 #include "gameplay/vehicle/vehicle.h"
 #include "ui/console/console.h"
@@ -68,6 +70,7 @@ Doll* MainMenu::GetDoll() const { return _doll ? _doll->GetComponent<Doll>() : n
 void MainMenu::OnCreate() {
     App::Init();
     s_instance = this;
+    BuildBackground();
     _screenHide = ScreenManager::AddScreenHide([this](BaseScreen& screen) { return OnScreenHide(screen); });
     engine::Random::InitState(engine::System::Now().millisecond);
     std::vector<engine::GameObject*> props;
@@ -79,7 +82,40 @@ void MainMenu::OnCreate() {
     }
 }
 
-void MainMenu::OnStart() {
+void MainMenu::BuildBackground() {
+    engine::GameObject* background = _background.Get();
+    if (!background) return;
+    if (!_level && !_levelName.empty()) {
+        if (::Level* level = RunAssembly::MakeLevel(RunRequest::BuiltIn(_levelName), *background, nullptr))
+            _level = &level->Owner();
+    }
+    if (!_doll && !_dollName.empty()) {
+        std::string name = _dollName;
+        if (Doll* doll = RunAssembly::MakeDoll(name, *background)) _doll = &doll->Owner();
+    }
+    if (!_vehicle && !_vehicleName.empty()) {
+        if (Vehicle* vehicle = RunAssembly::MakeVehicle(_vehicleName, *background)) _vehicle = &vehicle->Owner();
+    }
+    for (const std::string& name : _propNames) {
+        engine::GameObject* prop = RunAssembly::MakeFromResource("Props/" + name, *background);
+        if (!prop) continue;
+        prop->SetName("prop " + name);
+        prop->GetTransform().SetLocalPosition(_propPosition);
+        _props.emplace_back(prop);
+    }
+}
+
+void MainMenu::OnStart() { StartRoutine(StartAfterPieces()); }
+
+engine::Routine MainMenu::StartAfterPieces() {
+    // The pieces built on creation were added after this controller, so they take
+    // their first step after it in this frame; launched before that, the cart stood
+    // still at the top of the stairs. The run starts once every piece has started.
+    co_await engine::WaitNextFrame();
+    StartBackgroundRun();
+}
+
+void MainMenu::StartBackgroundRun() {
     App::IsOnlineLevel = false;
     engine::Time::SetTimeScale(BACKGROUND_TIME_SCALE);
     Vehicle* vehicle = _vehicle ? _vehicle->GetComponent<Vehicle>() : nullptr;

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/base/event.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/widgets/my_button.h"
@@ -49,6 +52,23 @@ public:
     engine::Handle<engine::GameObject> _vehicle;
     /// Alternative background props; one of them is shown.
     std::vector<engine::Handle<engine::GameObject>> _props;
+
+    /// The object the background run is built below, on creation, from the shop's
+    /// templates named here: a piece the scene already gives (_level, _doll, _vehicle)
+    /// is not built again. A missing or damaged template is repaired as a run repairs
+    /// it (the first level or doll of the shop stands in, the doll goes on foot, a prop
+    /// is left out), so the menu never depends on one template being sound.
+    engine::Handle<engine::GameObject> _background;
+    /// The built-in level behind the menu.
+    std::string _levelName;
+    /// The doll of the background run.
+    std::string _dollName;
+    /// The vehicle it sits on; empty: on foot.
+    std::string _vehicleName;
+    /// The alternative props, each placed at _propPosition (and added to _props).
+    std::vector<std::string> _propNames;
+    /// Where the props stand, below _background.
+    glm::vec3 _propPosition{0.0f};
     /// The backdrop behind every screen but the main one.
     engine::Handle<engine::GameObject> _whiteBack;
     /// The back button shown with the backdrop.
@@ -64,6 +84,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void BuildBackground();
+    engine::Routine StartAfterPieces();
+    void StartBackgroundRun();
     void DollOnPartHit(DollPart* part, int damage);
     float OnScreenHide(BaseScreen& screen);
     static void AddDebugActions();

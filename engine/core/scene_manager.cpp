@@ -15,11 +15,25 @@ struct SceneState {
     std::optional<std::string> pending;
     std::string active;
     std::function<void(const std::string&)> loaded;
+    std::function<void(const std::string&)> failed;
 };
 
 SceneState& S() {
     static SceneState state;
     return state;
+}
+
+// Logs why `name` did not load and tells the game; always false.
+bool Failed(const std::string& name, const std::string& why) {
+    Log::Error(why);
+    if (S().failed) {
+        try {
+            S().failed(name);
+        } catch (const std::exception& error) {
+            Log::Error("Scene '" + name + "': the failure callback failed: " + error.what());
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -42,13 +56,10 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
         try {
             scene = Assets::LoadScene(name);
         } catch (const std::exception& error) {
-            Log::Error("Scene '" + name + "' cannot be loaded: " + error.what());
-            return false;
+            return Failed(name, "Scene '" + name + "' cannot be loaded: " + error.what());
         }
-        if (!scene) {
-            Log::Error("Scene '" + name + "' not found: no " + Assets::FullPath("scenes/" + name + ".scene.json"));
-            return false;
-        }
+        if (!scene)
+            return Failed(name, "Scene '" + name + "' not found: no " + Assets::FullPath("scenes/" + name + ".scene.json"));
     }
     World::Get().UnloadCurrentScene();
     s.active = name;
@@ -59,8 +70,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
             scene->Instantiate();
         }
     } catch (const std::exception& error) {
-        Log::Error("Scene '" + name + "' failed while loading: " + error.what());
-        return false;
+        return Failed(name, "Scene '" + name + "' failed while loading: " + error.what());
     }
     if (s.loaded) s.loaded(name);
     return true;
@@ -70,6 +80,10 @@ const std::string& SceneManager::ActiveScene() { return S().active; }
 
 void SceneManager::SetLoadedCallback(std::function<void(const std::string&)> callback) {
     S().loaded = std::move(callback);
+}
+
+void SceneManager::SetFailedCallback(std::function<void(const std::string&)> callback) {
+    S().failed = std::move(callback);
 }
 
 void SceneManager::ApplyPendingLoad() {

@@ -23,6 +23,9 @@ public:
     static const std::string& ActiveScene();
     /// Called after each scene load with the scene's name.
     static void SetLoadedCallback(std::function<void(const std::string&)> callback);
+    /// Called with the scene's name after a load that failed (already logged), so the
+    /// game can tell the player instead of leaving the last scene standing silently.
+    static void SetFailedCallback(std::function<void(const std::string&)> callback);
 
     /// The loop calls this at the end of every frame.
     static void ApplyPendingLoad();

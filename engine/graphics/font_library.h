@@ -14,8 +14,10 @@ class FontFace;
 /// and "Bold" stand for the game's two DejaVu faces.
 class FontLibrary {
 public:
-    /// The face at `path`, or null (with one error in the log per path) when the file
-    /// is missing or not a font.
+    /// The face at `path`, or null (with one error in the log per file) when the file
+    /// is missing or not a font. Every name of one file gives the same face. When one
+    /// of the two bundled faces cannot be used, the other stands in for it (named in
+    /// that one error line).
     static std::shared_ptr<FontFace> Get(const std::string& path);
     /// The path of the game's regular face.
     static const std::string& DefaultPath();

@@ -1,44 +1,19 @@
 #include "engine/graphics/text_renderer.h"
 
 #include <cmath>
-#include <map>
 
-#include "engine/base/log.h"
-#include "engine/core/assets.h"
+#include "engine/graphics/font_library.h"
 #include "engine/graphics/render_system.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture.h"
 
 namespace engine {
-namespace {
-
-std::map<std::string, std::shared_ptr<FontFace>>& FontTable() {
-    static std::map<std::string, std::shared_ptr<FontFace>> table;
-    return table;
-}
-
-const char* FontFile(const std::string& name) {
-    if (name == "Bold") return "fonts/DejaVuSans-Bold.ttf";
-    return "fonts/DejaVuSans.ttf";
-}
-
-}  // namespace
 
 std::shared_ptr<FontFace> Fonts::Get(const std::string& name) {
-    auto& table = FontTable();
-    if (auto it = table.find(name); it != table.end()) return it->second;
-    try {
-        auto face = FontFace::Load(Assets::FullPath(FontFile(name)));
-        table[name] = face;
-        return face;
-    } catch (const std::exception& error) {
-        Log::Error("Font '" + name + "' cannot be loaded: " + error.what());
-        table[name] = nullptr;
-        return nullptr;
-    }
+    return FontLibrary::Get(name == "Bold" ? "Bold" : "Regular");
 }
 
-void Fonts::Clear() { FontTable().clear(); }
+void Fonts::Clear() { FontLibrary::Clear(); }
 
 void TextRenderer::Draw(const DrawContext& context) {
     if (Text.empty()) return;

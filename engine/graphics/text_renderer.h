@@ -14,7 +14,8 @@ class FontFace;
 /// The game's fonts by name ("Regular", "Bold"), loaded from assets/fonts on first use.
 class Fonts {
 public:
-    /// Null (with an error in the log) when the font file is missing.
+    /// The face through FontLibrary: any name but "Bold" is the regular face; null
+    /// (logged) when neither bundled face can be used.
     static std::shared_ptr<FontFace> Get(const std::string& name = "Regular");
     static void Clear();
 };

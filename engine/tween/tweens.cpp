@@ -117,7 +117,7 @@ struct FunctionAccess {
         getter = nullptr;
         setter = nullptr;
     }
-    void AdjustChange(T&) const {}
+    void AdjustChange(typename detail::TweenMath<T>::Change&) const {}
 };
 
 /// Lists a new tween; `accessed` is the object its accessor reaches by pointer.

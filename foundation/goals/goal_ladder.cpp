@@ -85,6 +85,12 @@ std::vector<Goal> GoalLadder::Generate() {
     return goals;
 }
 
+std::int32_t GoalLadder::Count() {
+    std::int32_t count = 0;
+    for (const GoalVariant& series : Series()) count += std::max<std::int32_t>(0, series.Left());
+    return count;
+}
+
 namespace {
 
 std::vector<Goal>& Installed() {

@@ -20,6 +20,10 @@ public:
     /// remain when none has), shuffles them with a random comparison through
     /// IntrospectiveSort and takes one goal of each. Goal k pays 110 + 10k.
     static std::vector<Goal> Generate();
+    /// The number of goals on the ladder, counted from the series without dealing them
+    /// (so without touching the shared generator). A GoalIndex equal to it means every
+    /// goal is done.
+    static std::int32_t Count();
     /// The seed of the shuffle.
     static constexpr std::int32_t SEED = 24;
 

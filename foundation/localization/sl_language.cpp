@@ -44,7 +44,7 @@ SlLanguage::SlLanguage(std::string id, std::string name) : _id(std::move(id)), _
 const std::string* SlLanguage::Find(std::string_view key) const {
     auto found = _data.find(std::string(key));
     if (found != _data.end()) return &found->second;
-    engine::Log::Warning("Language " + _id + " doesn't contain key " + std::string(key));
+    if (_warned.emplace(key).second) engine::Log::Warning("Language " + _id + " doesn't contain key " + std::string(key));
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/localization/sl_text_case.h"
@@ -15,7 +16,8 @@ public:
     explicit SlLanguage(std::string id, std::string name = {});
 
     /// The key's text with the text case applied. A missing key logs the warning
-    /// "Language <id> doesn't contain key <key>" and gives the key itself, uncased;
+    /// "Language <id> doesn't contain key <key>" (once per key: a damaged language file
+    /// would otherwise repeat it at every lookup) and gives the key itself, uncased;
     /// there is no fallback to another language.
     std::string GetValue(std::string_view key, SLTextCase textCase = SLTextCase::Original) const;
     /// The plural form of the key's text for `number`: the text holds up to three
@@ -44,11 +46,13 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
 private:
-    /// The text of the key, or null after logging the missing-key warning.
+    /// The text of the key, or null after logging the missing-key warning the first
+    /// time the key is missed.
     const std::string* Find(std::string_view key) const;
 
     std::string _id;
     std::string _name;
     std::unordered_map<std::string, std::string> _data;
     std::vector<std::string> _order;
+    mutable std::unordered_set<std::string> _warned;  // missing keys already logged
 };

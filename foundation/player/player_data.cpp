@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/time.h"
+#include "foundation/goals/goal_ladder.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/player_pref_bool.h"
@@ -146,21 +148,46 @@ void PlayerData::RemoveOnlineLevelRate(std::int32_t id) {
     if (_levelsRates) _levelsRates->erase(id);
 }
 
+namespace {
+
+// Sets `value` to `sound` when they differ; true when it did.
+template <class V>
+bool Mend(V& value, V sound) {
+    if (value == sound) return false;
+    value = sound;
+    return true;
+}
+
+}  // namespace
+
 bool PlayerData::CheckProperties() {
-    bool created = false;
+    bool changed = false;
     if (!_favoriteOnlineLevels) {
         _favoriteOnlineLevels.emplace();
-        created = true;
+        changed = true;
     }
     if (!_myOnlineLevels) {
         _myOnlineLevels.emplace();
-        created = true;
+        changed = true;
     }
     if (!_levelsRates) {
         _levelsRates.emplace();
-        created = true;
+        changed = true;
     }
-    return created;
+    // A file that decodes may still hold values no play can reach (edited, or written
+    // by a broken version): each is brought to the nearest value the game can use.
+    changed |= Mend(_playedTime, std::max<std::int32_t>(_playedTime, 0));
+    changed |= Mend(_coins, std::max<std::int32_t>(_coins, 0));
+    changed |= Mend(_goalIndex, std::clamp<std::int32_t>(_goalIndex, 0, GoalLadder::Count()));
+    // Compared bit for bit: NaN equals nothing, so it is always replaced.
+    const float goalValue = std::isfinite(_goalValue) && _goalValue > 0.0f ? _goalValue : 0.0f;
+    if (std::memcmp(&goalValue, &_goalValue, sizeof goalValue) != 0) {
+        _goalValue = goalValue;
+        changed = true;
+    }
+    for (auto& [name, count] : _statistics) changed |= Mend(count, std::max<std::int32_t>(count, 0));
+    for (auto& [name, record] : _levelRecords) changed |= Mend(record, std::max<std::int32_t>(record, 0));
+    return changed;
 }
 
 void PlayerData::CheckSave() {

@@ -94,7 +94,10 @@ public:
     void RemoveOnlineLevelRate(std::int32_t id);
 
     /// Creates the three online collections when a file of an older version lacked
-    /// them; true when one was created (the store then writes the record back).
+    /// them, and brings loaded values into their ranges: coins, play time, counters and
+    /// level records at least 0, the goal index on the ladder (0 to GoalLadder::Count,
+    /// the count meaning every goal done), the goal progress finite and at least 0.
+    /// True when anything changed (the store then writes the record back).
     bool CheckProperties() override;
     /// Adds the whole seconds of the real-time clock (Time::SinceStartup) since the
     /// previous CheckSave of the process, or since start-up, to PlayedTime. A clock that

@@ -2,6 +2,8 @@
 // downloaded record and the device's, and the upload after local saves.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
@@ -127,6 +129,22 @@ TEST_F(CloudSaveTest, ChoosingCloudRestoresItAndDeviceUploadsTheDeviceRecord) {
     EXPECT_EQ(Store::Cached()->Coins(), 100);
     ASSERT_NE(StoredCloud(), nullptr);
     EXPECT_EQ(StoredCloud()->Coins(), 100) << "the device record replaced the cloud copy";
+}
+
+TEST_F(CloudSaveTest, AChosenCloudCopyWithHostileValuesIsRestoredWithinTheirRanges) {
+    PlayerData hostile = Record(900, std::numeric_limits<std::int32_t>::min());
+    hostile.SetGoalIndex(-4);
+    hostile.SetGoalValue(std::numeric_limits<float>::quiet_NaN());
+    Start(Record(10, 100), CloudHolding(hostile));
+    App::CheckCloudSave();
+    Step(2);
+    Press("Ok");
+    StepUntil([] { return !MessageBox::IsVisible(); }, 2.0);
+    const auto restored = Store::Cached();
+    EXPECT_EQ(restored->Coins(), 0);
+    EXPECT_EQ(restored->GoalIndex(), 0);
+    EXPECT_EQ(restored->GoalValue(), 0.0f);
+    EXPECT_EQ(restored->PlayedTime(), 900);
 }
 
 // A save made while the sign-in's read is still on its way waits for the decision:

@@ -47,6 +47,7 @@ class GoalLadderTest : public apptest::AppTest {};
 TEST_F(GoalLadderTest, LadderHas330GoalsPayingOneHundredTenPlusTenPerStep) {
     const std::vector<Goal> goals = GoalLadder::Generate();
     ASSERT_EQ(goals.size(), 330u);
+    EXPECT_EQ(GoalLadder::Count(), 330);
     std::int64_t total = 0;
     for (std::size_t k = 0; k < goals.size(); ++k) {
         EXPECT_EQ(goals[k].Reward(), 110 + 10 * static_cast<int>(k)) << k;

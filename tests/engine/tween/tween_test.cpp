@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,46 @@ TEST_F(TweenTest, WholeNumberTweensStepInWholeNumbers) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.size(), 6u);  // frames at 0.05 .. 0.3 s
     EXPECT_EQ(seen[2], 4);       // 0.15 s: 3.5 rounds to 4
+}
+
+TEST_F(TweenTest, WholeNumberTweensAcrossTheWholeRangeStayBetweenTheirEnds) {
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int start;
+        int end;
+        bool relative;
+        int expectedEnd;
+    };
+    // A coin counter read from a hostile save starts at the far end of the range.
+    const std::vector<Case> cases = {
+        {"lowest to a balance", Min, 100, false, 100},
+        {"balance to lowest", 100, Min, false, Min},
+        {"lowest to highest", Min, Max, false, Max},
+        {"highest to lowest", Max, Min, false, Min},
+        {"relative past the top stops there", Max - 5, 100, true, Max},
+        {"relative past the bottom stops there", Min + 5, -100, true, Min},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tweens::Reset();
+        int shown = c.start;
+        std::vector<int> seen;
+        Tween tween = Tweens::To<int>([&] { return shown; }, [&](int v) { shown = v, seen.push_back(v); }, c.end, 1.0f)
+                          .SetEase(Ease::Linear);
+        if (c.relative) tween.SetRelative();
+        Run(1.2);
+        EXPECT_EQ(shown, c.expectedEnd);
+        ASSERT_FALSE(seen.empty());
+        const auto [low, high] = std::minmax(c.start, c.expectedEnd);
+        for (int v : seen) {
+            EXPECT_GE(v, low);
+            EXPECT_LE(v, high);
+        }
+        if (c.start < c.expectedEnd) EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        else EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
+    }
 }
 
 TEST_F(TweenTest, TheGameTimeScaleCanBeTweenedByAnEffect) {

@@ -61,6 +61,21 @@ TEST(SlLanguageLookup, MissingKeyGivesItselfUncasedWithWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Language en doesn't contain key Nope"), 1);
 }
 
+TEST(SlLanguageLookup, EachMissingKeyWarnsOnceHoweverOftenItIsLookedUp) {
+    foundationtest::LogCapture log;
+    SlLanguage en("en");
+    SlLanguage ru("ru");
+    for (int frame = 0; frame < 300; ++frame) {
+        EXPECT_EQ(en.GetValue("Play"), "Play");
+        EXPECT_EQ(en.GetValue("NPoints", frame), "NPoints");
+        EXPECT_EQ(ru.GetValue("Play"), "Play");
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Language en doesn't contain key Play"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Language en doesn't contain key NPoints"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Language ru doesn't contain key Play"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, ""), 3);
+}
+
 TEST(SlLanguageLookup, SetValueReplacesAndRemoveKeyForgets) {
     foundationtest::LogCapture log;
     SlLanguage en("en", "English");

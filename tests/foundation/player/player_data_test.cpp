@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
 #include "engine/base/preferences.h"
 #include "engine/core/time.h"
 #include "foundation/game_data/game_data_service.h"
+#include "foundation/goals/goal_ladder.h"
 #include "foundation/localization/sl.h"
 #include "foundation/player/shop_catalogue.h"
 #include "foundation/preferences/base_player_pref.h"
@@ -15,6 +22,16 @@
 #include "tests/foundation/log_capture.h"
 
 namespace {
+
+// Sets a stored member the record offers no setter for, as a file written elsewhere may.
+template <class V>
+void SetStored(PlayerData& data, std::string_view member, V value) {
+    auto set = [&](std::string_view name, auto& field, auto&&...) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, V>)
+            if (name == member) field = value;
+    };
+    PlayerData::NrbfMap(data, set);
+}
 
 class PlayerDataTest : public foundationtest::DataFolderTest {
 protected:
@@ -139,6 +156,72 @@ TEST_F(PlayerDataTest, CheckPropertiesCreatesOnlyMissingCollections) {
     EXPECT_TRUE(old.CheckProperties());
     EXPECT_TRUE(old.HasOnlineCollections());
     EXPECT_FALSE(old.CheckProperties());
+}
+
+TEST_F(PlayerDataTest, HostileValuesOfAWellFormedFileAreBroughtIntoTheirRanges) {
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t goals = GoalLadder::Count();
+    struct Case {
+        const char* name;
+        std::function<void(PlayerData&)> spoil;
+        std::function<void(const PlayerData&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"coins at the bottom of the range", [](PlayerData& d) { d.SetCoins(Min); },
+         [](const PlayerData& d) { EXPECT_EQ(d.Coins(), 0); }},
+        {"negative coins", [](PlayerData& d) { d.SetCoins(-2); }, [](const PlayerData& d) { EXPECT_EQ(d.Coins(), 0); }},
+        {"negative play time", [](PlayerData& d) { SetStored<std::int32_t>(d, "PlayedTime", -3600); },
+         [](const PlayerData& d) { EXPECT_EQ(d.PlayedTime(), 0); }},
+        {"goal index below the ladder", [](PlayerData& d) { d.SetGoalIndex(-1); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GoalIndex(), 0); }},
+        {"goal index past the ladder", [](PlayerData& d) { d.SetGoalIndex(Max); },
+         [goals](const PlayerData& d) { EXPECT_EQ(d.GoalIndex(), goals); }},
+        {"NaN progress", [](PlayerData& d) { d.SetGoalValue(std::numeric_limits<float>::quiet_NaN()); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GoalValue(), 0.0f); }},
+        {"infinite progress", [](PlayerData& d) { d.SetGoalValue(std::numeric_limits<float>::infinity()); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GoalValue(), 0.0f); }},
+        {"negative progress", [](PlayerData& d) { d.SetGoalValue(-7.5f); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GoalValue(), 0.0f); }},
+        {"negative counter", [](PlayerData& d) { d.SetStatistics(StatisticsName::BrokenBones, Min); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GetStatistics(StatisticsName::BrokenBones), 0); }},
+        {"negative level record", [](PlayerData& d) { d.SetAndSaveLevelRecord("Dear Level", -40); },
+         [](const PlayerData& d) { EXPECT_EQ(d.GetLevelRecord("Dear Level"), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseStores();
+        PlayerData hostile = PlayerData::CreateFresh();
+        hostile.SetCoins(250);
+        hostile.SetGoalIndex(3);
+        hostile.SetGoalValue(1.5f);
+        hostile.SetStatistics(StatisticsName::FlipsCount, 12);
+        c.spoil(hostile);
+        ASSERT_TRUE(GameDataService::SaveData(&hostile, "player.gd"));
+
+        BaseGameData<PlayerData>::Init("player.gd", nullptr);
+        const auto cached = BaseGameData<PlayerData>::Cached();
+        ASSERT_TRUE(cached);
+        c.check(*cached);
+        // The sound values and the rest of the record are what the file holds now.
+        BaseGameData<PlayerData>::FinishWrites();
+        const auto stored = GameDataService::LoadData<PlayerData>("player.gd");
+        ASSERT_TRUE(stored);
+        c.check(*stored);
+        EXPECT_EQ(stored->GetStatistics(StatisticsName::FlipsCount), 12);
+        EXPECT_EQ(*stored, *cached);
+    }
+}
+
+TEST_F(PlayerDataTest, ValuesInTheirRangesLeaveTheRecordAsItIs) {
+    PlayerData data = PlayerData::CreateFresh();
+    data.SetCoins(std::numeric_limits<std::int32_t>::max());
+    data.SetGoalIndex(GoalLadder::Count());  // every goal done
+    data.SetGoalValue(0.0f);
+    data.SetStatistics(StatisticsName::BestScore, std::numeric_limits<std::int32_t>::max());
+    const PlayerData before = data;
+    EXPECT_FALSE(data.CheckProperties());
+    EXPECT_EQ(data, before);
 }
 
 TEST_F(PlayerDataTest, CheckSaveAddsRealSecondsSinceThePreviousSave) {

@@ -362,7 +362,7 @@ def customization_screen(ids):
                                            "_backGround": {"ref": back_id}, "_ground": {"ref": ground_id},
                                            "_parallax": {"ref": parallax_id}, "_backGroundField": {"ref": bf},
                                            "_groundField": {"ref": gf}, "_elementField": {"ref": ef},
-                                           "_camera": {"ref": ids["camera"]}, "_level": {"ref": ids["level"]},
+                                           "_camera": {"ref": ids["camera"]},
                                            "_showScreenButton": {"ref": ids["back"]},
                                            "_screenToShow": {"ref": ids["main"]}}}], [
         label("Header", "COLORS", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
@@ -482,18 +482,14 @@ def replays_screen(ids):
 
 
 def menu_scene():
-    ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "level", "doll",
-                                   "vehicle", "menu", "online",
-                                   "replays")}
+    ids = {k: F.take() for k in ("main", "levels", "custom", "stats", "back", "white", "camera", "background",
+                                   "menu", "online", "replays")}
     # One of these stands at the foot of the first stairs; the menu picks it at random.
-    props = [(F.take(), name) for name in ("Brick Wall", "TNT Wall", "Small Ramp")]
+    props = ["Brick Wall", "TNT Wall", "Small Ramp"]
     screens_id = F.take()
-    background = obj("Background", [], [
-        {"template": "Levels/Simple Stairs", "id": ids["level"]},
-        {"template": "Dolls/Simple", "id": ids["doll"]},
-        {"template": "Vehicles/Shop Cart", "id": ids["vehicle"]},
-    ] + [{"template": "Props/" + name, "id": pid, "name": "prop " + name, "position": [14.5, -6.4, 0]}
-         for pid, name in props])
+    # The menu builds the background run itself, so a damaged template is repaired as
+    # a run repairs it instead of keeping the whole scene from loading.
+    background = obj("Background", [], [], oid=ids["background"])
     camera = obj("Main Camera", [{"type": "Camera", "fields": {"Size": 7, "BackgroundColor": "#C8C8C8"}},
                                  {"type": "OrthoCameraScaler", "fields": {"_standartWidth": 1920,
                                                                           "_standartHeight": 1080}},
@@ -524,9 +520,10 @@ def menu_scene():
     ], extra=[{"type": "ScreenManager", "fields": {}}])
     screens["id"] = screens_id
     menu = obj("Menu", [{"type": "MainMenu", "fields": {
-        "_level": {"ref": ids["level"]}, "_cameraFollow": {"ref": ids["camera"]}, "_doll": {"ref": ids["doll"]},
-        "_vehicle": {"ref": ids["vehicle"]}, "_props": [{"ref": pid} for pid, _ in props], "_whiteBack": {"ref": ids["white"]},
-        "_backButton": {"ref": ids["back"]}}}], oid=ids["menu"])
+        "_cameraFollow": {"ref": ids["camera"]}, "_whiteBack": {"ref": ids["white"]},
+        "_backButton": {"ref": ids["back"]}, "_background": {"ref": ids["background"]},
+        "_levelName": "Simple Stairs", "_dollName": "Simple", "_vehicleName": "Shop Cart",
+        "_propNames": props, "_propPosition": [14.5, -6.4, 0]}}], oid=ids["menu"])
     return {"objects": [camera, background, floor, screens, menu,
                         {"template": "UI/MessageBox", "name": "MessageBox"},
                         {"template": "UI/QRCodeWindow", "name": "QRCodeWindow"},
