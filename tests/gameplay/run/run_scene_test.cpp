@@ -541,6 +541,45 @@ TEST_F(RunSceneTest, LaunchRaisesStartFlingoutOnce) {
     EXPECT_EQ(game->_playButton->Text(), Sl::GetValue("RESET"));
 }
 
+// In manual driving the accelerator is the launch: pressed before the run it starts it
+// at full power; during the run it and the brake only set the throttle.
+TEST_F(RunSceneTest, AcceleratorLaunchesAtFullPowerThenOnlyDrives) {
+    StartGame(0, [](PlayerData& d) { d.BuyItem("Manual Mode"); });
+    Game::_vehicleName = "Shop Cart";
+    Game::_isManualMode = true;
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    Vehicle* vehicle = game->GetVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    Step(60);
+    MyButton* accelerate = game->_accelerateButton.Get();
+    MyButton* brake = game->_stopButton.Get();
+    ASSERT_TRUE(accelerate && brake);
+    int launches = 0;
+    engine::Subscription heard = game->StartFlingout.Add([&] { ++launches; });
+    engine::PointerEventData event;
+    accelerate->OnPointerDown(event);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(game->GetDoll()->IsSimulating());
+    EXPECT_TRUE(vehicle->IsManualMode());
+    EXPECT_FLOAT_EQ(vehicle->FlingoutPower(), 1.0f) << "full power, whatever the power bar shows";
+
+    struct Press {
+        MyButton* button;
+        bool down;
+        float throttle;
+    } presses[] = {{accelerate, false, 0.0f}, {brake, true, -1.0f}, {brake, false, 0.0f}, {accelerate, true, 1.0f}};
+    for (const Press& p : presses) {
+        if (p.down) {
+            p.button->OnPointerDown(event);
+        } else {
+            p.button->OnPointerUp(event);
+        }
+        EXPECT_FLOAT_EQ(vehicle->FlingoutPower(), p.throttle) << (p.button == brake ? "brake " : "gas ") << p.down;
+    }
+    EXPECT_EQ(launches, 1) << "pressed again during the run it launches nothing";
+}
+
 TEST_F(RunSceneTest, PauseOnlyAtFullOrSlowMotionSpeedAndRestoresIt) {
     StartGame();
     Game* game = LoadRun("Simple Stairs");
