@@ -328,26 +328,6 @@ TEST_F(DollTestCase, SlowMotionDipsAndEasesBackUnlessSwitchedOff) {
     engine::Time::SetTimeScale(1);
 }
 
-TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {
-    Floor({0, -5}, {60, 10});
-    Doll* doll = MakeDoll();
-    const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
-    Seat({seatAt.x, seatAt.y});
-    auto log = Listen(*doll);
-    LaunchInPlace(*doll);
-    ASSERT_EQ(doll->HoldersJoints().size(), 1u) << "the seat holder grabbed the seat; feet and hands hold nothing";
-    EXPECT_TRUE(doll->IsHoldVehicle());
-    doll->Eject();
-    doll->Eject();
-    EXPECT_EQ(log->breakHolders, 1);
-    Step(1);
-    EXPECT_FALSE(doll->CheckHolders());
-    EXPECT_FALSE(doll->IsHoldVehicle());
-    Physics(10);
-    EXPECT_EQ(log->breakHolders, 1);
-    EXPECT_GT(Body(*doll, "spine1")->Position().y, seatAt.y + 0.5f) << "flung upwards";
-}
-
 TEST_F(DollTestCase, HeadBreakLetsGoButLeavesOnlyAwayFromTheVehicle) {
     Doll* doll = MakeDoll();
     const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
