@@ -115,7 +115,9 @@ TEST_F(EndLayoutTest, EndOfARunLeavesEveryPanelItsOwnPlace) {
         ASSERT_TRUE(banner && rows && coins && score);
         ASSERT_TRUE(coins->ActiveInHierarchy() && score->ActiveInHierarchy() && rows->ActiveInHierarchy());
         ASSERT_EQ(banner->ActiveInHierarchy(), !c.custom);
-        if (!c.custom) EXPECT_NEAR(banner->GetTransform().LocalScale().y, 1.25f, 1e-3f) << "the banner has paid";
+        if (!c.custom) {
+            EXPECT_NEAR(banner->GetTransform().LocalScale().y, 1.25f, 1e-3f) << "the banner has paid";
+        }
 
         std::vector<std::pair<const char*, GameObject*>> panels = {
             {"final text", finalText}, {"coins", coins}, {"score", score}, {"rows", rows}};

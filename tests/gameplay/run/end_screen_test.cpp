@@ -88,7 +88,9 @@ TEST_F(EndScreenTest, MetGoalIsPaidAndTheBannerTurnsOverOrStaysFlatAfterTheLast)
         EXPECT_EQ(paid, c.completed ? 1 : 0);
         EXPECT_EQ(reward->Value(), c.completed ? 0 : 120);
         EXPECT_NEAR(banner->GetTransform().LocalScale().x, c.completed ? 1.25f : 1.0f, 0.02f);
-        if (c.completed) EXPECT_NEAR(text->Tint.g, 0.8f, 0.05f) << "the met goal turns green";
+        if (c.completed) {
+            EXPECT_NEAR(text->Tint.g, 0.8f, 0.05f) << "the met goal turns green";
+        }
 
         // It flattens to a sliver (flat after the last goal) at 2.6 s, and grows back at
         // once when there is a next goal.
@@ -97,7 +99,9 @@ TEST_F(EndScreenTest, MetGoalIsPaidAndTheBannerTurnsOverOrStaysFlatAfterTheLast)
             Step(1);
             const glm::vec3 scale = banner->GetTransform().LocalScale();
             narrowest = std::min(narrowest, scale.x);
-            if (c.completed) EXPECT_NEAR(scale.y, 1.25f, 0.01f) << "flattened across only";
+            if (c.completed) {
+                EXPECT_NEAR(scale.y, 1.25f, 0.01f) << "flattened across only";
+            }
         }
         EXPECT_NEAR(narrowest, c.completed ? (c.next ? 0.001f : 0.0f) : 1.0f, 1e-4f);
 
