@@ -351,10 +351,10 @@ def main(assets):
     # of the coins box (right edge 570) and the score panel (left edge 1410) on the
     # 1920-unit design width, and its bottom (40 + 1.25 x 136 = 210) above the final text.
     end_goal = obj("Goal", [rect((0.5, 1), (0, -40), (608, 136)), image("#FFF4C9", radius=26, outline=4, shade=0.1)], [
-        label("Text", "", 28, stretch=((0, 0), (1, 1)), pos=(-98, 0), box=(-222, -14), oid=ids["end_goal_text"],
+        label("Text", "", 28, stretch=((0, 0), (1, 1)), pos=(-82, 0), box=(-184, -14), oid=ids["end_goal_text"],
               wrap=True),
-        coin((1, 0.5), (-136, 0), 52),
-        obj("Reward", [rect((1, 0.5), (-16, 0), (100, 60), pivot=(1, 0.5)), text_comp("0", 38, DARK, 5),
+        coin((1, 0.5), (-118, 0), 48),
+        obj("Reward", [rect((1, 0.5), (-14, 0), (96, 60), pivot=(1, 0.5)), text_comp("0", 38, DARK, 5),
                        {"type": "DynamicText", "fields": {"_text": {"ref": ids["end_goal_reward"]},
                                                           "IsScaleChange": False}}],
             oid=ids["end_goal_reward"]),
