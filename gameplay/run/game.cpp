@@ -72,7 +72,14 @@ using namespace RunPanels;
 // The final text's backing: its longest line at 0.45 of the countdown's size, with room
 // to spare, inside a 4:3 screen.
 constexpr float kFinalTextWidth = 1260.0f;
-constexpr float kFinalTextHeight = 150.0f;
+constexpr float kFinalTextHeight = 110.0f;
+// How far the final text rises from the countdown's place (its top 283 below the top of
+// the screen): on a built-in level to just below the goal banner once it has grown to
+// pay (its bottom at 210), on a custom level, which has no banner, to just below the
+// score panel (its bottom at 190). Either way it stays above the result rows and clear
+// of the coins box and the score panel, which its width would otherwise cross.
+constexpr float kFinalTextRise = 61.0f;
+constexpr float kFinalTextRiseWithoutGoal = 83.0f;
 
 }  // namespace
 
@@ -680,7 +687,8 @@ void Game::ShowFinalText() {
         // The countdown's backing is sized for one digit; the final text needs the width.
         if (auto* rect = object.GetComponent<engine::RectTransform>())
             rect->SetSizeDelta({kFinalTextWidth, kFinalTextHeight});
-        engine::Tweens::LocalMove(&object, {0, 150, 0}, 0.5f).SetRelative().SetEase(engine::Ease::OutBack).SetTarget(&object);
+        const float rise = custom ? kFinalTextRiseWithoutGoal : kFinalTextRise;
+        engine::Tweens::LocalMove(&object, {0, rise, 0}, 0.5f).SetRelative().SetEase(engine::Ease::OutBack).SetTarget(&object);
         engine::Tweens::Scale(&object, 1.0f, 0.5f).SetEase(engine::Ease::OutBack).SetTarget(&object);
     }
     if (newRecord) StartRoutine(FireWorks());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/customization_screen.h"
 #include "game/game_types.h"
@@ -28,6 +29,7 @@
 #include "ui/console/console.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/screens/screen_manager.h"
+#include "ui/widgets/indicator.h"
 #include "ui/widgets/list_field.h"
 #include "ui/widgets/my_button.h"
 
@@ -202,6 +204,88 @@ TEST_F(MenuTest, PurchaseReadsTheCoinsOfTheMoment) {
     EXPECT_FALSE(levels->BuyLevel(*locked[1]));
     EXPECT_EQ(Store::Cached()->Coins(), 7);
     EXPECT_TRUE(locked[1]->IsLocked());
+}
+
+// The white backdrop and the back button come in when the player leaves the main screen,
+// stay put while going from one screen to another, and go once back on the main screen.
+TEST_F(MenuTest, BackdropAndBackButtonStandOnlyAwayFromTheMainScreen) {
+    StartAtTheLogo();
+    MainMenu* menu = MainMenu::Instance();
+    engine::GameObject* backdrop = menu->_whiteBack.Get();
+    ASSERT_TRUE(backdrop && menu->_backButton);
+    engine::GameObject* back = &menu->_backButton->Owner();
+    EXPECT_FALSE(backdrop->ActiveSelf());
+    EXPECT_FALSE(back->ActiveSelf());
+
+    struct Switch {
+        const char* to;
+        bool shown;
+        bool sliding;  // the back button slides in anew just after the switch
+    } switches[] = {{"statistics", true, true}, {"levels", true, false}, {"main", false, false}, {"levels", true, true}};
+    std::optional<float> place;  // the back button's x once it stands
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.to);
+        const std::string to = s.to;
+        if (to == "statistics") ScreenManager::Show<StatisticsScreen>();
+        if (to == "levels") ScreenManager::Show<LevelsScreen>();
+        if (to == "main") Tap(menu->_backButton.Get());
+        Frames(2);
+        const float early = back->GetTransform().LocalPosition().x;
+        if (to != "main") {
+            EXPECT_TRUE(backdrop->ActiveSelf());
+            EXPECT_TRUE(back->ActiveSelf());
+        }
+        WaitForSwitch();
+        EXPECT_EQ(backdrop->ActiveSelf(), s.shown);
+        EXPECT_EQ(back->ActiveSelf(), s.shown);
+        const float settled = back->GetTransform().LocalPosition().x;
+        if (to != "main") {
+            EXPECT_EQ(early < settled - 50.0f, s.sliding) << early << " then " << settled;
+        }
+        if (!place) place = settled;
+        EXPECT_NEAR(settled, *place, 0.5f) << "at its place, shown or hidden";
+    }
+}
+
+// The main screen's badge counts the levels the player can buy now, read each time the
+// screen is shown: it goes once the last affordable level is bought.
+TEST_F(MenuTest, LevelsBadgeCountsAffordableLevelsEachTimeTheMainScreenShows) {
+    StartAtTheLogo();
+    Indicator* badge = Main()->_levelsIndicator.Get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->Value(), 0);
+    EXPECT_FALSE(badge->Owner().ActiveSelf()) << "no coins: nothing to buy";
+
+    // Exactly the cheapest locked level is affordable.
+    std::int32_t cheapest = -1;
+    std::string name;
+    for (const auto& [item, price] : App::Levels())
+        if (!Store::Cached()->GetItemBuyStatus(item) && (cheapest < 0 || price < cheapest)) {
+            cheapest = price;
+            name = item;
+        }
+    ASSERT_GT(cheapest, 0);
+    Store::Save([&](PlayerData& data) { data.SetCoins(cheapest); });
+    EXPECT_EQ(badge->Value(), 0) << "read when the screen shows, not before";
+    Tap(Main()->_playButton.Get());
+    WaitForSwitch();
+    Tap(MainMenu::Instance()->_backButton.Get());
+    WaitForSwitch();
+    EXPECT_EQ(badge->Value(), App::GetAvailableLevelsCount());
+    EXPECT_EQ(badge->Value(), 1);
+    EXPECT_TRUE(badge->Owner().ActiveSelf());
+
+    Tap(Main()->_playButton.Get());
+    WaitForSwitch();
+    ScrollElement* tile = nullptr;
+    for (const auto& t : ScreenManager::Get<LevelsScreen>()->Panel()->Elements())
+        if (t && t->Name() == name) tile = t.Get();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(ScreenManager::Get<LevelsScreen>()->BuyLevel(*tile));
+    Tap(MainMenu::Instance()->_backButton.Get());
+    WaitForSwitch();
+    EXPECT_EQ(badge->Value(), 0);
+    EXPECT_FALSE(badge->Owner().ActiveSelf()) << "the last affordable level is bought";
 }
 
 TEST_F(MenuTest, SwitchesFeedTheHiddenCodeOnce) {

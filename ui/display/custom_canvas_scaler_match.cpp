@@ -16,8 +16,11 @@ std::optional<float> CustomCanvasScalerMatch::MatchFor(float aspect) const {
 void CustomCanvasScalerMatch::OnCreate() {
     auto* scaler = Owner().GetComponent<engine::CanvasScaler>();
     if (!scaler) return;
+    // The canvas's own camera even while it is still off (a scene switches its objects on
+    // in order): matched to another camera, the design would spill outside its view.
     engine::Camera* camera = nullptr;
-    if (auto* canvas = Owner().GetComponent<engine::Canvas>()) camera = canvas->DrawingCamera();
+    if (auto* canvas = Owner().GetComponent<engine::Canvas>(); canvas && canvas->RenderMode == engine::CanvasRenderMode::Camera)
+        camera = canvas->WorldCamera.Get();
     if (!camera) camera = engine::Camera::Main();
     if (!camera) return;
     if (auto match = MatchFor(camera->Aspect())) scaler->MatchWidthOrHeight = *match;

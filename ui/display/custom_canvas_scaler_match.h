@@ -6,7 +6,8 @@
 #include "engine/core/component.h"
 
 /// Sits beside a Canvas and its CanvasScaler. On creation it compares the aspect of the
-/// canvas's camera (or the main camera) with the design's and sets the scaler's
+/// canvas's camera (switched on or not yet; the main camera for an overlay canvas) with
+/// the design's and sets the scaler's
 /// width-or-height match: `_overStandartMatch` on wider screens, `_lessStandartMatch`
 /// on narrower ones, the scene's own match within 1 % of the design.
 class CustomCanvasScalerMatch : public engine::Component {

@@ -328,26 +328,6 @@ TEST_F(DollTestCase, SlowMotionDipsAndEasesBackUnlessSwitchedOff) {
     engine::Time::SetTimeScale(1);
 }
 
-TEST_F(DollTestCase, EjectBreaksTheHoldersOnce) {
-    Floor({0, -5}, {60, 10});
-    Doll* doll = MakeDoll();
-    const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
-    Seat({seatAt.x, seatAt.y});
-    auto log = Listen(*doll);
-    LaunchInPlace(*doll);
-    ASSERT_EQ(doll->HoldersJoints().size(), 1u) << "the seat holder grabbed the seat; feet and hands hold nothing";
-    EXPECT_TRUE(doll->IsHoldVehicle());
-    doll->Eject();
-    doll->Eject();
-    EXPECT_EQ(log->breakHolders, 1);
-    Step(1);
-    EXPECT_FALSE(doll->CheckHolders());
-    EXPECT_FALSE(doll->IsHoldVehicle());
-    Physics(10);
-    EXPECT_EQ(log->breakHolders, 1);
-    EXPECT_GT(Body(*doll, "spine1")->Position().y, seatAt.y + 0.5f) << "flung upwards";
-}
-
 TEST_F(DollTestCase, HeadBreakLetsGoButLeavesOnlyAwayFromTheVehicle) {
     Doll* doll = MakeDoll();
     const glm::vec3 seatAt = doll->Part(Doll::Spine1)->GetTransform().Position() - glm::vec3(0, 0.28f, 0);
@@ -395,6 +375,68 @@ TEST_F(DollTestCase, HolderOnStaticGeometryMakesNoJoint) {
     doll->StartSimulate(0.0f);
     EXPECT_TRUE(doll->HoldersJoints().empty()) << "the feet stand on the floor, which has no body";
     EXPECT_FALSE(doll->IsHoldVehicle());
+}
+
+// The doll raises the run's goal only for a goal of the kind it did: air time while
+// off the ground, flips, a broken bone (of the goal's region when it names one) and the
+// top speed of the flight.
+TEST_F(DollTestCase, DollRaisesOnlyTheGoalOfWhatItDid) {
+    enum class Act { Fall, Spin, BreakLeg, BreakHead };
+    struct Case {
+        const char* name;
+        GoalType type;
+        const char* region;
+        Act act;
+        float expected;  // negative: what the doll counted itself (air time, flips, top speed)
+    } cases[] = {
+        {"air while falling", GoalType::Air, nullptr, Act::Fall, -1},
+        {"a fall is no flip", GoalType::Flips, nullptr, Act::Fall, 0},
+        {"two flips", GoalType::Flips, nullptr, Act::Spin, -1},
+        {"top speed of the fall", GoalType::Velocity, nullptr, Act::Fall, -1},
+        {"any bone", GoalType::Bones, nullptr, Act::BreakLeg, 1},
+        {"a leg is no head", GoalType::Bones, "Head", Act::BreakLeg, 0},
+        {"the head", GoalType::Bones, "Head", Act::BreakHead, 1},
+        {"a leg", GoalType::Bones, "Leg", Act::BreakLeg, 1},
+        {"a bone is no air", GoalType::Air, nullptr, Act::BreakLeg, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        MakeGame();
+        game->SetGoal(Goal(110, c.type, 100000, false,
+                           c.region ? std::optional<std::string>(c.region) : std::nullopt));
+        game->SetGoalValue(0);
+        Floor({0, -205}, {60, 10});
+        Doll* doll = MakeDoll();
+        Step(1);
+        doll->ArrowEnd->SetActive(false);
+        doll->IsUseBehaviour = false;
+        doll->StartSimulate(0.0f);
+        float counted = 0;
+        switch (c.act) {
+            case Act::Fall:
+                Physics(60);
+                counted = c.type == GoalType::Velocity ? static_cast<float>(doll->MaxSpeed()) : doll->TotalAirTime();
+                ASSERT_GT(counted, 0.5f);
+                break;
+            case Act::Spin:
+                Throw(*doll, {0, 0}, -20.0f);
+                for (int i = 0; i < 100 && doll->TotalFlipCount() < 2; ++i) Physics(1);
+                counted = static_cast<float>(doll->TotalFlipCount());
+                ASSERT_EQ(counted, 2.0f);
+                break;
+            case Act::BreakLeg:
+                doll->Part(Doll::LegRU)->Damage(150, {}, 1.0f);
+                ASSERT_EQ(doll->TotalBoneBreaksCount(), 1);
+                break;
+            case Act::BreakHead:
+                doll->Part(Doll::Head)->Damage(150, {}, 1.0f);
+                ASSERT_EQ(doll->TotalBoneBreaksCount(), 1);
+                break;
+        }
+        EXPECT_NEAR(game->GoalValue(), c.expected < 0 ? counted : c.expected, 1e-4f);
+    }
 }
 
 TEST_F(DollTestCase, TopSpeedCountsOnBuiltInLevelsOnly) {

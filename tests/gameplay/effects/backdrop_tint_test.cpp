@@ -14,21 +14,23 @@
 #include "gameplay/effects/effects_types.h"
 #include "gameplay/effects/static_batch_manager.h"
 #include "gameplay/level/level_colors.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/foundation/data_folder_fixture.h"
 
 namespace {
 
-class BackdropTintTest : public enginetest::EngineTest {
+// The colour settings the cases write stay in a preference store of the test's own,
+// which the tear-down forgets: later tests read the defaults again.
+class BackdropTintTest : public foundationtest::DataFolderTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        DataFolderTest::SetUp();
         engine::RegisterGraphicsTypes();
         RegisterEffectsTypes();
         DeviceData::Install(std::make_unique<DeviceData>());
     }
     void TearDown() override {
         DeviceData::Install(nullptr);
-        EngineTest::TearDown();
+        DataFolderTest::TearDown();
     }
 
     // A scenery shape whose authored face falls from white to 80% grey, then the tint.

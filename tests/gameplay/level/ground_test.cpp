@@ -8,7 +8,11 @@
 #include "game/game_types.h"
 #include "engine/core/game_object.h"
 #include "engine/particles/particle_system.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "gameplay/hazards/bomb.h"
 #include "gameplay/effects/particle_element.h"
 #include "gameplay/effects/particles_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -70,6 +74,37 @@ TEST_F(GroundTest, ReplayedDustEmitsEveryReadablePointAndNothingForDamagedTexts)
         ground->ShowDust(c.text);
         EXPECT_EQ(system->ParticleCount(), c.puffs * 10) << c.text;
     }
+}
+
+// Through a real contact: the same box dropped the same way raises a tenth of the dust
+// when it carries a bomb (one that the landing does not set off).
+TEST_F(GroundTest, ABombLandingRaisesATenthOfTheDust) {
+    int particles[2] = {0, 0};
+    for (bool bomb : {false, true}) {
+        ResetEngine();
+        engine::PhysicsWorld::Get().Reset();
+        RegisterGameTypes();
+        engine::ParticleSystem* system = DustEffect();
+        system->Owner().GetComponent<ParticleElement>()->_emissionCount = 1000;
+        system->Owner().GetComponent<ParticleElement>()->_affectCount = true;
+        auto* floor = engine::GameObject::Create("floor");
+        floor->GetTransform().SetPosition({0, -1, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20, 2});
+        floor->AddComponent<Ground>();
+        auto* box = engine::GameObject::Create(bomb ? "bomb" : "crate");
+        box->SetActive(false);
+        box->GetTransform().SetPosition({0, 8, 0});
+        box->AddComponent<engine::BoxCollider>()->SetSize({1, 1});
+        box->AddComponent<engine::Rigidbody>()->SetMass(1);
+        if (bomb) box->AddComponent<Bomb>()->_triggerForce = 1e9f;
+        box->SetActive(true);
+        // Outside a run a bomb stands still; this one falls like the crate.
+        box->GetComponent<engine::Rigidbody>()->SetKinematic(false);
+        for (int i = 0; i < 120 && system->ParticleCount() == 0; ++i) Step(1, engine::Time::FixedDeltaTime);
+        particles[bomb] = system->ParticleCount();
+    }
+    ASSERT_GT(particles[0], 100) << "the crate lands hard enough for dust";
+    EXPECT_NEAR(particles[1], particles[0] / 10.0, 1.0);
 }
 
 }  // namespace

@@ -17,24 +17,26 @@
 #include "gameplay/level/level.h"
 #include "gameplay/level/prop.h"
 #include "gameplay/level/prop_placeholder.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
 using engine::GameObject;
 
-class LevelTest : public enginetest::EngineTest {
+// Starts as a new process does (own data folder, empty preferences, no application
+// state), so colours read from the device settings are the defaults whatever ran before.
+class LevelTest : public apptest::AppTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AppTest::SetUp();
         RegisterGameTypes();
         engine::Tweens::Reset();
         Level::SpawnIds.clear();
     }
     void TearDown() override {
         engine::Tweens::Reset();
-        EngineTest::TearDown();
+        AppTest::TearDown();
     }
 
     /// An inactive box with a body: a spawner's template.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "foundation/player/statistics_name.h"
 #include "gameplay/camera/camera_follow.h"
 #include "gameplay/doll/doll.h"
+#include "gameplay/doll/doll_part.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/prop_placeholder.h"
 #include "gameplay/run/end_screen.h"
@@ -229,12 +231,17 @@ TEST_F(RunSceneTest, GoalProgressPerGoalType) {
         std::int32_t amount;
         float savedProgress;
         std::int32_t goalIndex;
+        bool inOneRun = false;
+        bool headBroken = false;  // the doll dies in the run
     } cases[] = {
         {GoalType::Score, 100000, 300, 0},      // raised by the score panel
         {GoalType::ScoreAlive, 100000, 300, 0}, // added at the end while the doll lives
+        {GoalType::ScoreAlive, 100000, 0, 0, false, true},  // a dead doll adds nothing
         {GoalType::Meters, 100000, 0, 0},       // a doll that never moved went no metres
         {GoalType::Flips, 100000, 0, 0},        // points are not flips
         {GoalType::Score, 300, 0, 1},           // met: the next goal, progress back to 0
+        {GoalType::Score, 100000, 0, 0, true},  // missed within one run: nothing kept
+        {GoalType::Score, 300, 0, 1, true},     // met within one run: the next goal
     };
     struct Broken {
         float progress;
@@ -255,20 +262,31 @@ TEST_F(RunSceneTest, GoalProgressPerGoalType) {
         EXPECT_EQ(writes.front().GoalIndex(), 0);
     }
     for (const auto& c : cases) {
+        // Each case starts on a fresh record, on the first goal.
+        Store::FinishWrites();
+        std::filesystem::remove(Data().Path() / "player.gd");
         Restart();
         RegisterGameTypes();
         StartGame();
         Game* game = LoadRun("Simple Stairs");
         ASSERT_NE(game, nullptr);
         game->SetGoalValue(0);
-        game->SetGoal(Goal(110, c.type, c.amount, false));
+        game->SetGoal(Goal(110, c.type, c.amount, c.inOneRun));
+        if (c.headBroken) {
+            Doll* doll = game->GetDoll();
+            ASSERT_NE(doll, nullptr);
+            doll->StartSimulate(0.0f);
+            doll->Part(Doll::Head)->Damage(150, {}, 1.0f);
+            ASSERT_FALSE(doll->IsAlive());
+        }
         game->GetScorePanel()->AddScore(300, ScoreType::Regular);
         writes.clear();
         game->DollOnMoveEnd();
-        Step(60 * 4);
+        ASSERT_TRUE(StepUntil([&] { return game->IsCompleted(); }, 30));
+        Step(60);
         ASSERT_FALSE(writes.empty());
-        EXPECT_FLOAT_EQ(writes.front().GoalValue(), c.savedProgress) << static_cast<int>(c.type);
-        EXPECT_EQ(writes.front().GoalIndex(), c.goalIndex);
+        EXPECT_FLOAT_EQ(writes.front().GoalValue(), c.savedProgress) << static_cast<int>(c.type) << " " << c.inOneRun;
+        EXPECT_EQ(writes.front().GoalIndex(), c.goalIndex) << static_cast<int>(c.type) << " " << c.inOneRun;
     }
 }
 
@@ -521,6 +539,45 @@ TEST_F(RunSceneTest, LaunchRaisesStartFlingoutOnce) {
     EXPECT_EQ(launches, 1);
     EXPECT_TRUE(game->GetDoll()->IsSimulating());
     EXPECT_EQ(game->_playButton->Text(), Sl::GetValue("RESET"));
+}
+
+// In manual driving the accelerator is the launch: pressed before the run it starts it
+// at full power; during the run it and the brake only set the throttle.
+TEST_F(RunSceneTest, AcceleratorLaunchesAtFullPowerThenOnlyDrives) {
+    StartGame(0, [](PlayerData& d) { d.BuyItem("Manual Mode"); });
+    Game::_vehicleName = "Shop Cart";
+    Game::_isManualMode = true;
+    Game* game = LoadRun("Simple Stairs");
+    ASSERT_NE(game, nullptr);
+    Vehicle* vehicle = game->GetVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    Step(60);
+    MyButton* accelerate = game->_accelerateButton.Get();
+    MyButton* brake = game->_stopButton.Get();
+    ASSERT_TRUE(accelerate && brake);
+    int launches = 0;
+    engine::Subscription heard = game->StartFlingout.Add([&] { ++launches; });
+    engine::PointerEventData event;
+    accelerate->OnPointerDown(event);
+    EXPECT_EQ(launches, 1);
+    EXPECT_TRUE(game->GetDoll()->IsSimulating());
+    EXPECT_TRUE(vehicle->IsManualMode());
+    EXPECT_FLOAT_EQ(vehicle->FlingoutPower(), 1.0f) << "full power, whatever the power bar shows";
+
+    struct Press {
+        MyButton* button;
+        bool down;
+        float throttle;
+    } presses[] = {{accelerate, false, 0.0f}, {brake, true, -1.0f}, {brake, false, 0.0f}, {accelerate, true, 1.0f}};
+    for (const Press& p : presses) {
+        if (p.down) {
+            p.button->OnPointerDown(event);
+        } else {
+            p.button->OnPointerUp(event);
+        }
+        EXPECT_FLOAT_EQ(vehicle->FlingoutPower(), p.throttle) << (p.button == brake ? "brake " : "gas ") << p.down;
+    }
+    EXPECT_EQ(launches, 1) << "pressed again during the run it launches nothing";
 }
 
 TEST_F(RunSceneTest, PauseOnlyAtFullOrSlowMotionSpeedAndRestoresIt) {

@@ -316,22 +316,35 @@ TEST_F(VehicleRiderTest, ACurbStopsTheMopedAndThrowsTheRiderOffBreakingTheHolder
     EXPECT_EQ(letGo, 1) << "once";
 }
 
-TEST_F(VehicleRiderTest, EjectThrowsTheRiderOffOnce) {
-    const Mounted m = Mount("Moped", 200.0f, 1.0f);
-    int letGo = 0;
-    engine::Subscription heard = m.doll->BreakHolders.Add([&] { ++letGo; });
-    Physics(30);
-    ASSERT_TRUE(m.doll->IsHoldVehicle());
-    m.doll->Eject();
-    m.doll->Eject();
-    EXPECT_EQ(letGo, 1);
-    Physics(2);
-    EXPECT_FALSE(m.doll->IsHoldVehicle());
-    EXPECT_GT(m.doll->Part("spine1")->Body()->Velocity().y, 1.0f) << "flung upwards";
-    Physics(100);
-    EXPECT_EQ(letGo, 1);
-    EXPECT_TRUE(m.vehicle->Wheels().front()->Hinge() && m.vehicle->Wheels().front()->Hinge()->UseMotor())
-        << "the vehicle drives on without its rider";
+// Eject, pressed twice on a launched ride: the rider lets go once, its holders are gone
+// at once, it is flung upwards and the vehicle drives on without it.
+TEST_F(VehicleRiderTest, EjectThrowsTheRiderOffOnceWhateverItRides) {
+    for (const char* name : {"Moped", "Shop Cart", "Skate"}) {
+        SCOPED_TRACE(name);
+        engine::World::Get().Reset();
+        engine::PhysicsWorld::Get().Reset();
+        const Mounted m = Mount(name, 200.0f, 1.0f);
+        int letGo = 0;
+        engine::Subscription heard = m.doll->BreakHolders.Add([&] { ++letGo; });
+        Physics(30);
+        ASSERT_TRUE(m.doll->IsHoldVehicle());
+        ASSERT_TRUE(m.doll->CheckHolders());
+        const float seatY = m.doll->Part("spine1")->Body()->Position().y;
+        m.doll->Eject();
+        m.doll->Eject();
+        EXPECT_EQ(letGo, 1);
+        Step(1);
+        EXPECT_FALSE(m.doll->CheckHolders()) << "no holder joint is left";
+        Physics(2);
+        EXPECT_FALSE(m.doll->IsHoldVehicle());
+        EXPECT_GT(m.doll->Part("spine1")->Body()->Velocity().y, 1.0f) << "flung upwards";
+        Physics(10);
+        EXPECT_GT(m.doll->Part("spine1")->Body()->Position().y, seatY + 0.3f);
+        Physics(90);
+        EXPECT_EQ(letGo, 1);
+        EXPECT_TRUE(m.vehicle->Wheels().front()->Hinge() && m.vehicle->Wheels().front()->Hinge()->UseMotor())
+            << "the vehicle drives on without its rider";
+    }
 }
 
 TEST_F(VehicleTest, ARecordedRideSamplesTheEngineSoundTheWheelsAndEveryPart) {

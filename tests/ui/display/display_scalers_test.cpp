@@ -8,6 +8,8 @@
 #include "engine/host/host.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
 #include "ui/display/custom_canvas_scaler_match.h"
 #include "ui/display/ortho_camera_scaler.h"
@@ -103,6 +105,31 @@ TEST_F(DisplayScalersTest, CanvasUsesItsOwnCameraBeforeTheMainOne) {
     side->Viewport = {0, 0, 0.5f, 1};  // 960 x 1080: narrower than the design
     EXPECT_FLOAT_EQ(MatchedCanvas(side)->MatchWidthOrHeight, 0.0f);
     EXPECT_FLOAT_EQ(MatchedCanvas()->MatchWidthOrHeight, 0.5f);
+}
+
+// A scene builds its objects in order, so a canvas drawn through a camera can be created
+// while that camera is still switched off: the match still follows that camera, and a
+// panel of the design's full width stays inside the camera's view once it draws.
+TEST_F(DisplayScalersTest, CanvasOfACameraNotYetOnFitsThatCamerasView) {
+    Open(1920, 1080);
+    ScaledCamera(0, 1);  // the main camera: the design's aspect
+    auto* cameraObject = engine::GameObject::Create("Side camera");
+    cameraObject->SetActive(false);
+    auto* side = cameraObject->AddComponent<engine::Camera>();
+    side->Depth = 1;
+    side->Viewport = {0, 0, 0.5f, 1};  // 960 x 1080: narrower than the design
+    engine::CanvasScaler* scaler = MatchedCanvas(side);
+    EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight, 0.0f) << "the design's width is kept";
+
+    cameraObject->SetActive(true);
+    auto* panel = engine::GameObject::Create("Panel", &scaler->Owner())->AddComponent<engine::RectTransform>();
+    panel->SetSizeDelta({1920, 200});
+    engine::UiSystem::UpdateLayout();
+    const engine::RectF view = side->PixelRect();
+    for (const glm::vec3& corner : panel->WorldCorners()) {
+        EXPECT_GE(corner.x, view.x - 0.5f);
+        EXPECT_LE(corner.x, view.x + view.width + 0.5f);
+    }
 }
 
 TEST_F(DisplayScalersTest, DegenerateDesignChangesNothing) {

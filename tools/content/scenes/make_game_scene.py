@@ -316,24 +316,29 @@ def main(assets):
         # Captions of optional rows are switched with their values.
         y -= 66
     # Rows are objects of their own; the value labels are what the screen fills.
-    stats = obj("Stats", [rect((0.5, 1), (0, -325), (1100, 490), pivot=(0.5, 1)),
+    # Below the final text, which stands below the grown goal banner; on a custom level
+    # (no banner) the rows rise 75 and the final text rises further, still clear of them.
+    stats = obj("Stats", [rect((0.5, 1), (0, -400), (1100, 490), pivot=(0.5, 1)),
                           image(PAPER, radius=28, outline=4, shade=0.08),
                           {"type": "CanvasGroup", "fields": {}}], rows, oid=ids["end_stats"])
-    end_goal = obj("Goal", [rect((0.5, 1), (0, -40), (700, 130)), image("#FFF4C9", radius=26, outline=4, shade=0.1)], [
-        label("Text", "", 30, stretch=((0, 0), (1, 1)), pos=(-110, 0), box=(-250, -16), oid=ids["end_goal_text"],
+    # The banner grows to 1.25 once it pays and stays so: grown it still stands clear
+    # of the coins box (right edge 570) and the score panel (left edge 1410) on the
+    # 1920-unit design width, and its bottom (40 + 1.25 x 136 = 210) above the final text.
+    end_goal = obj("Goal", [rect((0.5, 1), (0, -40), (608, 136)), image("#FFF4C9", radius=26, outline=4, shade=0.1)], [
+        label("Text", "", 28, stretch=((0, 0), (1, 1)), pos=(-82, 0), box=(-184, -14), oid=ids["end_goal_text"],
               wrap=True),
-        coin((1, 0.5), (-150, 0), 56),
-        obj("Reward", [rect((1, 0.5), (-20, 0), (120, 60), pivot=(1, 0.5)), text_comp("0", 40, DARK, 5),
+        coin((1, 0.5), (-118, 0), 48),
+        obj("Reward", [rect((1, 0.5), (-14, 0), (96, 60), pivot=(1, 0.5)), text_comp("0", 38, DARK, 5),
                        {"type": "DynamicText", "fields": {"_text": {"ref": ids["end_goal_reward"]},
                                                           "IsScaleChange": False}}],
             oid=ids["end_goal_reward"]),
     ], oid=ids["end_goal"])
     end_buttons = [
-        button("Restart", (0.5, 0), (-210, 50), (380, 130), GREEN, caption="AGAIN", key="AGAIN", font_size=48,
+        button("Restart", (0.5, 0), (-210, 40), (380, 130), GREEN, caption="AGAIN", key="AGAIN", font_size=48,
                oid=ids["end_restart"]),
-        button("Menu", (0.5, 0), (210, 50), (380, 130), BLUE, caption="TO MENU", key="TO MENU", font_size=48,
+        button("Menu", (0.5, 0), (210, 40), (380, 130), BLUE, caption="TO MENU", key="TO MENU", font_size=48,
                oid=ids["end_menu"], children=[badge(ids["end_levels"])]),
-        button("Editor", (0.5, 0), (-640, 50), (380, 130), YELLOW, caption="EDITOR", key="EDITOR", font_size=48,
+        button("Editor", (0.5, 0), (-640, 40), (380, 130), YELLOW, caption="EDITOR", key="EDITOR", font_size=48,
                oid=ids["end_editor"], caption_color=DARK),
     ]
     end_fields = {"_goalPanel": {"ref": ids["end_goal"]}, "_goalText": {"ref": ids["end_goal_text"]},
