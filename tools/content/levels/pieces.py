@@ -506,11 +506,15 @@ def arrow_template(oid, kind="arrow", active=False):
             shapes.append(obj("flame", pos=(0.5, 0), comps=[polygon([(0, 0.07), (0.35, 0), (0, -0.07)], ORANGE, YELLOW,
                                                                       outline=ORANGE, width=0.01,
                                                                       order=ORDER_HAZARD + 3)]))
+    # Each shot and each hit picks one of two takes, so a volley does not repeat one clip.
     shoot_id, hit_id = IDS.take(), IDS.take()
     shapes.append(obj("shoot sound", comps=[comp("AudioSource", shoot_id, Clip="Sounds/Arrow/arrow_shoot_1",
-                                                 Volume=0.45), comp("TimeScaleDependedAudio")]))
+                                                 Volume=0.45),
+                                            comp("RandomAudio", Clips=["Sounds/Arrow/arrow_shoot_1",
+                                                                       "Sounds/Arrow/arrow_shoot_2"])]))
     shapes.append(obj("hit sound", comps=[comp("AudioSource", hit_id, Clip="Sounds/Arrow/arrow_hit_1", Volume=0.6),
-                                          comp("TimeScaleDependedAudio")]))
+                                          comp("RandomAudio", Clips=["Sounds/Arrow/arrow_hit_1",
+                                                                     "Sounds/Arrow/arrow_hit_2"])]))
     comps.append(comp("Arrow", _speed=speed, _autoAim=aim, _autoAimSpeed=aim_speed, _mass=0.4,
                       _shootSound=ref(shoot_id), _hitSound=ref(hit_id)))
     comps.append(replay())
