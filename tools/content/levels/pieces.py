@@ -372,8 +372,8 @@ def explosion(oid, blow_radius):
         StartLifetime=0.7, LifetimeRandomness=0.4, StartSpeed=blow_radius * 2.2, SpeedRandomness=0.6,
         StartSize=0.9, SizeRandomness=0.5, StartColor="#FFB23CFF", ColorVariation=0.25, Gravity=-0.5,
         Drag=4.0, Shape=2, ShapeRadius=0.3, RateOverTime=0,
-        Bursts=[{"time": 0, "count": 40, "cycles": 1, "interval": 0.1}], MaxParticles=80,
-        SizeOverLifetime=[[0, 0.6], [0.3, 1.4], [1, 2.0]],
+        Bursts=[{"time": 0, "count": 28, "cycles": 1, "interval": 0.1}], MaxParticles=56,
+        SizeOverLifetime=[[0, 0.6], [0.3, 1.3], [1, 1.7]],
         ColorOverLifetime=[{"time": 0, "color": "#FFF6C8FF"}, {"time": 0.25, "color": "#FF8A2AF0"},
                            {"time": 0.6, "color": "#6E5A50A0"}, {"time": 1, "color": "#50505000"}],
         Look=0, Softness=0.5)])
