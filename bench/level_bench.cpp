@@ -1,11 +1,17 @@
 // Levels: building the largest level with a prop on every placeholder (template copy to
 // the end of its first frame), and one physics step of the busiest level in the middle of
 // a run, with the doll launched, the spawners' objects falling and every hazard live.
+// Loading a level as the run scene does from a cold cache: the template file read and
+// parsed, the props' files too, then the build; and reading every level file, as the
+// shop's catalogue scan at start-up does.
 //
-// Goals: building under 5 ms; a physics step under 0.5 ms (median of the repetitions).
+// Goals: building under 5 ms; a physics step under 0.5 ms (median of the repetitions);
+// a cold level load well inside the loading overlay's 0.5 s, under 100 ms.
+// FLING_ASSETS points the level loads at another resource folder (older templates).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,7 +53,8 @@ struct Engine {
         engine::Log::SetConsoleSink(false);
         std::filesystem::create_directories(data);
         engine::Files::SetDataFolder(data);
-        engine::Assets::SetRoot(std::string(FLING_SOURCE_DIR) + "/assets");
+        const char* assets = std::getenv("FLING_ASSETS");
+        engine::Assets::SetRoot(assets && *assets ? assets : std::string(FLING_SOURCE_DIR) + "/assets");
         RegisterGameTypes();
         Reset();
     }
@@ -134,6 +141,45 @@ void BM_BuildLargestLevelWithProps(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(objects);
 }
 
+/// The props' templates, read from their files.
+std::vector<std::shared_ptr<const engine::Template>> LoadProps() {
+    std::vector<std::shared_ptr<const engine::Template>> props;
+    for (const char* prop : Props) props.push_back(engine::Assets::LoadTemplate(std::string("Props/") + prop));
+    return props;
+}
+
+void BM_LoadLargestLevelFromFile(benchmark::State& state) {
+    Engine engine;
+    const std::string name = LargestLevel();
+    size_t bytes = engine::Assets::ReadText("Levels/" + name + ".template.json").value_or("").size();
+    for (auto _ : state) {
+        engine::Assets::ClearCache();
+        auto props = LoadProps();
+        Level* built = Build(*engine::Assets::LoadTemplate("Levels/" + name), props);
+        benchmark::DoNotOptimize(built);
+        state.PauseTiming();
+        Engine::Reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(name);
+    state.counters["KB"] = double(bytes) / 1024.0;
+}
+
+void BM_ReadEveryLevelFile(benchmark::State& state) {
+    Engine engine;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        engine::Assets::ClearCache();
+        auto all = engine::Assets::LoadAllTemplates("Levels/");
+        benchmark::DoNotOptimize(all);
+        state.PauseTiming();
+        bytes = 0;
+        for (const auto& [name, level] : all) bytes += engine::Assets::ReadText("Levels/" + name + ".template.json").value_or("").size();
+        state.ResumeTiming();
+    }
+    state.counters["KB"] = double(bytes) / 1024.0;
+}
+
 void BM_PhysicsStepBusiestLevelMidRun(benchmark::State& state) {
     Engine engine;
     const std::string name = "Meteor Shower";  // two spawners drop 24 bodies on top of the doll and hazards
@@ -159,6 +205,8 @@ void BM_PhysicsStepBusiestLevelMidRun(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BuildLargestLevelWithProps)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(5);
+BENCHMARK(BM_LoadLargestLevelFromFile)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(BM_ReadEveryLevelFile)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_PhysicsStepBusiestLevelMidRun)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 BENCHMARK_MAIN();

@@ -7,8 +7,8 @@
 // worst frame over all the runs of a repetition, in milliseconds.
 //
 // Goal: no frame over 8 ms of CPU at 2340 x 1080 (and the median under 4 ms).
-// FLING_BENCH_LEVELS ("A,B,C") and FLING_BENCH_VEHICLE choose the content; the worst
-// frame of each run is printed on stderr with its level.
+// FLING_BENCH_LEVELS ("A,B,C") and FLING_BENCH_VEHICLE choose the content, FLING_ASSETS
+// another resource folder; the worst frame of each run is printed on stderr with its level.
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +107,7 @@ void BM_WholeRuns(benchmark::State& state) {
     options.width = int(state.range(0));
     options.height = int(state.range(1));
     options.dataDir = data.string();
-    options.assetsDir = std::string(FLING_SOURCE_DIR) + "/assets";
+    options.assetsDir = Env("FLING_ASSETS", FLING_SOURCE_DIR "/assets");
     Frames frames;
     {
         engine::Host host(options);

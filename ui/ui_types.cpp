@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "ui/demo/audio_demo.h"
+#include "ui/widgets/click_sound.h"
 #include "ui/widgets/dynamic_text.h"
 #include "ui/widgets/indicator.h"
 #include "ui/widgets/list_field.h"
@@ -26,6 +27,7 @@ void RegisterUiToolkitTypes() {
     if (done) return;
     done = true;
     engine::Types::Register<MyButton>("MyButton");
+    engine::Types::Register<ClickSound>("ClickSound").Field("_clip", &ClickSound::_clip).Field("_volume", &ClickSound::_volume);
     engine::Types::Register<DynamicText>("DynamicText")
         .Field("_value", &DynamicText::_value)
         .Field("_text", &DynamicText::_text)

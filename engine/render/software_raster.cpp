@@ -341,6 +341,22 @@ inline int64_t ToFixed(float v) {
 
 inline uint8_t FixedChannel(int64_t value) { return uint8_t(std::clamp<int64_t>(value >> 16, 0, 255)); }
 
+inline Color32 FixedColor(const int64_t ch[4]) {
+    return Color32{FixedChannel(ch[0]), FixedChannel(ch[1]), FixedChannel(ch[2]), FixedChannel(ch[3])};
+}
+
+// Colours that change from row to row but not along a row: a shape's shade from top to
+// bottom, the usual gradient (corners' colours are whole levels, so the plane through
+// them tilts by a hair along x). When no channel drifts by a quarter of a level over the
+// `n` pixels, the row takes the colour of its middle, at most one level off the stepped
+// one, and fills as a flat span does, with no colour stepped per pixel.
+inline bool AlongRowsOnly(int64_t ch[4], const int64_t dch[4], int n) {
+    for (int k = 0; k < 4; ++k)
+        if (std::abs(dch[k]) * int64_t(n) >= (int64_t(1) << 14)) return false;
+    for (int k = 0; k < 4; ++k) ch[k] += dch[k] * int64_t(n / 2);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -456,6 +472,22 @@ void SoftwareRaster::FillRect(const RectF& rect, Color32 color, BlendMode blend)
     });
 }
 
+namespace {
+
+// The texel a stretch of a texture row repeats when every texel from column `a` to `b`
+// (either order) is the same, else null. Only short stretches are looked at: a few
+// texels stretched over a whole side of the screen (a gradient strip, a bar) then fill
+// as one colour instead of being fetched pixel by pixel.
+const uint32_t* OneTexel(const uint32_t* row, int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    if (b - a >= 8) return nullptr;
+    for (int32_t x = a + 1; x <= b; ++x)
+        if (row[x] != row[a]) return nullptr;
+    return row + a;
+}
+
+}  // namespace
+
 void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, const RectF& dest, bool mirrorX,
                               bool mirrorY, Color32 tint, BlendMode blend) {
     if (source.width <= 0 || source.height <= 0 || !(dest.width > 0) || !(dest.height > 0)) return;
@@ -534,6 +566,8 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
                 uint32_t* out = Row(y) + x0 + first;
                 if (contiguous) {
                     BlendSpan<B, K>(out, last - first, tint, TexelRun{src + columns[size_t(first)]});
+                } else if (const uint32_t* same = OneTexel(src, columns[size_t(first)], columns[size_t(last - 1)])) {
+                    BlendSpan<B, K>(out, last - first, tint, ConstantRun{*same});
                 } else {
                     const int32_t* column = columns.data() + first;
                     BlendSpan<B, K>(out, last - first, tint, [&] { return src[*column++]; });
@@ -684,6 +718,11 @@ bool SoftwareRaster::Convex(std::span<const Vertex> corners, bool flat, BlendMod
             const float xc = float(x0) + 0.5f, yc = float(y) + 0.5f;
             int64_t ch[4];
             for (int k = 0; k < 4; ++k) ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
+            if (AlongRowsOnly(ch, dch, n)) {
+                const Color32 here = FixedColor(ch);
+                BlendSpan<B, TintKind::None>(out, n, here, ConstantRun{PackArgb(here)});
+                continue;
+            }
 #if defined(__SSE2__)
             if (GradientRun::Fits(ch, dch, n)) {
                 BlendSpan<B, TintKind::None>(out, n, color, GradientRun(ch, dch));
@@ -826,6 +865,11 @@ void SoftwareRaster::Polygon(const PixelBuffer* texture, const Vertex* corners, 
                 }
                 int64_t ch[4];
                 for (int k = 0; k < 4; ++k) ch[k] = ToFixed(channel[k].At(xc, yc) + 0.5f);  // rounded, not cut
+                if (!texture && AlongRowsOnly(ch, dch, n)) {
+                    const Color32 here = FixedColor(ch);
+                    BlendSpan<B, TintKind::None>(out, n, here, ConstantRun{PackArgb(here)});
+                    continue;
+                }
 #if defined(__SSE2__)
                 if (!texture && GradientRun::Fits(ch, dch, n)) {
                     BlendSpan<B, TintKind::None>(out, n, tint, GradientRun(ch, dch));

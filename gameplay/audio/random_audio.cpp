@@ -9,12 +9,16 @@ void RandomAudio::OnStart() {
     _path = RunContext::PathOf(Owner());
 }
 
-void RandomAudio::Play(float volumeScale) {
+void RandomAudio::PlayUnrecorded(float volumeScale) {
     engine::AudioSource* source = Source();
     if (source && !Clips.empty()) {
         const auto& clip = Clips[size_t(engine::Random::Range(0, int(Clips.size())))];
         if (clip) source->PlayOneShot(clip, volumeScale);
     }
+}
+
+void RandomAudio::Play(float volumeScale) {
+    PlayUnrecorded(volumeScale);
     // Outside a recorded run (the replay viewer, the menu) nothing is recorded.
     if (!RunContext::IsRecording()) return;
     if (_path.empty()) _path = RunContext::PathOf(Owner());  // played before its first frame

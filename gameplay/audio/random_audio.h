@@ -19,6 +19,10 @@ public:
     /// Plays a random clip once at `volumeScale` times the source's volume (above 1 is
     /// louder) and records the play when a run is being recorded.
     void Play(float volumeScale);
+    /// Plays a random clip as Play does but records nothing: for an owner that records
+    /// the play as an event of its own (an arrow's "PlayShootSound"), which the replay
+    /// viewer turns into this same call.
+    void PlayUnrecorded(float volumeScale);
 
     /// The object's path as replay events name it; taken before the first frame.
     const std::string& Path() const { return _path; }

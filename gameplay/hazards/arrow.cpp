@@ -9,6 +9,7 @@
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "gameplay/audio/random_audio.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/saw.h"
@@ -25,6 +26,16 @@ constexpr int MaxSweepHits = 8;
 constexpr float SweepSkip = 0.01f;
 
 bool IsArrowName(const std::string& name) { return name.rfind("arrow", 0) == 0; }
+
+/// A sound object with a RandomAudio beside its source plays one of its clips, so a
+/// volley does not sound the same clip over and over; a plain source plays its clip.
+void PlayVariant(engine::AudioSource& sound) {
+    if (auto* variants = sound.Owner().GetComponent<RandomAudio>()) {
+        variants->PlayUnrecorded(1.0f);
+    } else {
+        sound.Play();
+    }
+}
 
 }  // namespace
 
@@ -149,12 +160,12 @@ void Arrow::Attach(engine::Collider& other) {
 }
 
 void Arrow::PlayShootSound() {
-    if (auto* sound = _shootSound.Get()) sound->Play();
+    if (auto* sound = _shootSound.Get()) PlayVariant(*sound);
     Record("PlayShootSound");
 }
 
 void Arrow::PlayHitSound() {
-    if (auto* sound = _hitSound.Get()) sound->Play();
+    if (auto* sound = _hitSound.Get()) PlayVariant(*sound);
     Record("PlayHitSound");
 }
 

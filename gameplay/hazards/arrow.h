@@ -61,7 +61,8 @@ public:
     float _damageMultiplier = 1.0f;
     /// "_breakForce": the sticking joint breaks at 75 times this.
     float _breakForce = 200.0f;
-    /// "_shootSound", "_hitSound": optional sounds.
+    /// "_shootSound", "_hitSound": optional sounds. A RandomAudio beside the source
+    /// plays one of its clips at random instead of the source's own clip.
     engine::Handle<engine::AudioSource> _shootSound;
     engine::Handle<engine::AudioSource> _hitSound;
 

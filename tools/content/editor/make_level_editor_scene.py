@@ -105,6 +105,7 @@ def palette(ids):
         image(WHITE, 20, 0.06, 3),
         {"type": "Button", "fields": {"TargetGraphic": {"ref": icon_id}}},
         {"type": "MyButton", "fields": {}},
+        M.ui.click_sound(M.ui.SOFT_CLICK),
         {"type": "LevelItemIcon", "fields": {"_nameText": {"ref": name_id}, "_image": {"ref": image_id}}},
     ], [
         obj("Picture", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(96, 96)),
@@ -282,6 +283,7 @@ def level_tile(tile_id):
         rect((0, 0.5), pivot=(0, 0.5), size=(380, 500)),
         image(CREAM, 32, 0.08, 4),
         {"type": "Button", "fields": {"TargetGraphic": {"ref": tile_id}}},
+        M.ui.click_sound(M.ui.SOFT_CLICK),
         {"type": "CustomLevelScrollElement", "fields": {
             "_image": {"ref": icon_id}, "_text": {"ref": name_id}, "_content": {"ref": content_id},
             "_editButton": {"ref": edit_id}, "_deleteButton": {"ref": delete_id}, "_saveButton": {"ref": save_id},

@@ -52,9 +52,30 @@ def label_components(transform, text_component, key=None, case=None):
     return comps
 
 
-def button_components(transform, look, oid):
-    """The components of a button object whose id is `oid`: it targets its own image."""
-    return [transform, look, component("Button", {"TargetGraphic": ref(oid)}), component("MyButton", {})]
+# The click sounds of the interface: buttons, the tiles of the shop and lists, switches.
+CLICK = "Sounds/Ui/click"
+SOFT_CLICK = "Sounds/Ui/click_soft"
+SWITCH_CLICK = "Sounds/Ui/toggle"
+
+
+def click_sound(clip=CLICK, volume=0.6):
+    """Makes the widget beside it play `clip` for each click it accepts."""
+    return component("ClickSound", {"_clip": clip, "_volume": volume})
+
+
+def button_components(transform, look, oid, click=CLICK):
+    """The components of a button object whose id is `oid`: it targets its own image and
+    plays `click` when pressed (None: silent)."""
+    comps = [transform, look, component("Button", {"TargetGraphic": ref(oid)}), component("MyButton", {})]
+    if click:
+        comps.append(click_sound(click))
+    return comps
+
+
+def without_click(widget):
+    """A control that is held rather than tapped (pedals, winding): no click on release."""
+    widget["components"] = [c for c in widget["components"] if c["type"] != "ClickSound"]
+    return widget
 
 
 def canvas_components(order=None, match=1.0):

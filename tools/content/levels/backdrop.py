@@ -17,6 +17,10 @@ from pieces import ORDER_BACKDROP, TINT_GROUND, TINT_SKY, circle, obj, polygon, 
 # The run scene's floor top; nothing of the backdrop needs to reach below it.
 FLOOR = -10.0
 BASE = FLOOR - 1.5
+# Where the range and the hills are closed below: just under the lowest dip of the hills
+# (BASE + 0.4 x their lowest height), the floor hides the rest, and every row of them
+# drawn there would be drawn again by the floor.
+BOTTOM = FLOOR - 0.5
 
 
 def _shape_span(o, x0=0.0):
@@ -40,8 +44,8 @@ def level_span(parts):
 
 
 def _ridge(rng, x0, x1, base, low, high, step, jag):
-    """A silhouette along x0..x1: peaks between low and high above base, closed below."""
-    pts = [(x0, base)]
+    """A silhouette along x0..x1: peaks between low and high above base, closed at BOTTOM."""
+    pts = [(x0, BOTTOM)]
     x = x0
     y = rng.uniform(low, high)
     while x < x1:
@@ -50,13 +54,13 @@ def _ridge(rng, x0, x1, base, low, high, step, jag):
         target = rng.uniform(low, high)
         y = y + (target - y) * jag
     pts.append((x1, base + y))
-    pts.append((x1, base))
+    pts.append((x1, BOTTOM))
     return pts
 
 
 def _hills(rng, x0, x1, base, low, high, width):
-    """Rolling hills: rounded humps drawn as one outline."""
-    pts = [(x0, base)]
+    """Rolling hills: rounded humps drawn as one outline, closed at BOTTOM."""
+    pts = [(x0, BOTTOM)]
     x = x0
     while x < x1:
         w = rng.uniform(width * 0.7, width * 1.3)
@@ -65,7 +69,7 @@ def _hills(rng, x0, x1, base, low, high, width):
             t = i / 8
             pts.append((x + w * t, base + low * 0.4 + (h - low * 0.4) * math.sin(math.pi * t) ** 0.8))
         x += w * 0.92
-    pts.append((x, base))
+    pts.append((x, BOTTOM))
     return pts
 
 

@@ -372,8 +372,8 @@ def explosion(oid, blow_radius):
         StartLifetime=0.7, LifetimeRandomness=0.4, StartSpeed=blow_radius * 2.2, SpeedRandomness=0.6,
         StartSize=0.9, SizeRandomness=0.5, StartColor="#FFB23CFF", ColorVariation=0.25, Gravity=-0.5,
         Drag=4.0, Shape=2, ShapeRadius=0.3, RateOverTime=0,
-        Bursts=[{"time": 0, "count": 40, "cycles": 1, "interval": 0.1}], MaxParticles=80,
-        SizeOverLifetime=[[0, 0.6], [0.3, 1.4], [1, 2.0]],
+        Bursts=[{"time": 0, "count": 28, "cycles": 1, "interval": 0.1}], MaxParticles=56,
+        SizeOverLifetime=[[0, 0.6], [0.3, 1.3], [1, 1.7]],
         ColorOverLifetime=[{"time": 0, "color": "#FFF6C8FF"}, {"time": 0.25, "color": "#FF8A2AF0"},
                            {"time": 0.6, "color": "#6E5A50A0"}, {"time": 1, "color": "#50505000"}],
         Look=0, Softness=0.5)])
@@ -506,11 +506,15 @@ def arrow_template(oid, kind="arrow", active=False):
             shapes.append(obj("flame", pos=(0.5, 0), comps=[polygon([(0, 0.07), (0.35, 0), (0, -0.07)], ORANGE, YELLOW,
                                                                       outline=ORANGE, width=0.01,
                                                                       order=ORDER_HAZARD + 3)]))
+    # Each shot and each hit picks one of two takes, so a volley does not repeat one clip.
     shoot_id, hit_id = IDS.take(), IDS.take()
     shapes.append(obj("shoot sound", comps=[comp("AudioSource", shoot_id, Clip="Sounds/Arrow/arrow_shoot_1",
-                                                 Volume=0.45), comp("TimeScaleDependedAudio")]))
+                                                 Volume=0.45),
+                                            comp("RandomAudio", Clips=["Sounds/Arrow/arrow_shoot_1",
+                                                                       "Sounds/Arrow/arrow_shoot_2"])]))
     shapes.append(obj("hit sound", comps=[comp("AudioSource", hit_id, Clip="Sounds/Arrow/arrow_hit_1", Volume=0.6),
-                                          comp("TimeScaleDependedAudio")]))
+                                          comp("RandomAudio", Clips=["Sounds/Arrow/arrow_hit_1",
+                                                                     "Sounds/Arrow/arrow_hit_2"])]))
     comps.append(comp("Arrow", _speed=speed, _autoAim=aim, _autoAimSpeed=aim_speed, _mass=0.4,
                       _shootSound=ref(shoot_id), _hitSound=ref(hit_id)))
     comps.append(replay())

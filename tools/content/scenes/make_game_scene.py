@@ -273,10 +273,10 @@ def main(assets):
                      pivot=(1, 0), label_id=ids["play_label"]))
     # Manual driving stands above the bottom row, which reaches x 1400 and so fills a
     # 4:3 screen and meets the pedals of a wider one.
-    ui.append(button("Accelerate", (1, 0), (-60, 240), (240, 170), GREEN, caption="GAS", key="GAS", font_size=48,
-                     oid=ids["accelerate"], pivot=(1, 0)))
-    ui.append(button("Stop", (1, 0), (-320, 240), (240, 170), RED, caption="BRAKE", key="BRAKE", font_size=40,
-                     oid=ids["stop"], pivot=(1, 0)))
+    ui.append(widgets.without_click(button("Accelerate", (1, 0), (-60, 240), (240, 170), GREEN, caption="GAS", key="GAS",
+                                           font_size=48, oid=ids["accelerate"], pivot=(1, 0))))
+    ui.append(widgets.without_click(button("Stop", (1, 0), (-320, 240), (240, 170), RED, caption="BRAKE", key="BRAKE",
+                                           font_size=40, oid=ids["stop"], pivot=(1, 0))))
     # The tip and the props title stand over the level: each on a backing of its own.
     ui.append(obj("Tip", [rect((1, 0), (-60, 290), (380, 80), pivot=(1, 0)),
                           image(PAPER, radius=40, outline=4, shade=0.08),

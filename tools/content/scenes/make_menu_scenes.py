@@ -95,9 +95,10 @@ def plain_label(name, value, size, color, behind, align=4, r=None, wrap=False, f
     return obj(name, [r or stretch(), text(value, size, color, behind, align, font, wrap)], oid=oid)
 
 
-def button(name, r, color, children=(), radius=22, oid=None, active=True):
+def button(name, r, color, children=(), radius=22, oid=None, active=True, click=ui.CLICK):
     oid = oid or F.take()
-    return obj(name, ui.button_components(r, image(color, radius, 0.2, 4), oid), children, oid=oid, active=active)
+    return obj(name, ui.button_components(r, image(color, radius, 0.2, 4), oid, click), children, oid=oid,
+               active=active)
 
 
 def text_button(name, key, r, color, text_color, size=40, radius=22, oid=None, case=1):
@@ -199,7 +200,7 @@ def main_screen(ids):
                 oid=on_id),
             obj("Off", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(60, 14)), image(RED, 7, raycast=False)],
                 oid=off_id, active=False),
-        ], radius=60, oid=bid)
+        ], radius=60, oid=bid, click=ui.SWITCH_CLICK)
 
     def round_button(name, bid, color, glyph, glyph_color, size=44):
         return button(name, rect((0.5, 1), pivot=(0.5, 1), size=(120, 120)), color,
@@ -272,6 +273,7 @@ def level_tile_template():
         rect((0, 0.5), pivot=(0, 0.5), size=(380, 480)),
         image(CREAM, 32, 0.08, 4),
         {"type": "Button", "fields": {"TargetGraphic": {"ref": tile_id}}},
+        ui.click_sound(ui.SOFT_CLICK),
         {"type": "LevelScrollElement", "fields": {"_image": {"ref": icon_id}, "_text": {"ref": name_id},
                                                   "_lock": {"ref": lock_id}, "_lockImage": {"ref": lock_icon_id},
                                                   "_buyPrice": {"ref": price_id}, "_canBuyColor": GREEN,
@@ -438,7 +440,7 @@ def replays_screen(ids):
     panel_id, content_id, empty_id = F.take(), F.take(), F.take()
     tile_id, name_id, desc_id, remove_id, rename_id, tile_content_id = (F.take() for _ in range(6))
     tile = obj("Replay Tile", ui.button_components(rect((0, 0.5), pivot=(0, 0.5), size=(460, 420)),
-                                                   image(CREAM, 32, 0.08, 4), tile_id) + [
+                                                   image(CREAM, 32, 0.08, 4), tile_id, ui.SOFT_CLICK) + [
         {"type": "ReplayScrollElement", "fields": {"_nameText": {"ref": name_id}, "_descText": {"ref": desc_id},
                                                    "_removeButton": {"ref": remove_id},
                                                    "_renameButton": {"ref": rename_id},

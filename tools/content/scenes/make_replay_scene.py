@@ -150,10 +150,11 @@ def main(assets):
               oid=ids["speed_text"]),
         dims_when_disabled(button("SpeedUp", (0, 0.5), (390, 0), (130, 130), BLUE, caption="+", font_size=70,
                                   oid=ids["speed_up"], pivot=(0, 0.5))),
-        button("Back", (1, 0.5), (-390, 0), (150, 130), BLUE, oid=ids["back"], pivot=(1, 0.5), children=arrows(-1)),
+        widgets.without_click(button("Back", (1, 0.5), (-390, 0), (150, 130), BLUE, oid=ids["back"], pivot=(1, 0.5),
+                                     children=arrows(-1))),
         obj("PlayPlace", [rect((1, 0.5), (-285, 0), (0, 0))], [play]),
-        button("Forward", (1, 0.5), (-30, 0), (150, 130), BLUE, oid=ids["forward"], pivot=(1, 0.5),
-               children=arrows(1)),
+        widgets.without_click(button("Forward", (1, 0.5), (-30, 0), (150, 130), BLUE, oid=ids["forward"],
+                                     pivot=(1, 0.5), children=arrows(1))),
     ], oid=ids["controls"])
     ui.append(controls)
 

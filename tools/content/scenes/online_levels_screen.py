@@ -28,7 +28,7 @@ def tab(h, name, key, oid, x):
     mark_id = h.F.take()
     return h.obj(name, [h.rect((0.5, 1), pivot=(0.5, 1), pos=(x, -214), size=(250, 90)), h.image(CREAM, 24, 0.1, 4),
                         {"type": "Toggle", "fields": {"TargetGraphic": {"ref": oid}, "Checkmark": {"ref": mark_id},
-                                                      "IsOn": False}}], [
+                                                      "IsOn": False}}, h.ui.click_sound(h.ui.SWITCH_CLICK)], [
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-12, -12)), h.image(YELLOW, 20, 0.15, 0, raycast=False)],
               oid=mark_id),
         h.label("Label", key, 28, DARK, YELLOW, case=1),
@@ -40,7 +40,7 @@ def entry(h):
     and play count; the whole card is its button."""
     card_id, image_id, loading_id, name_id, author_id, rate_id, played_id = (h.F.take() for _ in range(7))
     comps = h.ui.button_components(h.rect((0, 0.5), pivot=(0, 0.5), size=(340, 440)), h.image(CREAM, 30, 0.08, 4),
-                                   card_id)
+                                   card_id, h.ui.SOFT_CLICK)
     return h.obj("Online Level", comps + [
         {"type": "OnlineLevelItem", "fields": {"_levelName": {"ref": name_id}, "_playerName": {"ref": author_id},
                                                "_ratingText": {"ref": rate_id}, "_playedTimesText": {"ref": played_id},
@@ -97,7 +97,8 @@ def panel(h):
     favorite = h.obj("Favorite", [h.rect((0, 1), pivot=(0, 1), pos=(0, -210), size=(420, 80)),
                                   h.image(CREAM, 22, 0.1, 4),
                                   {"type": "Toggle", "fields": {"TargetGraphic": {"ref": ids["fav"]},
-                                                                "Checkmark": {"ref": ids["fav_mark"]}, "IsOn": False}}], [
+                                                                "Checkmark": {"ref": ids["fav_mark"]}, "IsOn": False}},
+                                  h.ui.click_sound(h.ui.SWITCH_CLICK)], [
         h.obj("On", [h.rect((0, 0), (1, 1), size=(-10, -10)), h.image(YELLOW, 18, 0.15, 0, raycast=False)],
               oid=ids["fav_mark"]),
         h.plain_label("Heart", "♥", 36, DARK, YELLOW, r=h.rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(50, 70))),
