@@ -9,17 +9,29 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
-/// "<base>/fling-<name>-fuzz-<pid>", made on first use. Memory-backed when the
-/// machine has /dev/shm: the game's writers sync every file they replace.
+/// "<base>/fling-<name>-fuzz-<pid>", made on each call and removed when the process
+/// ends normally (a crash leaves it to look at). Memory-backed when the machine has
+/// /dev/shm: the game's writers sync every file they replace.
 inline std::filesystem::path FuzzFolder(std::string_view name) {
+    // Each folder made, removed at exit; runs add up in memory otherwise.
+    struct Removal {
+        std::filesystem::path path;
+        ~Removal() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static std::vector<Removal> removals;
     std::error_code error;
     const auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
                                                                        : std::filesystem::temp_directory_path();
     auto path = base / ("fling-" + std::string(name) + "-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
+    removals.push_back({path});
     return path;
 }
 
