@@ -21,7 +21,8 @@ done
 
 # The fuzz build: the whole game with libFuzzer, ASan and UBSan, built by Debian's
 # clang-19 (the default clang lacks parts of C++20 the engine uses). Each target
-# then runs FLING_FUZZ_SECONDS (20 s) from its seeds.
+# then runs FLING_FUZZ_SECONDS (20 s) from its seeds; the two frame targets run once
+# more with inputs of at most 4 KiB from their small seeds.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-19 -DFLING_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"

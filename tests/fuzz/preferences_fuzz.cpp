@@ -8,24 +8,15 @@
 #include <span>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/preferences.h"
+#include "tests/fuzz/fuzz_folder.h"
 
 namespace {
 
-std::filesystem::path Folder() {
-    static const std::filesystem::path folder = [] {
-        // Memory-backed when there is one: every save syncs its file.
-        std::error_code error;
-        const auto base = std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
-                                                                           : std::filesystem::temp_directory_path();
-        auto path = base / ("fling-prefs-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+const std::filesystem::path& Folder() {
+    static const std::filesystem::path folder = FuzzFolder("prefs");
     return folder;
 }
 
@@ -38,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (const auto& entry : std::filesystem::directory_iterator(Folder())) std::filesystem::remove_all(entry.path());
+    EmptyFuzzFolder(Folder());
     engine::Files::WriteAll(std::string(engine::Preferences::FileName), std::span(data, size));
     engine::Preferences::Reset();
     engine::Preferences::Load();
