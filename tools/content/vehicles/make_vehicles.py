@@ -31,7 +31,16 @@ WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
 # where the motors' torque barely does, so a full launch starts fast and a soft one
 # barely rolls. The shop cart, the skates and the moped keep their gentle pushes: pushed
 # harder they reach the wall of the ride test and break nothing there.
-PUSH_SPEED = 8.0
+PUSH_SPEED = 12.0
+BIKE_PUSH_SPEED = 8.0
+
+# The speed at which the driven wheels' drag eats the motors' full torque. The drag grows
+# with the spin and the torque with the launch power (from a quarter at no power), so the
+# speed a vehicle holds on the flat grows with the power too: a full launch cruises at
+# this speed, a launch at 0.1 at a third of it, slow enough that the end wall breaks
+# nothing. The motors' own target speed, which ignores the power, is never reached on
+# the flat.
+CRUISE_SPEED = 14.0
 
 # The grip of the rocket's tail fin and front skid on the ground. The thrust never stops,
 # so on a slippery skid a rider who lands in a dip keeps being driven into whatever
@@ -189,7 +198,7 @@ class Builder:
             {"type": "VehicleWheelReplayElement"},
         ]
         if share > 0:
-            self.driven.append((comps[-2]["fields"], radius))
+            self.driven.append((comps[-2]["fields"], radius, comps[0]["fields"]))
         hub_cap = deco(self.ids, "hub", (0, 0), [circle(radius * 0.16, "#6B6F7A", order + 3, outline=0.02)])
         self.children.append({"name": name, "id": oid, "layer": WHEELS_LAYER,
                               "position": [round(pos[0], 4), round(pos[1], 4), 0],
@@ -211,8 +220,12 @@ class Builder:
             vf["_speed"] = max(1, round(top_speed / (math.radians(60) * radius)))
             vf["_maxTorque"] = max_torque
             force = (self.mass + 20.0) * accel / len(self.driven)
-            for wheel_fields, r in self.driven:
+            cruise = min(top_speed, CRUISE_SPEED)
+            for wheel_fields, r, body_fields in self.driven:
                 wheel_fields["_torqueCoefficient"] = round(force * r / (max_torque * 72), 4)
+                # A disc's drag torque is drag x (m r^2 / 2) x spin: it matches the motor's
+                # full torque (force x r) when the wheel rolls at the cruising speed.
+                body_fields["AngularDrag"] = round(2.0 * force / (body_fields["Mass"] * cruise), 3)
         if push:
             vf["_pushBody"] = push
             vf["_pushBodyForce"] = [round(push_speed * (self.mass + 20.0) / 0.077), 0]
@@ -312,7 +325,7 @@ def shop_cart():
     for name, x in (("wheel back", -0.38), ("wheel front", 0.12)):
         b.wheel(name, (x, 0.085), 0.085, 1.5, "frame", 1.0, tyre="#3A3A44", rim="#E3E6EC", spokes=3,
                 break_force=1.55e7)
-    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=2)
+    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=8)
     return t, [("1 Sitting", pose)]
 
 
@@ -366,7 +379,7 @@ def scooter():
             break_force=1.55e7)
     b.wheel("wheel front", (stem_x + 0.05, 0.09), 0.09, 1.5, "stem", 0.0, tyre="#2E2E36", rim="#F0F0F0", spokes=4,
             break_force=1.55e7)
-    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
+    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=6.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
     return t, [("1 Standing", pose)]
 
 
@@ -399,7 +412,7 @@ def bed():
            joint_to="frame", break_force=1.6e7)
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
-    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=PUSH_SPEED)
+    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=8)
     return t, [("1 Lying", pose)]
 
 
@@ -429,7 +442,7 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
 
 
 def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, engine, accel=3.5,
-                rocket=None, fairing=False, tank=True, push_speed=PUSH_SPEED):
+                rocket=None, fairing=False, tank=True, push_speed=BIKE_PUSH_SPEED):
     """A moped, a motorcycle or a rocket bike: frame, seat, fork, bars, two wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -631,7 +644,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
         rocket_part(b, "rocket", (rear_x - 0.1, top + 0.2), length, 0.18, "#E9E9EE", accent, "body")
         move, move_force = "body", force
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
-    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-20, pose_strength=1.3, move=move,
+    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-45, pose_strength=1.3, move=move,
                                          move_force=move_force, move_audio=move_audio),
                    top_speed=top_speed, push="body", accel=accel, push_speed=push_speed)
     return t, [("1 Driving", pose)]
