@@ -29,8 +29,10 @@ VEHICLE_ORDER = -4  # drawn behind the doll (its parts use orders 0..6)
 WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
 # The start push (m/s at full power) of most vehicles: it grows with the launch power,
 # where the motors' torque barely does, so a full launch starts fast and a soft one
-# barely rolls. The shop cart, the skates and the moped keep their gentle pushes: pushed
-# harder they reach the wall of the ride test and break nothing there.
+# barely rolls. The two-wheelers get less: their rear wheel's drag (below) pitches them
+# forward under a harder push and the rider falls off before any crash. The skates and the
+# moped keep their gentle pushes: pushed harder they reach the wall of the ride test and
+# break nothing there.
 PUSH_SPEED = 12.0
 BIKE_PUSH_SPEED = 8.0
 
@@ -379,7 +381,9 @@ def scooter():
             break_force=1.55e7)
     b.wheel("wheel front", (stem_x + 0.05, 0.09), 0.09, 1.5, "stem", 0.0, tyre="#2E2E36", rim="#F0F0F0", spokes=4,
             break_force=1.55e7)
-    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=6.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
+    # The standing rider's springs: stiffer, and a stumble at a walking pace tears a limb
+    # held to the bar; looser, and the rider's lean tips the scooter over on its way.
+    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=5.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
     return t, [("1 Standing", pose)]
 
 
@@ -412,6 +416,7 @@ def bed():
            joint_to="frame", break_force=1.6e7)
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
+    # A harder push slides the lying rider off the mattress at the launch.
     t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=8)
     return t, [("1 Lying", pose)]
 
@@ -436,7 +441,7 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
                joint_to="deck", anchor=(0, 0.03), break_force=1.48e7)
         b.wheel("wheel " + side, (x, wheel_r), wheel_r, 2, "truck " + side, 1.0, tyre="#F2D16B", rim="#FFF4CC",
                 spokes=3, break_force=1.48e7, order=2)
-    t = b.template(price, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
+    t = b.template(price, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
                    push_speed=0.5)
     return t, [("1 Riding", pose)]
 
@@ -671,9 +676,11 @@ def fitball():
                [poly([(-0.05, -0.06), (0.05, -0.06), (0.06, 0.04), (0.0, 0.08), (-0.06, 0.04)], "#F0643C", 1,
                      outline=0.03)], joint_to="ball", break_force=0.6e7)
         # A stalk from the ball to the horn, drawn on the horn.
-    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 100, "_dollPoseStrength": 1.0,
+    # The holders let go before a held foot or hand tears off, and the hop is gentle enough
+    # for them to lift the rider with the ball.
+    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 55, "_dollPoseStrength": 1.0,
                           "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["ball"]},
-                          "_pushBodyForce": [round(200 * (b.mass + 20)), round(150 * (b.mass + 20))]})
+                          "_pushBodyForce": [round(120 * (b.mass + 20)), round(90 * (b.mass + 20))]})
     return t, [("1 Bouncing", pose)]
 
 
@@ -725,7 +732,7 @@ def rocket():
            [box_collider((0.35, 0.05))], [rect((0.35, 0.05), "#6B6F7A", 2)], joint_to="tube",
            break_force=1.5e7)
     move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.7, 0.7, 1.8)
-    t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -20, "_dollPoseStrength": 1.3,
+    t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -40, "_dollPoseStrength": 1.3,
                            "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["tube"]},
                            "_pushBodyForce": [round(PUSH_SPEED / 0.077 * (b.mass + 20)), 0], "_moveBody": {"ref": b.bodies["tube"]},
                            "_moveBodyForce": [round(0.8 * 50 * 9.81), 0], "_moveBodyAudio": {"ref": move_audio}})
