@@ -417,7 +417,7 @@ def bed():
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
     # A harder push slides the lying rider off the mattress at the launch.
-    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=8)
+    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-55), top_speed=13, push="frame", accel=4, push_speed=8)
     return t, [("1 Lying", pose)]
 
 
@@ -447,7 +447,7 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
 
 
 def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, engine, accel=3.5,
-                rocket=None, fairing=False, tank=True, push_speed=BIKE_PUSH_SPEED):
+                rocket=None, fairing=False, tank=True, push_speed=BIKE_PUSH_SPEED, holders=-30):
     """A moped, a motorcycle or a rocket bike: frame, seat, fork, bars, two wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -520,7 +520,7 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
         rocket_part(b, "rocket", (rear_x + 0.1, seat_y - 0.15), length, 0.16, "#E9E9EE", accent, "frame")
         move, move_force = "frame", force
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
-    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-30, pose_strength=1.2, move=move,
+    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=holders, pose_strength=1.2, move=move,
                                          move_force=move_force, move_audio=move_audio),
                    top_speed=top_speed, push="frame", accel=accel, push_speed=push_speed)
     return t, [("1 Riding", pose)]
@@ -549,7 +549,7 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
-        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED):
+        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED, holders=-45):
     """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -649,7 +649,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
         rocket_part(b, "rocket", (rear_x - 0.1, top + 0.2), length, 0.18, "#E9E9EE", accent, "body")
         move, move_force = "body", force
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
-    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-45, pose_strength=1.3, move=move,
+    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=holders, pose_strength=1.3, move=move,
                                          move_force=move_force, move_audio=move_audio),
                    top_speed=top_speed, push="body", accel=accel, push_speed=push_speed)
     return t, [("1 Driving", pose)]
@@ -756,7 +756,7 @@ def vehicles():
         bed(),
         skate("Skate", 2000, 0.95, 0.06, "#E85D4A", "#2B2B30", SKATE, 16, 4.0),
         skate("Big Skate", 2800, 1.3, 0.08, "#3D7BD9", "#2B2B30", SKATE, 18, 2.5),
-        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False, push_speed=2),
+        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False, push_speed=4, holders=-60),
         two_wheeler("Bike", 5000, bike_colors, 0.3, 1.45, 0.92, RIDE, 24, True),
         fitball(),
         car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 30, spare=True, wheel_break=1.7e7),
@@ -769,7 +769,7 @@ def vehicles():
         car("Rocketcar", 29000, ("#3A3F9E", "#1C1E24", "#F2C14E"), 0.3, 2.0, 0.3, DRIVE, 30, 32, style="sport",
             rocket=(1.2, 0.8 * 32 * 9.81), wheel_break=1.76e7),
         two_wheeler("Rocketbike", 36000, rocketbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
-                    fairing=True, rocket=(1.0, 0.8 * 24 * 9.81)),
+                    fairing=True, rocket=(1.0, 0.8 * 24 * 9.81), holders=-45),
     ]
 
 
