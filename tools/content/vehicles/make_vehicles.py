@@ -327,7 +327,7 @@ def shop_cart():
     for name, x in (("wheel back", -0.38), ("wheel front", 0.12)):
         b.wheel(name, (x, 0.085), 0.085, 1.5, "frame", 1.0, tyre="#3A3A44", rim="#E3E6EC", spokes=3,
                 break_force=1.55e7)
-    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=8)
+    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="basket", accel=3, push_speed=8)
     return t, [("1 Sitting", pose)]
 
 
