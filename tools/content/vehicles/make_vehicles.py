@@ -41,7 +41,8 @@ BIKE_PUSH_SPEED = 8.0
 # speed a vehicle holds on the flat grows with the power too: a full launch cruises at
 # this speed, a launch at 0.1 at a third of it, slow enough that the end wall breaks
 # nothing. The motors' own target speed, which ignores the power, is never reached on
-# the flat.
+# the flat. In manual driving the vehicle sets the torqued wheels' drag itself (its
+# brake), so there the throttle drives up to the motors' target speed.
 CRUISE_SPEED = 14.0
 
 # The grip of the rocket's tail fin and front skid on the ground. The thrust never stops,
