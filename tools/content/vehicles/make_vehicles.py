@@ -328,7 +328,7 @@ def shop_cart():
     for name, x in (("wheel back", -0.38), ("wheel front", 0.12)):
         b.wheel(name, (x, 0.085), 0.085, 1.5, "frame", 1.0, tyre="#3A3A44", rim="#E3E6EC", spokes=3,
                 break_force=1.55e7)
-    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="basket", accel=3, push_speed=8)
+    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=8)
     return t, [("1 Sitting", pose)]
 
 
@@ -551,7 +551,9 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
         style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED, holders=-45):
-    """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels."""
+    """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels. The
+    rider lets go at the doll's own holder strength plus `holders`: the weaker the grip, the
+    more surely a crash throws the rider clear rather than into the wreck."""
     b = Builder(name)
     b.crash_sound()
     main, dark, accent = colors
