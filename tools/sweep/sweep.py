@@ -4,16 +4,19 @@ each combination broke, read from the player's record each run saved.
 
     python3 tools/sweep/sweep.py [--build build] [--levels A,B] [--vehicles None,Jeep]
         [--dolls Simple] [--powers 1,0.1] [--seeds 1,2,3] [--jobs 4] [--runs runs.csv]
+    python3 tools/sweep/sweep.py --table runs.csv
 
 Every name list defaults to every item of the game (levels and vehicles from the
 template folders; the doll defaults to the run's own default). Each run is one
 build/tools/sweep_run process with a data folder of its own. The table has one row per
 vehicle, doll and power: the runs, the share of runs with 3 bones or more, the median
-bones, the share of runs that tore a limb, the mean tears, the share of runs where
+bones, the share of runs that broke a bone (to set against the next), the share of runs
+that tore a limb, the mean tears, the share of runs where
 anything broke or tore, the mean broken vehicle parts, the median score, the median top speed (as the record
 keeps it: twice the rules' speed), the longest
 time to rest in game seconds, and the runs that did not come to rest. --runs also
-writes every run as a CSV line. Not part of CI: run it by hand after tuning the dolls,
+writes every run as a CSV line; --table prints the table of such a file again without
+playing (say, after the table gained a column). Not part of CI: run it by hand after tuning the dolls,
 the vehicles or the levels.
 """
 
@@ -57,14 +60,39 @@ def play(runner, level, vehicle, doll, power, seed):
     return row
 
 
+# The columns a run needs for the table; "top" came later and may be missing.
+RUN_FIELDS = {"level", "vehicle", "doll", "power", "seed", "bones", "tears", "parts", "score", "rest", "completed"}
+
+
+def read_runs(path):
+    """The runs a --runs file holds, with the types play() gives them."""
+    rows = []
+    with open(path, newline="") as f:
+        reader = csv.DictReader(f)
+        missing = RUN_FIELDS - set(reader.fieldnames or [])
+        if missing:
+            raise ValueError("no column " + ", ".join(sorted(missing)))
+        for line in reader:
+            row = {}
+            for key, value in line.items():
+                if key in ("level", "vehicle", "doll"):
+                    row[key] = value
+                elif key in ("power", "rest"):
+                    row[key] = float(value)
+                else:
+                    row[key] = int(value)
+            rows.append(row)
+    return rows
+
+
 def share(rows, test):
     return f"{100 * sum(1 for r in rows if test(r)) / len(rows):.0f}%"
 
 
 def table(rows):
-    out = ["| vehicle | doll | power | runs | 3+ bones | median bones | tore | mean tears | hurt | mean parts |"
+    out = ["| vehicle | doll | power | runs | 3+ bones | median bones | broke | tore | mean tears | hurt | mean parts |"
            " median score | median top speed | longest rest s | not at rest |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     keys = []
     for r in rows:
         key = (r["vehicle"], r["doll"], r["power"])
@@ -77,6 +105,7 @@ def table(rows):
             key[0], key[1], f"{key[2]:g}", str(len(group)),
             share(group, lambda r: r["bones"] >= 3),
             f"{statistics.median(r['bones'] for r in group):g}",
+            share(group, lambda r: r["bones"] > 0),
             share(group, lambda r: r["tears"] > 0),
             f"{statistics.mean(r['tears'] for r in group):.1f}",
             share(group, lambda r: r["bones"] > 0 or r["tears"] > 0),
@@ -99,7 +128,17 @@ def main():
     parser.add_argument("--seeds", type=lambda t: [int(s) for s in names(t)], default=[1])
     parser.add_argument("--jobs", type=int, default=4, help="runs at once (the machine is shared: at most 4)")
     parser.add_argument("--runs", help="also write every run to this CSV file")
+    parser.add_argument("--table", help="print the table of the runs in this CSV file (from --runs) and play none")
     args = parser.parse_args()
+    if args.table:
+        try:
+            rows = read_runs(args.table)
+        except (OSError, ValueError, TypeError) as error:
+            sys.exit(f"{args.table}: not a file of runs written by --runs: {error}")
+        if not rows:
+            sys.exit(f"{args.table}: no runs")
+        print(table(rows))
+        return 0
     runner = os.path.join(args.build, "tools", "sweep_run")
     if not os.access(runner, os.X_OK):
         sys.exit(f"no {runner}: build the sweep_run target first")

@@ -29,9 +29,21 @@ VEHICLE_ORDER = -4  # drawn behind the doll (its parts use orders 0..6)
 WHEELS_LAYER = 9  # Vehicle::WheelsLayer: wheels never touch the doll's parts
 # The start push (m/s at full power) of most vehicles: it grows with the launch power,
 # where the motors' torque barely does, so a full launch starts fast and a soft one
-# barely rolls. The shop cart, the skates and the moped keep their gentle pushes: pushed
-# harder they reach the wall of the ride test and break nothing there.
-PUSH_SPEED = 8.0
+# barely rolls. The two-wheelers get less: their rear wheel's drag (below) pitches them
+# forward under a harder push and the rider falls off before any crash. The skates and the
+# moped keep their gentle pushes: pushed harder they reach the wall of the ride test and
+# break nothing there.
+PUSH_SPEED = 12.0
+BIKE_PUSH_SPEED = 8.0
+
+# The speed at which the driven wheels' drag eats the motors' full torque. The drag grows
+# with the spin and the torque with the launch power (from a quarter at no power), so the
+# speed a vehicle holds on the flat grows with the power too: a full launch cruises at
+# this speed, a launch at 0.1 at a third of it, slow enough that the end wall breaks
+# nothing. The motors' own target speed, which ignores the power, is never reached on
+# the flat. In manual driving the vehicle sets the torqued wheels' drag itself (its
+# brake), so there the throttle drives up to the motors' target speed.
+CRUISE_SPEED = 14.0
 
 # The grip of the rocket's tail fin and front skid on the ground. The thrust never stops,
 # so on a slippery skid a rider who lands in a dip keeps being driven into whatever
@@ -189,7 +201,7 @@ class Builder:
             {"type": "VehicleWheelReplayElement"},
         ]
         if share > 0:
-            self.driven.append((comps[-2]["fields"], radius))
+            self.driven.append((comps[-2]["fields"], radius, comps[0]["fields"]))
         hub_cap = deco(self.ids, "hub", (0, 0), [circle(radius * 0.16, "#6B6F7A", order + 3, outline=0.02)])
         self.children.append({"name": name, "id": oid, "layer": WHEELS_LAYER,
                               "position": [round(pos[0], 4), round(pos[1], 4), 0],
@@ -211,8 +223,12 @@ class Builder:
             vf["_speed"] = max(1, round(top_speed / (math.radians(60) * radius)))
             vf["_maxTorque"] = max_torque
             force = (self.mass + 20.0) * accel / len(self.driven)
-            for wheel_fields, r in self.driven:
+            cruise = min(top_speed, CRUISE_SPEED)
+            for wheel_fields, r, body_fields in self.driven:
                 wheel_fields["_torqueCoefficient"] = round(force * r / (max_torque * 72), 4)
+                # A disc's drag torque is drag x (m r^2 / 2) x spin: it matches the motor's
+                # full torque (force x r) when the wheel rolls at the cruising speed.
+                body_fields["AngularDrag"] = round(2.0 * force / (body_fields["Mass"] * cruise), 3)
         if push:
             vf["_pushBody"] = push
             vf["_pushBodyForce"] = [round(push_speed * (self.mass + 20.0) / 0.077), 0]
@@ -312,7 +328,7 @@ def shop_cart():
     for name, x in (("wheel back", -0.38), ("wheel front", 0.12)):
         b.wheel(name, (x, 0.085), 0.085, 1.5, "frame", 1.0, tyre="#3A3A44", rim="#E3E6EC", spokes=3,
                 break_force=1.55e7)
-    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=2)
+    t = b.template(200, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=10, push="basket", accel=3, push_speed=8)
     return t, [("1 Sitting", pose)]
 
 
@@ -366,7 +382,9 @@ def scooter():
             break_force=1.55e7)
     b.wheel("wheel front", (stem_x + 0.05, 0.09), 0.09, 1.5, "stem", 0.0, tyre="#2E2E36", rim="#F0F0F0", spokes=4,
             break_force=1.55e7)
-    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=8.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
+    # The standing rider's springs: stiffer, and a stumble at a walking pace tears a limb
+    # held to the bar; looser, and the rider's lean tips the scooter over on its way.
+    t = b.template(900, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=5.0), top_speed=14, push="stem", accel=2, push_speed=PUSH_SPEED)
     return t, [("1 Standing", pose)]
 
 
@@ -399,7 +417,8 @@ def bed():
            joint_to="frame", break_force=1.6e7)
     b.part("leg front", (1.0, 0.27), 3, [box_collider((0.06, 0.2))], [rect((0.06, 0.2), "#6B6F7A", 0)],
            joint_to="frame", break_force=1.6e7)
-    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-40), top_speed=13, push="frame", accel=4, push_speed=PUSH_SPEED)
+    # A harder push slides the lying rider off the mattress at the launch.
+    t = b.template(1400, wheeled_fields(engine=rolling_sound(b), add_holders=-55), top_speed=13, push="frame", accel=4, push_speed=8)
     return t, [("1 Lying", pose)]
 
 
@@ -423,13 +442,13 @@ def skate(name, price, length, wheel_r, deck_color, grip_color, pose0, top_speed
                joint_to="deck", anchor=(0, 0.03), break_force=1.48e7)
         b.wheel("wheel " + side, (x, wheel_r), wheel_r, 2, "truck " + side, 1.0, tyre="#F2D16B", rim="#FFF4CC",
                 spokes=3, break_force=1.48e7, order=2)
-    t = b.template(price, wheeled_fields(engine=rolling_sound(b), add_holders=-40, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
+    t = b.template(price, wheeled_fields(engine=rolling_sound(b), add_holders=-55, pose_strength=pose_strength), top_speed=top_speed, push="deck", accel=2.0,
                    push_speed=0.5)
     return t, [("1 Riding", pose)]
 
 
 def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, engine, accel=3.5,
-                rocket=None, fairing=False, tank=True, push_speed=PUSH_SPEED):
+                rocket=None, fairing=False, tank=True, push_speed=BIKE_PUSH_SPEED, holders=-30):
     """A moped, a motorcycle or a rocket bike: frame, seat, fork, bars, two wheels."""
     b = Builder(name)
     b.crash_sound()
@@ -502,7 +521,7 @@ def two_wheeler(name, price, colors, wheel_r, base, seat_y, pose0, top_speed, en
         rocket_part(b, "rocket", (rear_x + 0.1, seat_y - 0.15), length, 0.16, "#E9E9EE", accent, "frame")
         move, move_force = "frame", force
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
-    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-30, pose_strength=1.2, move=move,
+    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=holders, pose_strength=1.2, move=move,
                                          move_force=move_force, move_audio=move_audio),
                    top_speed=top_speed, push="frame", accel=accel, push_speed=push_speed)
     return t, [("1 Riding", pose)]
@@ -531,8 +550,10 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
-        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED):
-    """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels."""
+        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED, holders=-45):
+    """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels. The
+    rider lets go at the doll's own holder strength plus `holders`: the weaker the grip, the
+    more surely a crash throws the rider clear rather than into the wreck."""
     b = Builder(name)
     b.crash_sound()
     main, dark, accent = colors
@@ -631,7 +652,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
         rocket_part(b, "rocket", (rear_x - 0.1, top + 0.2), length, 0.18, "#E9E9EE", accent, "body")
         move, move_force = "body", force
         move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.6, 0.7, 1.8)
-    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=-20, pose_strength=1.3, move=move,
+    t = b.template(price, wheeled_fields(engine=engine_id, add_holders=holders, pose_strength=1.3, move=move,
                                          move_force=move_force, move_audio=move_audio),
                    top_speed=top_speed, push="body", accel=accel, push_speed=push_speed)
     return t, [("1 Driving", pose)]
@@ -658,9 +679,11 @@ def fitball():
                [poly([(-0.05, -0.06), (0.05, -0.06), (0.06, 0.04), (0.0, 0.08), (-0.06, 0.04)], "#F0643C", 1,
                      outline=0.03)], joint_to="ball", break_force=0.6e7)
         # A stalk from the ball to the horn, drawn on the horn.
-    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 100, "_dollPoseStrength": 1.0,
+    # The holders let go before a held foot or hand tears off, and the hop is gentle enough
+    # for them to lift the rider with the ball.
+    t = b.template(6500, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": 55, "_dollPoseStrength": 1.0,
                           "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["ball"]},
-                          "_pushBodyForce": [round(200 * (b.mass + 20)), round(150 * (b.mass + 20))]})
+                          "_pushBodyForce": [round(120 * (b.mass + 20)), round(90 * (b.mass + 20))]})
     return t, [("1 Bouncing", pose)]
 
 
@@ -712,7 +735,7 @@ def rocket():
            [box_collider((0.35, 0.05))], [rect((0.35, 0.05), "#6B6F7A", 2)], joint_to="tube",
            break_force=1.5e7)
     move_audio = b.engine_sound("rocket sound", "Sounds/Vehicle/rocket", 0.7, 0.7, 1.8)
-    t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -20, "_dollPoseStrength": 1.3,
+    t = b.template(23000, {"_speed": 0, "_maxTorque": 0, "_addDollHoldersBreakForce": -40, "_dollPoseStrength": 1.3,
                            "_crashParticleName": "Crash", "_pushBody": {"ref": b.bodies["tube"]},
                            "_pushBodyForce": [round(PUSH_SPEED / 0.077 * (b.mass + 20)), 0], "_moveBody": {"ref": b.bodies["tube"]},
                            "_moveBodyForce": [round(0.8 * 50 * 9.81), 0], "_moveBodyAudio": {"ref": move_audio}})
@@ -736,20 +759,20 @@ def vehicles():
         bed(),
         skate("Skate", 2000, 0.95, 0.06, "#E85D4A", "#2B2B30", SKATE, 16, 4.0),
         skate("Big Skate", 2800, 1.3, 0.08, "#3D7BD9", "#2B2B30", SKATE, 18, 2.5),
-        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False, push_speed=2),
+        two_wheeler("Moped", 3800, moped_colors, 0.22, 1.25, 0.78, RIDE, 18, True, tank=False, push_speed=4, holders=-60),
         two_wheeler("Bike", 5000, bike_colors, 0.3, 1.45, 0.92, RIDE, 24, True),
         fitball(),
-        car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 30, spare=True, wheel_break=1.7e7),
+        car("Jeep", 8500, ("#5E8C3A", "#2B2F38", "#D9C35A"), 0.34, 1.9, 0.42, DRIVE, 22, 30, spare=True, wheel_break=1.7e7, holders=-55),
         two_wheeler("Sportbike", 11000, sportbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
                     fairing=True),
         car("Sportcar", 14000, ("#E23B30", "#2B2F38", "#F5F5F5"), 0.3, 2.1, 0.28, DRIVE, 32, 30, style="sport"),
         car("Truck", 18000, ("#F2A33A", "#2B2F38", "#3A6FB0"), 0.4, 2.4, 0.9, DRIVE, 20, 35, style="truck",
-            wheels=3, wheel_break=1.78e7),
+            wheels=3, wheel_break=1.78e7, holders=-30),
         rocket(),
         car("Rocketcar", 29000, ("#3A3F9E", "#1C1E24", "#F2C14E"), 0.3, 2.0, 0.3, DRIVE, 30, 32, style="sport",
             rocket=(1.2, 0.8 * 32 * 9.81), wheel_break=1.76e7),
         two_wheeler("Rocketbike", 36000, rocketbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
-                    fairing=True, rocket=(1.0, 0.8 * 24 * 9.81)),
+                    fairing=True, rocket=(1.0, 0.8 * 24 * 9.81), holders=-45),
     ]
 
 
