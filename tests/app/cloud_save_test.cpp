@@ -184,6 +184,44 @@ TEST_F(CloudSaveTest, SaveDuringTheSignInReadWaitsAndTheChosenRecordIsCommitted)
     }
 }
 
+// Hiding the question from code (whether on screen or still queued behind another
+// box) answers nothing: the device record stays, and the uploads held for the
+// decision go out under the usual rule, as do the saves after it.
+TEST_F(CloudSaveTest, HidingTheQuestionKeepsTheDeviceRecordAndReleasesHeldUploads) {
+    for (const bool queued : {false, true}) {
+        Restart();
+        SetUp();
+        engine::Files::Delete("GamesServices/GPGSgame.data");
+        engine::Files::Delete("GamesServices/GPGSgame.json");
+        auto services = CloudHolding(Record(10, 777));
+        services["gamesServices"]["delaySeconds"] = 0.3;
+        engine::Files::WriteAll("player.gd", Bytes(Record(900, 100)));
+        engine::Files::WriteText("services.json", services.dump());
+        App::Init();
+        ASSERT_TRUE(StepUntil([] { return GPGS::GameData().has_value(); }, 3.0));
+        Store::Save([](PlayerData& data) { data.SetCoins(150); });  // held for the decision
+        ASSERT_TRUE(StepUntil([] { return !App::IsGPGSLogining(); }, 3.0));
+
+        if (queued) MessageBox::Show("", "Something else first", false, nullptr);
+        App::CheckCloudSave();
+        Step(2);
+        ASSERT_TRUE(MessageBox::IsVisible()) << queued;
+        MessageBox::Hide();
+        ASSERT_TRUE(StepUntil([] { return !MessageBox::IsVisible(); }, 3.0)) << queued;
+        App::CheckCloudSave();  // the menu's next frame
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+        Step(2);
+        EXPECT_EQ(Store::Cached()->Coins(), 150) << queued;
+        ASSERT_NE(StoredCloud(), nullptr);
+        EXPECT_EQ(StoredCloud()->Coins(), 150) << queued << ": the held save went up";
+
+        Store::Save([](PlayerData& data) { data.SetCoins(160); });
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+        Step(2);
+        EXPECT_EQ(StoredCloud()->Coins(), 160) << queued << ": later saves upload too";
+    }
+}
+
 // A cloud copy that does not decode never replaces the device record; the device
 // record becomes the cloud copy instead.
 TEST_F(CloudSaveTest, UndecodableCloudRecordKeepsTheDeviceRecord) {
