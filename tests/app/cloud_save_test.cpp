@@ -188,7 +188,12 @@ TEST_F(CloudSaveTest, SaveDuringTheSignInReadWaitsAndTheChosenRecordIsCommitted)
 // box) answers nothing: the device record stays, and the uploads held for the
 // decision go out under the usual rule, as do the saves after it.
 TEST_F(CloudSaveTest, HidingTheQuestionKeepsTheDeviceRecordAndReleasesHeldUploads) {
-    for (const bool queued : {false, true}) {
+    struct Case {
+        bool queued;           // behind another box when hidden
+        bool menuCheckFirst;   // a menu frame comes before the next local save
+    };
+    for (const Case& c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "queued " << c.queued << ", menu check first " << c.menuCheckFirst);
         Restart();
         SetUp();
         engine::Files::Delete("GamesServices/GPGSgame.data");
@@ -202,23 +207,26 @@ TEST_F(CloudSaveTest, HidingTheQuestionKeepsTheDeviceRecordAndReleasesHeldUpload
         Store::Save([](PlayerData& data) { data.SetCoins(150); });  // held for the decision
         ASSERT_TRUE(StepUntil([] { return !App::IsGPGSLogining(); }, 3.0));
 
-        if (queued) MessageBox::Show("", "Something else first", false, nullptr);
+        if (c.queued) MessageBox::Show("", "Something else first", false, nullptr);
         App::CheckCloudSave();
         Step(2);
-        ASSERT_TRUE(MessageBox::IsVisible()) << queued;
+        ASSERT_TRUE(MessageBox::IsVisible());
         MessageBox::Hide();
-        ASSERT_TRUE(StepUntil([] { return !MessageBox::IsVisible(); }, 3.0)) << queued;
-        App::CheckCloudSave();  // the menu's next frame
-        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
-        Step(2);
-        EXPECT_EQ(Store::Cached()->Coins(), 150) << queued;
-        ASSERT_NE(StoredCloud(), nullptr);
-        EXPECT_EQ(StoredCloud()->Coins(), 150) << queued << ": the held save went up";
+        ASSERT_TRUE(StepUntil([] { return !MessageBox::IsVisible(); }, 3.0));
+        if (c.menuCheckFirst) {
+            App::CheckCloudSave();
+            StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+            Step(2);
+            EXPECT_EQ(Store::Cached()->Coins(), 150);
+            ASSERT_NE(StoredCloud(), nullptr);
+            EXPECT_EQ(StoredCloud()->Coins(), 150) << "the held save went up";
+        }
 
         Store::Save([](PlayerData& data) { data.SetCoins(160); });
         StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
         Step(2);
-        EXPECT_EQ(StoredCloud()->Coins(), 160) << queued << ": later saves upload too";
+        ASSERT_NE(StoredCloud(), nullptr);
+        EXPECT_EQ(StoredCloud()->Coins(), 160) << "later saves upload under the usual rule";
     }
 }
 
