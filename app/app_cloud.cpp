@@ -31,9 +31,22 @@ struct CloudState {
 
 CloudState& C();
 
+// The question was put but is no longer waiting for the player: neither on screen
+// nor queued behind another box. MessageBox::Hide drops both without running a
+// callback, and a box that is gone takes its question with it; either way nothing
+// was answered, so the device record stays and uploads follow the usual rule again.
+bool IsQuestionGoneUnanswered() {
+    if (!C().isDeciding) return false;
+    return !MessageBox::Exists() || (!MessageBox::IsVisible() && MessageBox::QueuedCount() == 0);
+}
+
 // Uploads wait from the sign-in until the downloaded record has been decided.
 bool IsCloudUnsettled() {
-    if (C().isDeciding && !MessageBox::Exists()) C().isDeciding = false;  // the box is gone unanswered
+    if (IsQuestionGoneUnanswered()) {
+        // The save asking now carries the newest record: a held one goes up with it.
+        C().isDeciding = false;
+        C().isUploadHeld = false;
+    }
     return C().isGPGSLogining || C().cloudPlayerData || C().isDeciding;
 }
 
@@ -111,6 +124,10 @@ void App::GPGSLogin(std::function<void()> onLogin) {
 }
 
 void App::CheckCloudSave() {
+    if (IsQuestionGoneUnanswered()) {
+        C().isDeciding = false;
+        ReleaseHeldUpload();
+    }
     std::shared_ptr<PlayerData> cloud = std::move(C().cloudPlayerData);
     C().cloudPlayerData = nullptr;
     if (!cloud) return;

@@ -174,6 +174,11 @@ void GPGS::CommitUpdate(std::vector<std::uint8_t> bytes, PlayedTime playedTime, 
             if (status == Status::Success && meta) {
                 S().gameData = std::move(meta);
                 Log("Game was saved", false);
+            } else if (const std::string& reason = engine::GamesServices::FailureReason(); !reason.empty()) {
+                // The copy did not reach the cloud for a reason someone can act on (its
+                // size): said whether or not the wrapper's own lines are on.
+                engine::Log::Warning(std::string("GPGS - Can't save a game. ") + engine::StatusName(status) + ": " +
+                                     reason);
             } else {
                 Log(std::string("Can't save a game. ") + engine::StatusName(status), true);
             }

@@ -58,6 +58,8 @@ struct State {
     Settings settings;
     std::vector<Pending> pending;
     std::weak_ptr<int> hookAlive;
+    // What the service said about the failure whose completion is running.
+    std::string failureReason;
 };
 
 State& S() {
@@ -129,6 +131,7 @@ void EnsureHook() {
         for (auto i = it; i != state.pending.end(); ++i) due.push_back(std::move(i->complete));
         state.pending.erase(it, state.pending.end());
         for (auto& complete : due) {
+            S().failureReason.clear();
             try {
                 complete();
             } catch (const std::exception& error) {
@@ -397,9 +400,10 @@ void GamesServices::CommitSavedGame(const SavedGameMetadata& game, double played
         } else if (!game.isOpen || !IsSafeName(game.name)) {
             status = ServiceStatus::InternalError;
         } else if (data.size() > MaxGameBytes) {
-            Log::Warning("GamesServices: committing '" + game.name + "': the saved game is " +
-                         std::to_string(data.size()) + " bytes, over the service's limit of " +
-                         std::to_string(MaxGameBytes) + " bytes (3 MiB); the stored copy is kept");
+            s.failureReason = "the saved game is " + std::to_string(data.size()) +
+                              " bytes, over the service's limit of " + std::to_string(MaxGameBytes) +
+                              " bytes (3 MiB); the stored copy is kept";
+            Log::Warning("GamesServices: committing '" + game.name + "': " + s.failureReason);
             status = ServiceStatus::InternalError;
         } else {
             try {
@@ -407,13 +411,16 @@ void GamesServices::CommitSavedGame(const SavedGameMetadata& game, double played
                 WriteGame(written, data);
                 meta = written;
             } catch (const std::exception& error) {
-                Log::Warning(std::string("GamesServices: committing '") + game.name + "': " + error.what());
+                s.failureReason = error.what();
+                Log::Warning("GamesServices: committing '" + game.name + "': " + s.failureReason);
                 status = ServiceStatus::InternalError;
             }
         }
         if (callback) callback(status, meta);
     });
 }
+
+const std::string& GamesServices::FailureReason() { return S().failureReason; }
 
 int GamesServices::PendingCount() { return static_cast<int>(S().pending.size()); }
 

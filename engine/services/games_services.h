@@ -93,6 +93,10 @@ public:
     static bool IsShowingAchievements();
     /// The stored progress of every achievement, by id (empty when none is stored).
     static std::vector<std::pair<std::string, double>> Achievements();
+    /// What the service said about the failure whose completion is running (a saved
+    /// game over the size limit, a refused write); empty for a bare status. Read it
+    /// inside the completion: the next one clears it.
+    static const std::string& FailureReason();
     /// Requests not yet completed.
     static int PendingCount();
     /// Forgets the settings, the user and every pending completion (tests).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -18,6 +19,8 @@ struct Registry {
     std::uint64_t nextItemNumber = 0;
     SlLanguage* baseLanguage = nullptr;
     SlLanguage* currentLanguage = nullptr;
+    /// Unknown ids already warned about: a text asking for one would warn every frame.
+    std::set<std::string, std::less<>> warnedLanguageIds;
     std::unique_ptr<engine::Event<const SlLanguage&>> languageChanged = std::make_unique<engine::Event<const SlLanguage&>>();
 };
 
@@ -30,6 +33,14 @@ SlLanguage* FindLanguage(std::string_view id) {
     for (auto& language : R().languages)
         if (language->Id() == id) return language.get();
     return nullptr;
+}
+
+// The named language for a lookup; an unknown id is warned about the first time only.
+SlLanguage* FindLanguageOrWarn(std::string_view id) {
+    SlLanguage* language = FindLanguage(id);
+    if (!language && R().warnedLanguageIds.emplace(id).second)
+        engine::Log::Warning(std::string(id) + " is not exist");
+    return language;
 }
 
 bool IsRegistered(const SlLanguage* language) {
@@ -66,21 +77,15 @@ std::string Sl::GetValue(std::string_view key, int number, SLTextCase textCase) 
 
 std::string Sl::GetValue(std::string_view languageId, std::string_view key, SLTextCase textCase) {
     EnsureBuilt();
-    SlLanguage* language = FindLanguage(languageId);
-    if (!language) {
-        engine::Log::Warning(std::string(languageId) + " is not exist");
-        return std::string(key);
-    }
+    SlLanguage* language = FindLanguageOrWarn(languageId);
+    if (!language) return std::string(key);
     return language->GetValue(key, textCase);
 }
 
 std::string Sl::GetValue(std::string_view languageId, std::string_view key, int number, SLTextCase textCase) {
     EnsureBuilt();
-    SlLanguage* language = FindLanguage(languageId);
-    if (!language) {
-        engine::Log::Warning(std::string(languageId) + " is not exist");
-        return std::string(key);
-    }
+    SlLanguage* language = FindLanguageOrWarn(languageId);
+    if (!language) return std::string(key);
     return language->GetValue(key, number, textCase);
 }
 
@@ -191,5 +196,6 @@ void Sl::Reset() {
     r.baseLanguage = nullptr;
     r.currentLanguage = nullptr;
     r.languages.clear();
+    r.warnedLanguageIds.clear();
     r.languageChanged = std::make_unique<engine::Event<const SlLanguage&>>();
 }

@@ -30,8 +30,8 @@ public:
     static std::string GetValue(std::string_view key, SLTextCase textCase = SLTextCase::Original);
     /// The key's plural form for `number` in the current language.
     static std::string GetValue(std::string_view key, int number, SLTextCase textCase = SLTextCase::Original);
-    /// The key's text in the named language; an unregistered id logs "<id> is not exist"
-    /// and gives the key.
+    /// The key's text in the named language; an unregistered id gives the key and logs
+    /// "<id> is not exist" (once per id).
     static std::string GetValue(std::string_view languageId, std::string_view key,
                                 SLTextCase textCase = SLTextCase::Original);
     /// The key's plural form in the named language; same rule for an unregistered id.

@@ -184,6 +184,52 @@ TEST_F(CloudSaveTest, SaveDuringTheSignInReadWaitsAndTheChosenRecordIsCommitted)
     }
 }
 
+// Hiding the question from code (whether on screen or still queued behind another
+// box) answers nothing: the device record stays, and the uploads held for the
+// decision go out under the usual rule, as do the saves after it.
+TEST_F(CloudSaveTest, HidingTheQuestionKeepsTheDeviceRecordAndReleasesHeldUploads) {
+    struct Case {
+        bool queued;           // behind another box when hidden
+        bool menuCheckFirst;   // a menu frame comes before the next local save
+    };
+    for (const Case& c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "queued " << c.queued << ", menu check first " << c.menuCheckFirst);
+        Restart();
+        SetUp();
+        engine::Files::Delete("GamesServices/GPGSgame.data");
+        engine::Files::Delete("GamesServices/GPGSgame.json");
+        auto services = CloudHolding(Record(10, 777));
+        services["gamesServices"]["delaySeconds"] = 0.3;
+        engine::Files::WriteAll("player.gd", Bytes(Record(900, 100)));
+        engine::Files::WriteText("services.json", services.dump());
+        App::Init();
+        ASSERT_TRUE(StepUntil([] { return GPGS::GameData().has_value(); }, 3.0));
+        Store::Save([](PlayerData& data) { data.SetCoins(150); });  // held for the decision
+        ASSERT_TRUE(StepUntil([] { return !App::IsGPGSLogining(); }, 3.0));
+
+        if (c.queued) MessageBox::Show("", "Something else first", false, nullptr);
+        App::CheckCloudSave();
+        Step(2);
+        ASSERT_TRUE(MessageBox::IsVisible());
+        MessageBox::Hide();
+        ASSERT_TRUE(StepUntil([] { return !MessageBox::IsVisible(); }, 3.0));
+        if (c.menuCheckFirst) {
+            App::CheckCloudSave();
+            StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+            Step(2);
+            EXPECT_EQ(Store::Cached()->Coins(), 150);
+            ASSERT_NE(StoredCloud(), nullptr);
+            EXPECT_EQ(StoredCloud()->Coins(), 150) << "the held save went up";
+        }
+
+        Store::Save([](PlayerData& data) { data.SetCoins(160); });
+        StepUntil([] { return engine::GamesServices::PendingCount() == 0; }, 3.0);
+        Step(2);
+        ASSERT_NE(StoredCloud(), nullptr);
+        EXPECT_EQ(StoredCloud()->Coins(), 160) << "later saves upload under the usual rule";
+    }
+}
+
 // A cloud copy that does not decode never replaces the device record; the device
 // record becomes the cloud copy instead.
 TEST_F(CloudSaveTest, UndecodableCloudRecordKeepsTheDeviceRecord) {

@@ -113,6 +113,31 @@ TEST_F(ServicesTest, GamesServicesCompleteLaterAndRefuseWithoutAUser) {
     EXPECT_EQ(refused, engine::ServiceStatus::InternalError) << "names stay inside the store";
 }
 
+// A copy the service refuses for its size is lost to the cloud: the wrapper's warning
+// says what was too large, whether or not its own log lines are on.
+TEST_F(ServicesTest, ASaveTheServiceRefusesIsLoggedWithTheServicesReason) {
+    const std::size_t limit = std::size_t{3} << 20;
+    for (const bool logEnabled : {true, false}) {
+        GPGS::Reset();
+        GPGS::Init(logEnabled);
+        GPGS::Login(true, {});
+        ASSERT_TRUE(StepUntil([] { return GPGS::IsLogined(); }, 1.0));
+        GPGS::LoadGameData({});
+        ASSERT_TRUE(StepUntil([] { return GPGS::GameData().has_value(); }, 1.0));
+        enginetest::LogCapture log;
+        std::optional<GPGS::Status> saved;
+        GPGS::SaveGameData(std::vector<std::uint8_t>(limit + 1, 7), GPGS::PlayedTime(10),
+                           [&](GPGS::Status status) { saved = status; });
+        ASSERT_TRUE(StepUntil([&] { return saved.has_value(); }, 1.0));
+        EXPECT_EQ(saved, GPGS::Status::InternalError);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "GPGS - Can't save a game. InternalError: the saved game is " +
+                                                           std::to_string(limit + 1) + " bytes, over the service's limit of " +
+                                                           std::to_string(limit) + " bytes"),
+                  1)
+            << logEnabled;
+    }
+}
+
 // Achievements through the wrapper: refused without a user, progress kept in the
 // stand-in's folder and never lowered, and a window that a tap closes.
 TEST_F(ServicesTest, AchievementsAreKeptAndShownInAWindow) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,30 +39,83 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 
-// Peak resident memory of this process since the last ResetPeakMemory.
-std::size_t PeakMemory() {
+// In a sanitizer build the resident size says little: shadow memory and the
+// quarantine that keeps freed blocks poisoned for a while swell it by far more
+// than the bounds below. There the sanitizer's allocator counts the live heap
+// bytes exactly, and hooks on every allocation keep their peak.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_COUNTED_BY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_COUNTED_BY_SANITIZER 1
+#endif
+#endif
+
+#ifdef HEAP_COUNTED_BY_SANITIZER
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_current_allocated_bytes();
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+
+std::atomic<std::int64_t> g_liveHeap{0};
+std::atomic<std::int64_t> g_peakHeap{0};
+
+void CountAllocation(const volatile void*, std::size_t size) {
+    const std::int64_t live = g_liveHeap.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+    std::int64_t peak = g_peakHeap.load();
+    while (live > peak && !g_peakHeap.compare_exchange_weak(peak, live)) {
+    }
+}
+
+// Runs before the block is released, while its size can still be asked.
+void CountRelease(const volatile void* pointer) {
+    if (pointer) g_liveHeap.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(pointer)));
+}
+#else
+std::size_t StatusLine(const char* name) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stoul(line.substr(6)) * 1024;
+        if (line.rfind(name, 0) == 0) {
+            return std::stoul(line.substr(std::string_view(name).size())) * 1024;
         }
     }
     return 0;
 }
+#endif
 
-std::size_t CurrentMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stoul(line.substr(6)) * 1024;
-        }
+// How far this process's memory peaks above what it held when the watch began:
+// the resident size (VmHWM over VmRSS), or in a sanitizer build the live heap.
+class MemoryWatch {
+public:
+    MemoryWatch() {
+#ifdef HEAP_COUNTED_BY_SANITIZER
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &CountRelease) != 0;
+        EXPECT_TRUE(installed) << "the sanitizer took no allocation hooks";
+        const auto start = static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+        g_liveHeap = start;
+        g_peakHeap = start;
+        _start = start;
+#else
+        _start = static_cast<std::int64_t>(StatusLine("VmRSS:"));
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+#endif
     }
-    return 0;
-}
 
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+    std::size_t PeakGrowth() const {
+#ifdef HEAP_COUNTED_BY_SANITIZER
+        const std::int64_t peak = g_peakHeap.load();
+#else
+        const auto peak = static_cast<std::int64_t>(StatusLine("VmHWM:"));
+#endif
+        return static_cast<std::size_t>(std::max<std::int64_t>(0, peak - _start));
+    }
+
+private:
+    std::int64_t _start = 0;
+};
 
 // A frame of `type` around `body`, as a client would send it.
 std::vector<std::uint8_t> Frame(PacketType type, const std::vector<std::uint8_t>& body) {
@@ -250,15 +304,14 @@ TEST_F(LevelServerHostileTest, AClientThatNeverReadsHoldsOnlyItsCapOfAnswers) {
     for (int i = 0; i < 500; ++i) {
         stream.insert(stream.end(), ask.begin(), ask.end());
     }
-    const std::size_t before = CurrentMemory();
-    ResetPeakMemory();
+    const MemoryWatch memory;
     hostile.Send(stream);
     for (int i = 0; i < 20; ++i) {
         std::this_thread::sleep_for(20ms);
         ExpectServed(normal);
     }
     // The cap of 16 MiB of unsent answers, one more answer, and some slack.
-    EXPECT_LT(PeakMemory(), before + 32 * MiB);
+    EXPECT_LT(memory.PeakGrowth(), 32 * MiB);
 
     // Once it reads, the held requests are answered after all, in order.
     LoopbackClient reader(Port());
@@ -281,8 +334,7 @@ TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestI
     const std::int32_t id = Publish(normal, MakeSampleLevel("Big", 3, MiB));
     const auto ask = Frame(PacketType::GetLevels, Serializer::Serialize(GetLevelsClient(std::vector<std::int32_t>{id})));
 
-    const std::size_t before = CurrentMemory();
-    ResetPeakMemory();
+    const MemoryWatch memory;
     std::vector<std::unique_ptr<RawPeer>> hostile;
     for (int peer = 0; peer < 4; ++peer) {
         hostile.push_back(std::make_unique<RawPeer>(Port()));
@@ -296,7 +348,7 @@ TEST_F(LevelServerHostileTest, ClientsThatNeverReadShareOneBoundAndTheGreediestI
     }
     // Four connections of 16 MiB each would hold 64 MiB; the server holds 24 in all
     // (and one more answer before it drops the greediest).
-    EXPECT_LT(PeakMemory(), before + 36 * MiB);
+    EXPECT_LT(memory.PeakGrowth(), 36 * MiB);
     EXPECT_GE(LogLinesWith("dropped: the most unsent answers while all connections' are over"), 1u);
     const auto download = normal.Ask<GetLevelsServer>(GetLevelsClient(std::vector<std::int32_t>{id}));
     EXPECT_EQ(download.Levels->at(id)->Image->size(), MiB);
@@ -408,8 +460,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
     unfinished.push_back(1);
     unfinished.push_back(static_cast<std::uint8_t>(PacketType::SaveLevel));
     unfinished.resize(unfinished.size() + 3 * MiB, 0x41);
-    const std::size_t before = CurrentMemory();
-    ResetPeakMemory();
+    const MemoryWatch memory;
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 12; ++i) {
         peers.push_back(std::make_unique<RawPeer>(Port()));
@@ -421,7 +472,7 @@ TEST_F(LevelServerHostileTest, UnfinishedFramesAreBoundedOverAllConnectionsAndTi
         dropped += peer->IsClosedWithin(300ms) ? 1 : 0;
     }
     EXPECT_GE(dropped, 6u);  // at most five hold their 3 MiB under the 16 MiB bound
-    EXPECT_LT(PeakMemory(), before + 40 * MiB);
+    EXPECT_LT(memory.PeakGrowth(), 40 * MiB);
     EXPECT_GE(LogLinesWith("dropped: the most unfinished input while all connections' are over"), 6u);
 
     // Those holding on are dropped once they stall, and their share comes back.

@@ -126,11 +126,17 @@ TEST_F(SlTest, KeyDifferingOnlyInCaseIsMissing) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Language en doesn't contain key score"), 1);
 }
 
-TEST_F(SlTest, UnknownLanguageIdGivesKeyWithWarning) {
+// Every lookup gives the key back; each unknown id is warned about once, not at every
+// text that asks for it.
+TEST_F(SlTest, UnknownLanguageIdGivesKeyAndWarnsOncePerId) {
     LogCapture log;
-    EXPECT_EQ(Sl::GetValue("de", "Play"), "Play");
-    EXPECT_EQ(Sl::GetValue("de", "NPoints", 3), "NPoints");
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "de is not exist"), 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Sl::GetValue("de", "Play"), "Play");
+        EXPECT_EQ(Sl::GetValue("de", "NPoints", 3), "NPoints");
+        EXPECT_EQ(Sl::GetValue("fr", "Play"), "Play");
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "de is not exist"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "fr is not exist"), 1);
 }
 
 TEST_F(SlTest, ChangeLanguageResetsTextsAndRaisesEvent) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "tests/net/client/net_client_fixture.h"
 
@@ -85,6 +86,55 @@ TEST_F(NetClientTest, FramesReachTheHandlersOnePerFrameInStreamOrder) {
     connection->Send(std::span(third).subspan(1));
     ASSERT_TRUE(StepUntil([&] { return handled.size() == 3; }));
     EXPECT_EQ(handled, (std::vector<bool>{true, false, true}));
+}
+
+// Reads nothing: the delay settings are plain values.
+class NoReferences : public engine::RefResolver {
+public:
+    engine::Object* Resolve(const engine::Json&) const override { return nullptr; }
+};
+
+// With the emulated delay on, frames still leave the queue one per frame step, and
+// each reaches the handlers the set delay of real time after it left.
+TEST_F(NetClientTest, AnEmulatedDelayHandsEachFrameOverThatLongAfterItLeavesTheQueue) {
+    auto connection = Connected();
+    ASSERT_TRUE(connection);
+    RegisterNetTypes();
+    NetClient* client = NetClient::Instance();
+    const engine::TypeInfo* type = engine::Types::FindByInstance(*client);
+    ASSERT_NE(type, nullptr);
+    for (const auto& [field, value] : {std::pair{"_emulateNetworkDelay", engine::Json(true)},
+                                       std::pair{"_networkDelay", engine::Json(0.5)}}) {
+        const engine::FieldInfo* info = type->FindField(field);
+        ASSERT_NE(info, nullptr) << field;
+        info->read(*client, value, NoReferences());
+    }
+    std::vector<std::pair<bool, int>> handled;  // each answer, and the frame step it came in
+    int step = 0;
+    const OnProcessed<PlayLevelServer> subscription(
+        [&](const PlayLevelServer& packet) { handled.emplace_back(packet.IsSuccess, step); });
+    PlayLevelServer yes;
+    yes.IsSuccess = true;
+    const PlayLevelServer no;
+    std::vector<std::uint8_t> stream = Packet::Serialize(&yes, 1);
+    const auto second = Packet::Serialize(&no, 2);
+    stream.insert(stream.end(), second.begin(), second.end());
+    connection->Send(stream);
+    std::this_thread::sleep_for(100ms);  // both frames are queued by now
+
+    // Step 1 takes the first frame, step 2 the second; 0.5 s is 30 steps of 1/60 s.
+    for (step = 1; step <= 40; ++step) {
+        Step();
+        if (step <= 29) {
+            ASSERT_TRUE(handled.empty()) << "handed over at step " << step << ", before the delay";
+        }
+    }
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_TRUE(handled[0].first);
+    EXPECT_FALSE(handled[1].first);
+    EXPECT_GE(handled[0].second, 31);
+    EXPECT_LE(handled[0].second, 32);
+    EXPECT_EQ(handled[1].second, handled[0].second + 1) << "one frame leaves the queue per step";
 }
 
 TEST_F(NetClientTest, ALostConnectionIsAnnouncedOnceAndRetriedAfterThreeSeconds) {
