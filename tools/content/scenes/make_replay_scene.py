@@ -25,9 +25,9 @@ _ids = Ids(101)
 SPEEDS = ("0.2", "0.5", "1")
 
 
-def speed_lines(assets):
+def speed_lines():
     """Every speed line the viewer can show: each language's "ReplaySpeed" and a speed."""
-    folder = os.path.join(assets, "Localization")
+    folder = os.path.join(text_width.ASSETS, "Localization")
     for name in sorted(os.listdir(folder)):
         if name.endswith(".json"):
             with open(os.path.join(folder, name), encoding="utf-8") as f:
@@ -160,7 +160,7 @@ def main(assets):
     ])
     # The speed line between "-" and "+" reads "speed: 0.5" in the longest translation.
     speed_font, speed_width = 34, 280
-    for line in speed_lines(assets):
+    for line in speed_lines():
         text_width.check_fits(line, speed_font, speed_width, widgets.BOLD)
     controls = obj("Controls", [rect((0.5, 0), (0, 40), (1200, 190), pivot=(0.5, 0)),
                                 widgets.image(PAPER, 30, 0.08, 4, False, DARK)], [
