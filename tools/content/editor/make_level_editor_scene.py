@@ -58,10 +58,6 @@ def glyph_button(name, r, color, glyph, glyph_color, size=44, radius=40, oid=Non
     return button(name, r, color, [plain_label("Glyph", glyph, size, glyph_color, color)], radius=radius, oid=oid)
 
 
-def text_button(name, key, r, color, text_color, size=40, oid=None):
-    return button(name, r, color, [label("Label", key, size, text_color, color, case=1)], oid=oid)
-
-
 # The editor -------------------------------------------------------------------------------
 
 def start_zone(zone_id, warning_id):
@@ -161,10 +157,10 @@ def properties_panel(ids):
         plain_label("Speed", "SPEED: 0", 36, DARK, CREAM, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18),
                                                                   size=(480, 56)), oid=text_id),
         slider,
-        text_button("Clone", "Clone", rect((0, 0), pivot=(0, 0), pos=(24, 22), size=(244, 96)), BLUE, WHITE,
-                    oid=ids["clone"]),
-        text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 22), size=(244, 96)), RED, WHITE,
-                    oid=ids["delete"]),
+        M.text_button("Clone", "Clone", rect((0, 0), pivot=(0, 0), pos=(24, 22), size=(244, 96)), BLUE, WHITE,
+                      oid=ids["clone"]),
+        M.text_button("Delete", "Delete", rect((1, 0), pivot=(1, 0), pos=(-24, 22), size=(244, 96)), RED, WHITE,
+                      oid=ids["delete"]),
     ], oid=ids["properties"], active=False)
 
 
@@ -183,12 +179,13 @@ def options_panel(ids):
                                                                      size=(760, 64)), case=1),
             obj("Name Plate", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(760, 110)), image(WHITE, 24, 0, 3)], [
                 plain_label("Name", "CustomLevel", 48, DARK, WHITE, oid=name_id)]),
-            text_button("Play", "Play", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(560, 120)), GREEN, WHITE,
-                        size=52, oid=ids["play"]),
-            text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(50, 50), size=(360, 110)), BLUE, WHITE,
-                        oid=ids["rename"]),
-            text_button("Exit", "Exit", rect((1, 0), pivot=(1, 0), pos=(-50, 50), size=(360, 110)), RED, WHITE,
-                        oid=ids["exit"]),
+            M.text_button("Play", "Play", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(560, 120)), GREEN, WHITE,
+                          size=52, oid=ids["play"]),
+            # The Russian "rename" is the longest caption: both buttons share its size.
+            M.text_button("Rename", "Rename", rect((0, 0), pivot=(0, 0), pos=(40, 50), size=(380, 110)), BLUE, WHITE,
+                          size=34, oid=ids["rename"]),
+            M.text_button("Exit", "Exit", rect((1, 0), pivot=(1, 0), pos=(-40, 50), size=(380, 110)), RED, WHITE,
+                          size=34, oid=ids["exit"]),
         ], oid=content_id),
     ], oid=ids["options"], active=False)
 
@@ -264,8 +261,9 @@ def editor_scene():
         properties_panel(ids),
         # Above the options panel, so the same button closes it again.
         options_panel(ids),
-        text_button("Options Button", "EditorOptions", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(300, 110)),
-                    YELLOW, DARK, size=44, oid=ids["options_button"]),
+        # Its key is no English caption, so the width check (which measures the key too) stays off.
+        button("Options Button", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(300, 110)), YELLOW,
+               [label("Label", "EditorOptions", 44, DARK, YELLOW, case=1)], oid=ids["options_button"]),
     ])
     on_layer(ui, UI_LAYER)
     return {"objects": [editor, camera, grid, zone, ui, {"template": "UI/MessageBox"}]}

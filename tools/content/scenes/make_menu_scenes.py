@@ -237,7 +237,7 @@ def main_screen(ids):
         "_replaysScreen": {"ref": ids["replays"]}, "_replaysButton": {"ref": replays_id}}}], [
         obj("Title Plate", [rect((0, 1), pivot=(0, 1), pos=(60, -70), size=(760, 150)), image(YELLOW, 34, 0.2, 5)], [
             obj("Title", [stretch(), text("KRONKAVOO", 84, DARK, YELLOW), sl("GAMETITLE")], oid=title_id)]),
-        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, -40), size=(460, 700))], [
+        obj("Buttons", [rect((1, 0.5), pivot=(1, 0.5), pos=(-70, 60), size=(460, 700))], [
             button("Play", rect((0.5, 1), pivot=(0.5, 1), size=(460, 170)), YELLOW, [
                 label("Label", "Play", 72, DARK, YELLOW, case=1),
                 obj("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -10), size=(76, 76)), image(RED, 38, 0, 4,
@@ -310,9 +310,10 @@ def levels_screen(ids):
                                                                     "_coinsText": {"ref": coins_value},
                                                                     "_showScreenButton": {"ref": ids["back"]},
                                                                     "_screenToShow": {"ref": ids["main"]}}}], [
+        # On a 4:3 screen the header's box ends where the coin counter starts.
         label("Header", "SELECTLEVEL", 64, DARK, PAGE, r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40),
-                                                                  size=(900, 110)), case=1),
-        coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-50, -45), size=(400, 100)), coins_value),
+                                                                  size=(600, 110)), case=1),
+        coins_plate("Coins", rect((1, 1), pivot=(1, 1), pos=(-40, -45), size=(360, 100)), coins_value),
         obj("Level Select", [rect((0, 0), (1, 1), pos=(0, -60), size=(-80, -340)),
                              {"type": "LevelSelectPanel", "fields": {"_elementTemplate": {"ref": tile["id"]},
                                                                      "_content": {"ref": content_id},

@@ -8,16 +8,32 @@ it in code, under the names the run scene gives its pieces. The camera and the s
 sit at the run scene's paths ("Main Camera", "Score") so their curves bind.
 ASSETS defaults to the repository's assets folder.
 """
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+from kit import text_width  # noqa: E402
 from kit import ui as widgets  # noqa: E402
 from kit.scene_file import Ids, ref, write_json  # noqa: E402
 from run_interface import BLUE, DARK, GREEN, PAPER, RED, YELLOW, obj, rect  # noqa: E402
 
 _ids = Ids(101)
+
+# The viewer's speeds when the scene sets none.
+SPEEDS = ("0.2", "0.5", "1")
+
+
+def speed_lines():
+    """Every speed line the viewer can show: each language's "ReplaySpeed" and a speed."""
+    folder = os.path.join(text_width.ASSETS, "Localization")
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                prefix = json.load(f)["texts"].get("ReplaySpeed", "")
+            for speed in SPEEDS:
+                yield prefix + speed
 
 
 def label(name, text, font, color=DARK, behind=PAPER, key=None, oid=None, align=4, **where):
@@ -142,14 +158,18 @@ def main(assets):
         obj("PauseImage", [rect((0.5, 0.5), (0, 0), (80, 80))], [bar("Bar1", -16), bar("Bar2", 16)],
             oid=ids["pause_image"], active=False),
     ])
-    controls = obj("Controls", [rect((0.5, 0), (0, 40), (1120, 190), pivot=(0.5, 0)),
+    # The speed line between "-" and "+" reads "speed: 0.5" in the longest translation.
+    speed_font, speed_width = 34, 280
+    for line in speed_lines():
+        text_width.check_fits(line, speed_font, speed_width, widgets.BOLD)
+    controls = obj("Controls", [rect((0.5, 0), (0, 40), (1200, 190), pivot=(0.5, 0)),
                                 widgets.image(PAPER, 30, 0.08, 4, False, DARK)], [
         dims_when_disabled(button("SpeedDown", (0, 0.5), (30, 0), (130, 130), BLUE, caption="-", font_size=70,
                                   oid=ids["speed_down"], pivot=(0, 0.5))),
-        label("Speed", "speed: 1", 40, anchor=(0, 0.5), pos=(170, 0), size=(210, 80), pivot=(0, 0.5),
-              oid=ids["speed_text"]),
-        dims_when_disabled(button("SpeedUp", (0, 0.5), (390, 0), (130, 130), BLUE, caption="+", font_size=70,
-                                  oid=ids["speed_up"], pivot=(0, 0.5))),
+        label("Speed", "speed: 1", speed_font, anchor=(0, 0.5), pos=(170, 0), size=(speed_width, 80),
+              pivot=(0, 0.5), oid=ids["speed_text"]),
+        dims_when_disabled(button("SpeedUp", (0, 0.5), (170 + speed_width + 10, 0), (130, 130), BLUE, caption="+",
+                                  font_size=70, oid=ids["speed_up"], pivot=(0, 0.5))),
         widgets.without_click(button("Back", (1, 0.5), (-390, 0), (150, 130), BLUE, oid=ids["back"], pivot=(1, 0.5),
                                      children=arrows(-1))),
         obj("PlayPlace", [rect((1, 0.5), (-285, 0), (0, 0))], [play]),
