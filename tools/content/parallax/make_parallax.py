@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # Draws the parallax decorations of custom levels (ParallaxElements/0 hills, 1 city,
-# 2 clouds): white shapes with a soft shade and a grey outline, which the game tints
-# to shades of the background colour.
+# 2 clouds): soft white shapes without outlines, which the game tints to shades of the
+# background colour. Many copies overlap in any order, so each shape melts into its
+# neighbours: the hills and the skyline fade out at their sides and towards their
+# foot (a band of far land along the horizon), and the clouds sit in the top of a
+# tall, mostly empty picture so that they float above that band.
 #   python3 tools/content/parallax/make_parallax.py [ASSETS] [numbers]
 # ASSETS defaults to the repository's assets folder; numbers pick some of the three.
 import math, os, sys
@@ -10,85 +13,118 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from kit import png as pngfile  # noqa: E402
 
-W, H, SS = 384, 192, 3
-OUT = 6.0   # outline width in pixels
+SS = 2   # samples per pixel side
+
 
 def png(path, rgba, w, h):
     pngfile.write(pngfile.from_rgba(w, h, rgba), path)
 
-# Each shape: a signed distance (negative inside) in pixels, and a shade 0..1 inside.
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-def box(x0, y0, x1, y1):
-    def d(x, y):
-        dx = max(x0 - x, x - x1); dy = max(y0 - y, y - y1)
-        if dx <= 0 and dy <= 0: return max(dx, dy)
-        return math.hypot(max(dx, 0), max(dy, 0))
-    return d
-def union(*fs): return lambda x, y: min(f(x, y) for f in fs)
-def minus(a, b): return lambda x, y: max(a(x, y), -b(x, y))
+
+def smooth(a, b, x):
+    """0 at a, 1 at b, eased between."""
+    t = min(max((x - a) / (b - a), 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def side_fade(x, w, edge):
+    return smooth(0, edge, x) * smooth(0, edge, w - x)
+
 
 def hills():
-    big = circle(W * 0.45, H * 1.05, H * 0.85)
-    small = circle(W * 0.76, H * 1.0, H * 0.45)
-    shape = union(big, small)
-    floor = lambda x, y: y - (H - OUT)
-    body = lambda x, y: max(shape(x, y), floor(x, y))
-    shade = lambda x, y: 0.86 if x > W * 0.45 + (y - H * 0.3) * 0.35 and big(x, y) < 0 else 1.0
-    return body, shade
+    """Rolling hills: a ridge of a few gentle bumps over a body that fades to nothing."""
+    w, h = 512, 256
+    bumps = [(0.34, 0.32, 0.42), (0.60, 0.24, 0.32), (0.79, 0.19, 0.24)]  # centre, half width, height (of h)
+
+    def ridge(x):
+        top = 0.82
+        for c, hw, ht in bumps:
+            d = (x / w - c) / hw
+            if abs(d) < 1:
+                top = min(top, 0.82 - ht * (0.5 + 0.5 * math.cos(math.pi * d)))
+        return top * h
+
+    tops = [ridge(x + 0.5) for x in range(w)]
+
+    def sample(x, y):
+        if y < tops[min(int(x), w - 1)]:
+            return None
+        a = side_fade(x, w, w * 0.22) * (1 - smooth(h * 0.62, h, y))
+        # the far slope a shade darker than the lit one
+        v = 0.95 if x > w * 0.34 + (y - h * 0.4) * 0.8 else 1.0
+        return v, a
+    return w, h, sample
+
 
 def city():
-    parts = []
-    x = OUT + 2
-    heights = [0.55, 0.8, 0.45, 0.95, 0.62, 0.74, 0.5, 0.88, 0.58]
-    widths = [38, 30, 44, 34, 40, 28, 46, 32, 36]
-    windows = []
-    for w, h in zip(widths, heights):
-        if x + w > W - OUT - 2: break
-        top = H - OUT - h * (H - 2 * OUT)
-        parts.append(box(x, top, x + w, H - OUT))
-        for wy in range(int(top + 12), int(H - OUT - 14), 18):
-            for wx in range(int(x + 7), int(x + w - 10), 12):
-                windows.append(box(wx, wy, wx + 5, wy + 8))
-        x += w - 2
-    # an antenna on the tallest block
-    parts.append(box(x * 0 + 148, OUT + 2, 152, H * 0.2))
-    body = union(*parts)
-    win = union(*windows) if windows else (lambda x, y: 1e9)
-    shade = lambda px, py: 0.72 if win(px, py) < 0 else 1.0
-    return body, shade
+    """A skyline: blocks of several heights with a few faint windows, fading at its foot."""
+    w, h = 512, 256
+    blocks = []
+    x = w * 0.06
+    heights = [0.42, 0.62, 0.36, 0.80, 0.50, 0.66, 0.40, 0.72, 0.46, 0.56, 0.38]
+    widths = [40, 34, 48, 36, 44, 30, 50, 34, 42, 36, 40]
+    for bw, bh in zip(widths, heights):
+        if x + bw > w * 0.94:
+            break
+        blocks.append((x, x + bw, h * (0.92 - bh * 0.85)))
+        x += bw - 2
+
+    def sample(px, py):
+        inside = None
+        for x0, x1, top in blocks:
+            if x0 <= px < x1 and py >= top:
+                inside = (x0, x1, top)
+                break
+        if inside is None:
+            return None
+        x0, x1, top = inside
+        a = side_fade(px, w, w * 0.18) * (1 - smooth(h * 0.66, h, py))
+        v = 1.0
+        lx, ly = px - x0, py - top
+        if x1 - x0 > 10 and 8 < lx < x1 - x0 - 8 and ly > 10 and (lx % 11) < 5 and (ly % 16) < 8:
+            v = 0.93
+        return v, a
+    return w, h, sample
+
 
 def clouds():
-    shape = union(circle(W * 0.30, H * 0.60, H * 0.28), circle(W * 0.48, H * 0.45, H * 0.36),
-                  circle(W * 0.66, H * 0.58, H * 0.27), circle(W * 0.80, H * 0.68, H * 0.17),
-                  box(W * 0.22, H * 0.60, W * 0.84, H * 0.85 - OUT))
-    clip = box(OUT, OUT, W - OUT, H - OUT)
-    body = lambda x, y: max(shape(x, y), clip(x, y) if clip(x, y) > 0 else -1e9)
-    shade = lambda x, y: 0.88 if y > H * 0.70 else 1.0
-    return body, shade
+    """A cloud at the top of a tall picture: the copies float above the horizon band."""
+    w, h = 384, 768
+    puffs = [(0.30, 0.17, 0.10), (0.47, 0.12, 0.14), (0.64, 0.16, 0.10), (0.77, 0.19, 0.07)]
+    base = 0.24
+
+    def cloud(x, y):
+        x /= w; y /= w   # round puffs: both in units of the width
+        for cx, cy, r in puffs:
+            if (x - cx) ** 2 + (y - cy) ** 2 < r * r:
+                return True
+        return 0.22 <= x <= 0.83 and 0.15 <= y <= base
+
+    def sample(x, y):
+        if y > base * w + 2 or not cloud(x, y):
+            return None
+        # thin and see-through: a cloud is never darker than a faint veil over the sky
+        return 1.0, 0.55
+    return w, h, sample
+
 
 def render(maker, path):
-    body, shade = maker()
-    rgba = bytearray(W * H * 4)
-    for py in range(H):
-        for px in range(W):
-            r = g = b = a = 0.0
+    w, h, sample = maker()
+    rgba = bytearray(w * h * 4)
+    n = SS * SS
+    for py in range(h):
+        for px in range(w):
+            v_sum = a_sum = 0.0
             for sy in range(SS):
                 for sx in range(SS):
-                    x = px + (sx + 0.5) / SS; y = py + (sy + 0.5) / SS
-                    d = body(x, y)
-                    if d > OUT * 0 and d > 0:
-                        if d <= OUT:   # outline outside the fill
-                            r += 0.62; g += 0.62; b += 0.64; a += 1
-                        continue
-                    if d > -1e8:
-                        v = shade(x, y)
-                        r += v; g += v; b += v; a += 1
-            n = SS * SS
-            if a > 0:
-                rgba[(py * W + px) * 4:(py * W + px) * 4 + 4] = bytes(
-                    [round(255 * r / a), round(255 * g / a), round(255 * b / a), round(255 * a / n)])
-    png(path, rgba, W, H)
+                    got = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
+                    if got is not None:
+                        v_sum += got[0] * got[1]
+                        a_sum += got[1]
+            if a_sum > 0:
+                g = round(255 * v_sum / a_sum)
+                rgba[(py * w + px) * 4:(py * w + px) * 4 + 4] = bytes([g, g, g, round(255 * a_sum / n)])
+    png(path, rgba, w, h)
+
 
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..',

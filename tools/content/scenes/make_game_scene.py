@@ -368,6 +368,7 @@ def main(assets):
     # The background of custom levels, switched on by their set-up.
     back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
             "active": False}
+    back["position"] = [-12, -1.5, 0]  # the band of far copies starts left of the start, below the feet
     scene = {"objects": [game, floor, back, canvas, free_coins, picker, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
     write_json(os.path.join(assets, "scenes", "Game.scene.json"), scene)

@@ -186,6 +186,7 @@ def main(assets):
     # The background of custom levels, switched on by the viewer for them.
     back = {"template": "ParallaxElements/Backdrop", "name": "BackGenerator", "id": ids["back_generator"],
             "active": False}
+    back["position"] = [-12, -1.5, 0]  # the band of far copies starts left of the start, below the feet
     scene = {"objects": [replay, floor, back, canvas, {"template": "UI/MessageBox", "name": "MessageBox"},
                          {"template": "Particles/ParticlesManager", "name": "ParticlesManager"}]}
     write_json(os.path.join(assets, "scenes", "Replay.scene.json"), scene)
