@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from kit import args
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
@@ -109,7 +111,7 @@ def main():
             sys.exit(1)
         print("every generated asset matches its generator")
         return
-    assets = sys.argv[1] if len(sys.argv) > 1 else ASSETS
+    assets = args.assets_folder(ASSETS)
     failed = run_all(assets)
     for line in failed:
         print(line)

@@ -12,6 +12,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
+from kit import args  # noqa: E402
 
 from kit import palette  # noqa: E402
 from kit.scene_file import Ids, write_json  # noqa: E402
@@ -539,4 +540,4 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))
+    main(args.assets_folder(os.path.join(HERE, "..", "..", "..", "assets")))

@@ -23,6 +23,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "levels"), os.path.join(HERE, "..")]
+from kit import args  # noqa: E402
 
 import pieces as P  # noqa: E402
 from pieces import comp, obj, ref  # noqa: E402
@@ -354,4 +355,4 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))
+    main(args.assets_folder(os.path.join(HERE, "..", "..", "..", "assets")))

@@ -18,6 +18,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "scenes"), os.path.join(HERE, "..")]
+from kit import args  # noqa: E402
 
 import make_menu_scenes as M  # noqa: E402
 from make_menu_scenes import (BLUE, CREAM, DARK, GREEN, RED, WHITE, YELLOW, button, image, label,  # noqa: E402
@@ -361,4 +362,4 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))
+    main(args.assets_folder(os.path.join(HERE, "..", "..", "..", "assets")))

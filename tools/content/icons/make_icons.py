@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from kit import args  # noqa: E402
 
 from kit import palette  # noqa: E402
 from kit import png as pngfile  # noqa: E402
@@ -161,5 +162,5 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                                            "..", "assets"))
+    main(args.assets_folder(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "..", "assets")))

@@ -13,6 +13,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE)]
+from kit import args  # noqa: E402
 
 import pieces  # noqa: E402
 from backdrop import backdrop  # noqa: E402
@@ -34,7 +35,7 @@ def props_camera(spots):
 
 
 def main():
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets")
+    assets = args.assets_folder(os.path.join(HERE, "..", "..", "..", "assets"))
     os.makedirs(os.path.join(assets, "Levels"), exist_ok=True)
     os.makedirs(os.path.join(assets, "Props"), exist_ok=True)
     for name, price, build in LEVELS:

@@ -10,6 +10,7 @@
 import math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from kit import args  # noqa: E402
 
 from kit import png as pngfile  # noqa: E402
 
@@ -127,8 +128,7 @@ def render(maker, path):
 
 
 def main():
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..',
-                                                                    '..', '..', 'assets')
+    assets = args.assets_folder(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets'))
     out = os.path.join(assets, 'ParallaxElements')
     os.makedirs(out, exist_ok=True)
     for i, m in [(int(a), [hills, city, clouds][int(a)]) for a in sys.argv[2:]] or enumerate([hills, city, clouds]):

@@ -9,6 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from kit import args  # noqa: E402
 
 from kit import ui as widgets  # noqa: E402
 from kit import text_width  # noqa: E402
@@ -375,5 +376,5 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                                            "..", "assets"))
+    main(args.assets_folder(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "..", "assets")))

@@ -17,6 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from kit import args  # noqa: E402
 
 from kit import palette, text_width, ui  # noqa: E402
 from kit.scene_file import Ids, component, write_json  # noqa: E402
@@ -592,8 +593,8 @@ def qr_template():
 
 def main():
     global F
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                    "..", "..", "assets")
+    assets = args.assets_folder(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                    "..", "..", "assets"))
     for path, make in (("scenes/Logo.scene.json", logo_scene),
                        ("Loading.template.json", loading_template),
                        ("scenes/Menu.scene.json", menu_scene),

@@ -19,6 +19,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(os.path.dirname(HERE), "dolls"), os.path.dirname(HERE)]
+from kit import args  # noqa: E402
 
 import make_dolls as D  # noqa: E402
 from kit import palette  # noqa: E402
@@ -811,4 +812,4 @@ def main(assets):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets"))
+    main(args.assets_folder(os.path.join(HERE, "..", "..", "..", "assets")))
