@@ -64,7 +64,12 @@ void Saw::OnFrame() {
 void Saw::OnContactBegin(const engine::Collision& collision) {
     if (std::find(_touching.begin(), _touching.end(), collision.OtherCollider) == _touching.end())
         _touching.push_back(collision.OtherCollider);
-    PlayActive();
+    // A touch while the blade already cuts carries the cutting on from now, so a body
+    // bouncing on the blade is heard as one cut rather than a cut per bounce.
+    if (_sound == Sound::Cutting)
+        _time = _activeSoundMinTime;
+    else
+        PlayActive();
     DamageStep(collision, true);
 }
 

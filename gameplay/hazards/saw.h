@@ -22,9 +22,9 @@ class TimeScaleDependedAudio;
 /// speed), pushes and turns bodies that touch it, damages doll parts for as long as they
 /// touch, counts a "Saws" goal once per touch and switches between idle and cutting
 /// sounds, recording the switches for the replay. Both sounds are loops that keep
-/// playing while they should: the cutting sound lasts while anything touches (and at
-/// least _activeSoundMinTime), and a switch to the sound already playing changes and
-/// records nothing. In a replay the recorded switches alone decide the sound.
+/// playing while they should: the cutting sound lasts while anything touches and
+/// _activeSoundMinTime after the last touch began, and a switch to the sound already
+/// playing changes and records nothing. In a replay the recorded switches alone decide the sound.
 class Saw : public engine::Component, public engine::PhysicsListener {
 public:
     Saw() = default;

@@ -1,6 +1,7 @@
-// The saw's two loops: the cutting sound lasts while anything touches the blade (and at
-// least its minimum time), the idle hum comes back once, and a loop that should go on
-// playing is never started over. In a replay the recorded switches alone decide.
+// The saw's two loops: the cutting sound lasts while anything touches the blade and its
+// minimum time after the last touch began, the idle hum comes back once, and a loop that
+// should go on playing is never started over. In a replay the recorded switches alone
+// decide.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ TEST_F(SawSoundTest, CuttingLastsWhileAnythingTouchesAndEachLoopPlaysOn) {
         {"two touches overlapping", "+a.+b.....-a..-b.", "AAAAAAAAAAAII", "AI"},
         {"a second touch after the minimum", "+a......+b-a...-b", "AAAAAAAAAAAAI", "AI"},
         {"touches one after the other", "+a.-a....+b.-b....", "AAAAIIIAAAAIII", "AIAI"},
+        {"a body bouncing on the blade", "+a-a..+a-a..+a-a.....", "AAAAAAAAAAAAIII", "AI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -251,7 +251,10 @@ def saw(name, center, radius=0.9, speed=-1200, force=100, damage=1.0):
     return obj(name, pos=center, comps=[
         comp("CircleCollider", Radius=radius * 0.95, Friction=0.3),
         comp("Saw", _rotate=ref(blade_id), _rotateSpeed=speed, _force=force, _damageMultiplier=damage,
-             _idleSound="Sounds/Saw/saw_idle", _activeSound="Sounds/Saw/saw_cut"),
+             _idleSound="Sounds/Saw/saw_idle", _activeSound="Sounds/Saw/saw_cut",
+             # A body bouncing on the blade touches it every few tenths of a second: the
+             # cut carries on over such gaps instead of dropping to the hum between them.
+             _activeSoundMinTime=0.3),
     ], children=[blade, sound])
 
 
