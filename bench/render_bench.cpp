@@ -1,6 +1,8 @@
 // A frame of 500 textured quads and 50 text labels at 1280 x 720 with the
 // software renderer (headless), the load of a busy level with its HUD, drawn
-// straight through the Renderer (ui_bench.cpp draws a whole scene through the loop).
+// straight through the Renderer (ui_bench.cpp draws a whole scene through the loop);
+// and the run scene's vignette side strips, a 64 x 4 gradient stretched over the full
+// height of a 2340 x 1080 frame on each side.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/software_raster.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
@@ -89,5 +92,29 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_VignetteSideStrips(benchmark::State& state) {
+    PixelBuffer strip;
+    strip.Resize(64, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float t = 1.0f - float(x) / 63.0f;
+            strip.pixels[size_t(y * 64 + x)] = PackArgb({16, 14, 24, uint8_t(87.0f * t * t + 0.5f)});
+        }
+    strip.FindVisibleTexels();
+    PixelBuffer frame;
+    frame.Resize(2340, 1080);
+    std::fill(frame.pixels.begin(), frame.pixels.end(), 0xFF8899AAu);
+    const float width = 260.0f;
+    for (auto _ : state) {
+        SoftwareRaster raster(frame.View(), PixelClip{0, 0, 2340, 1080});
+        raster.CopyRect(strip, {0, 0, 64, 4}, {0, 0, width, 1080}, false, false, Color32{255, 255, 255, 255},
+                        BlendMode::Alpha);
+        raster.CopyRect(strip, {0, 0, 64, 4}, {2340 - width, 0, width, 1080}, true, false,
+                        Color32{255, 255, 255, 255}, BlendMode::Alpha);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(BM_VignetteSideStrips)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

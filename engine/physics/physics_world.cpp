@@ -506,21 +506,30 @@ void PhysicsState::FindTriggerOverlaps() {
         }
     }
 
-    for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+    // Stays and exits go out in the order of the colliders' ids, not the table's hash
+    // order, which shifts with the ids' values: a run then plays the same however many
+    // objects were made before it.
+    std::vector<PairKey> keys;
+    keys.reserve(triggerPairs.size());
+    for (const auto& entry : triggerPairs) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end(), [](const PairKey& a, const PairKey& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    for (const PairKey& key : keys) {
+        auto it = triggerPairs.find(key);
         auto& pair = it->second;
         PendingEvent event;
         event.trigger = pair;
         if (pair->seenStep != stepCount) {
             event.kind = PendingEvent::Kind::TriggerExit;
             queue.push_back(std::move(event));
-            it = triggerPairs.erase(it);
+            triggerPairs.erase(it);
             continue;
         }
         if (pair->bornStep != stepCount) {
             event.kind = PendingEvent::Kind::TriggerStay;
             queue.push_back(std::move(event));
         }
-        ++it;
     }
 }
 

@@ -533,6 +533,14 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
                            source.visibleFrom.size() == size_t(source.height) &&
                            source.visibleTo.size() == size_t(source.height);
 
+    // A texture stretched taller than its texels (the vignette's side strips) reads each
+    // texel row for many pixel rows: the row is gathered through the columns once and
+    // then read straight along, four texels at a time.
+    static thread_local std::vector<uint32_t> gathered;
+    const bool gather = !contiguous && scaleY < 1.0;
+    int gatheredRow = -1;
+    if (gather) gathered.resize(columns.size());
+
     WithBlend(blend, [&](auto mode) {
         using B = decltype(mode);
         WithTint(kind, [&](auto tintKind) {
@@ -555,10 +563,12 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
                         first = int(std::lower_bound(columns.begin(), columns.end(), low) - columns.begin());
                         last = int(std::lower_bound(columns.begin(), columns.end(), high) - columns.begin());
                     } else {
+                        // Columns run down from the right: the first that reads below
+                        // `high`, and the first that reads below `low`.
                         auto descending = [](int32_t a, int32_t b) { return a > b; };
-                        first = int(std::upper_bound(columns.begin(), columns.end(), high - 1, descending) -
+                        first = int(std::lower_bound(columns.begin(), columns.end(), high - 1, descending) -
                                     columns.begin());
-                        last = int(std::upper_bound(columns.begin(), columns.end(), low - 1, descending) -
+                        last = int(std::lower_bound(columns.begin(), columns.end(), low - 1, descending) -
                                    columns.begin());
                     }
                     if (first >= last) continue;
@@ -568,6 +578,12 @@ void SoftwareRaster::CopyRect(const PixelBuffer& source, const RectF& texels, co
                     BlendSpan<B, K>(out, last - first, tint, TexelRun{src + columns[size_t(first)]});
                 } else if (const uint32_t* same = OneTexel(src, columns[size_t(first)], columns[size_t(last - 1)])) {
                     BlendSpan<B, K>(out, last - first, tint, ConstantRun{*same});
+                } else if (gather) {
+                    if (row != gatheredRow) {
+                        for (size_t i = 0; i < columns.size(); ++i) gathered[i] = src[columns[i]];
+                        gatheredRow = row;
+                    }
+                    BlendSpan<B, K>(out, last - first, tint, TexelRun{gathered.data() + first});
                 } else {
                     const int32_t* column = columns.data() + first;
                     BlendSpan<B, K>(out, last - first, tint, [&] { return src[*column++]; });

@@ -1,5 +1,6 @@
 #include "gameplay/hazards/saw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -49,17 +50,26 @@ void Saw::OnFrame() {
     if (auto* blade = _rotate.Get()) blade->GetTransform().Rotate({0.0f, 0.0f, _rotateSpeed * dt});
     if (_time > 0.0f) {
         _time -= dt;
-        // At 20 or 50 frames a second the countdown lands on exactly 0.
+        // At 20 or 50 frames a second the countdown lands on exactly 0. While something
+        // still touches, the cutting goes on until the last touch ends; in a replay the
+        // recorded switch back to idle comes on its own.
         if (_time <= 0.0f) {
             _time = 0.0f;
-            PlayIdle();
+            if (_touching.empty() && !RunContext::IsPlayback()) PlayIdle();
         }
     }
     if (auto* audio = _audio.Get()) audio->Pitch = PitchForSpeed(_rotateSpeed);
 }
 
 void Saw::OnContactBegin(const engine::Collision& collision) {
-    PlayActive();
+    if (std::find(_touching.begin(), _touching.end(), collision.OtherCollider) == _touching.end())
+        _touching.push_back(collision.OtherCollider);
+    // A touch while the blade already cuts carries the cutting on from now, so a body
+    // bouncing on the blade is heard as one cut rather than a cut per bounce.
+    if (_sound == Sound::Cutting)
+        _time = _activeSoundMinTime;
+    else
+        PlayActive();
     DamageStep(collision, true);
 }
 
@@ -67,7 +77,10 @@ void Saw::OnContactStay(const engine::Collision& collision) {
     if (engine::Time::TimeScale() > 0.0f) DamageStep(collision, false);
 }
 
-void Saw::OnContactEnd(const engine::Collision& collision) { PlayIdle(); }
+void Saw::OnContactEnd(const engine::Collision& collision) {
+    std::erase(_touching, collision.OtherCollider);
+    if (_touching.empty()) PlayIdle();
+}
 
 void Saw::DamageStep(const engine::Collision& collision, bool enter) {
     if (!collision.OtherBody || collision.Contacts.empty()) return;
@@ -92,22 +105,31 @@ void Saw::DamageStep(const engine::Collision& collision, bool enter) {
 void Saw::PlayActive() {
     if (_time > 0.0f) return;
     _time = _activeSoundMinTime;
-    if (auto* audio = _audio.Get())
-        if (auto* source = audio->Source()) {
-            source->SetClip(_activeSound);
-            source->Play();
-        }
-    RecordSound("PlayActive");
+    if (SwitchSound(Sound::Cutting)) RecordSound("PlayActive");
 }
 
 void Saw::PlayIdle() {
-    if (_time > 0.0f) return;
-    if (auto* audio = _audio.Get())
-        if (auto* source = audio->Source()) {
-            source->SetClip(_idleSound);
-            source->Play();
-        }
-    RecordSound("PlayIdle");
+    if (RunContext::IsPlayback())
+        _time = 0.0f;  // the run switched here, its minimum time already over
+    else if (_time > 0.0f)
+        return;
+    if (SwitchSound(Sound::Idle)) RecordSound("PlayIdle");
+}
+
+bool Saw::SwitchSound(Sound sound) {
+    const std::shared_ptr<engine::AudioClip>& clip = sound == Sound::Cutting ? _activeSound : _idleSound;
+    engine::AudioSource* source = nullptr;
+    if (auto* audio = _audio.Get()) source = audio->Source();
+    // Starting a loop again from its beginning would be heard as a stutter.
+    const bool plays = !source || !clip ||
+                       (source->GetClip() == clip && (source->IsPlaying() || source->IsPaused()));
+    if (_sound == sound && plays) return false;
+    _sound = sound;
+    if (source) {
+        source->SetClip(clip);
+        source->Play();
+    }
+    return true;
 }
 
 void Saw::RecordSound(const char* method) {

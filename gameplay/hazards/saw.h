@@ -2,6 +2,7 @@
 // A spinning saw blade that shoves, spins and cuts whatever touches it.
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class AudioClip;
+class Collider;
 class GameObject;
 }  // namespace engine
 class DollPart;
@@ -19,7 +21,10 @@ class TimeScaleDependedAudio;
 /// A saw: spins its blade every frame (also outside a run, so the editor shows the
 /// speed), pushes and turns bodies that touch it, damages doll parts for as long as they
 /// touch, counts a "Saws" goal once per touch and switches between idle and cutting
-/// sounds, recording the switches for the replay.
+/// sounds, recording the switches for the replay. Both sounds are loops that keep
+/// playing while they should: the cutting sound lasts while anything touches and
+/// _activeSoundMinTime after the last touch began, and a switch to the sound already
+/// playing changes and records nothing. In a replay the recorded switches alone decide the sound.
 class Saw : public engine::Component, public engine::PhysicsListener {
 public:
     Saw() = default;
@@ -35,7 +40,8 @@ public:
     /// Plays the cutting sound for at least _activeSoundMinTime; records "PlayActive".
     /// Also the receiver of that replay event.
     void PlayActive();
-    /// Back to the idle sound; records "PlayIdle". Also the replay receiver.
+    /// Back to the idle sound unless the cutting sound's minimum time runs; records
+    /// "PlayIdle". Also the replay receiver, which switches at once.
     void PlayIdle();
 
     void OnContactBegin(const engine::Collision& collision) override;
@@ -67,8 +73,16 @@ protected:
 private:
     void DamageStep(const engine::Collision& collision, bool enter);
     void RecordSound(const char* method);
+    enum class Sound { None, Idle, Cutting };
+    /// Starts the clip of `sound` on the saw's source unless it plays already; whether
+    /// it switched.
+    bool SwitchSound(Sound sound);
 
     engine::Handle<DollPart> _part;
     glm::vec3 _tempForce{0.0f};
     float _time = 0.0f;
+    /// The colliders touching the saw now (a begin and an end come once per collider).
+    std::vector<const engine::Collider*> _touching;
+    /// The sound the saw last switched to, so a switch to it again changes nothing.
+    Sound _sound = Sound::None;
 };

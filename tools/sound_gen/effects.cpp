@@ -506,6 +506,29 @@ Buffer PropHit(int material, int variant) {
     return Finish(std::move(b), 0.7);
 }
 
+/// A masonry prop knocked by something: a clay brick's bright clack, or a cinder
+/// block's heavy hollow thud. Both shed grit: grains of clicks after the knock.
+Buffer MasonryHit(bool cinder, int variant) {
+    Rng rng(1850 + 10 * int(cinder) + variant);
+    const double detune = rng.Range(0.92, 1.08);
+    Buffer b(Samples(0.35));
+    if (!cinder) {  // brick: a hard, short clack ringing high, then a little crumble
+        AddThump(b, 0.0, 320 * detune, 170 * detune, 0.012, 0.0008, 0.018, 0.7);
+        for (double f : {1150.0, 1900.0, 2950.0}) AddMode(b, 0, f * detune, 0.4 * 1150.0 / f, 0.022 * 1150.0 / f);
+        AddNoise(b, 0.0, 0.03, rng, Biquad(Kind::BandPass, 3200 * detune, 0.9), [](double t) { return Decay(t, 0.006); }, 0.8);
+        for (int i = 0; i < 7; ++i)
+            AddClick(b, rng.Range(0.006, 0.07), rng.Range(2200, 5200), 6.0, 0.002, 0.12 * rng.Range(0.5, 1.0), rng);
+    } else {  // cinder block: a deep dull thud with the block's hollow cores, gritty
+        AddThump(b, 0.0, 150 * detune, 78 * detune, 0.03, 0.0015, 0.06, 1.0);
+        for (double f : {520.0, 860.0}) AddMode(b, 0, f * detune, 0.3 * 520.0 / f, 0.04 * 520.0 / f);
+        AddNoise(b, 0.0, 0.06, rng, Biquad(Kind::LowPass, 1400 * detune, 0.7), [](double t) { return Decay(t, 0.015); }, 0.8);
+        for (int i = 0; i < 10; ++i)
+            AddClick(b, rng.Range(0.01, 0.14), rng.Range(1200, 3400), 4.0, 0.003, 0.1 * rng.Range(0.5, 1.0), rng);
+    }
+    Drive(b, 1.6);
+    return Finish(std::move(b), 0.75);
+}
+
 /// The whirr of a spinning hazard (fan, rotor, turning wheel), looped without a seam;
 /// its pitch follows the spin.
 Buffer Whirr() {
@@ -576,6 +599,10 @@ std::vector<GeneratedClip> MakeEffects() {
     const char* materials[] = {"wood", "metal", "rubber"};
     for (int m = 0; m < 3; ++m)
         for (int v = 0; v < 2; ++v) add("Prop/" + std::string(materials[m]) + "_" + std::to_string(v + 1), PropHit(m, v));
+    for (int v = 0; v < 2; ++v) {
+        add("Prop/brick_" + std::to_string(v + 1), MasonryHit(false, v));
+        add("Prop/cinder_" + std::to_string(v + 1), MasonryHit(true, v));
+    }
     add("Hazard/whirr", Whirr());
     add("Ui/click", Click(0));
     add("Ui/click_soft", Click(1));

@@ -1,5 +1,9 @@
 // Contacts and triggers: what listeners hear, when, and that begins and ends balance.
+
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -233,6 +237,31 @@ TEST_F(PhysicsContactTest, TriggerSwitchedOffOrTurnedSolidEndsItsOverlapsAtOnce)
 
     zoneShape->SetTrigger(false);
     EXPECT_EQ(zoneEar->exits, 3);
+}
+
+TEST_F(PhysicsContactTest, TriggerStaysComeInTheOrderTheCollidersWereMade) {
+    // Bodies in a zone hear its stays in the order they were made, wherever the ids
+    // stand, so a run plays the same after any number of objects made before it.
+    struct StayOrder : engine::Component, engine::PhysicsListener {
+        std::vector<uint64_t> ids;
+        void OnTriggerStay(Collider& other) override { ids.push_back(other.InstanceId()); }
+    };
+    for (int before : {0, 7, 300}) {
+        ResetEngine();
+        PhysicsWorld::Get().Reset();
+        for (int i = 0; i < before; ++i) GameObject::Create("made before");
+        auto* zone = GameObject::Create("zone");
+        auto* zoneShape = zone->AddComponent<BoxCollider>();
+        zoneShape->SetSize({20, 4});
+        zoneShape->SetTrigger(true);
+        auto* order = zone->AddComponent<StayOrder>();
+        for (int i = 0; i < 12; ++i) Ball("ball " + std::to_string(i), {-8.0f + 1.4f * i, 0})->SetUseGravity(false);
+        Physics(2);
+        order->ids.clear();
+        Physics(1);
+        ASSERT_EQ(order->ids.size(), 12u) << before;
+        EXPECT_TRUE(std::is_sorted(order->ids.begin(), order->ids.end())) << before;
+    }
 }
 
 }  // namespace

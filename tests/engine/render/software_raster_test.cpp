@@ -157,5 +157,30 @@ TEST(SoftwareRasterTest, WildCoordinatesAreDrawnSafely) {
     SUCCEED();  // nothing read or written outside the buffers (the sanitizer build checks)
 }
 
+TEST(SoftwareRasterTest, AMagnifiedTextureShowsEachTexelOverItsBlockOfPixels) {
+    // 3 x 2 texels blown up to 9 x 4 pixels, also mirrored: each texel covers a 3 x 2
+    // block, a clear texel leaves the background showing.
+    constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, Green = 0xFF00FF00u, White = 0xFFFFFFFFu, Clear = 0u;
+    constexpr uint32_t Back = 0xFF202020u;
+    PixelBuffer texels;
+    texels.Resize(3, 2);
+    texels.pixels = {Red, Clear, Blue, Green, White, Clear};
+    texels.FindVisibleTexels();
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        PixelBuffer frame;
+        frame.Resize(9, 4);
+        std::fill(frame.pixels.begin(), frame.pixels.end(), Back);
+        SoftwareRaster raster(frame.View(), PixelClip{0, 0, 9, 4});
+        raster.CopyRect(texels, {0, 0, 3, 2}, {0, 0, 9, 4}, mirror, false, Color32::White(), BlendMode::Alpha);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const int u = mirror ? 2 - x / 3 : x / 3;
+                const uint32_t texel = texels.pixels[size_t((y / 2) * 3 + u)];
+                EXPECT_EQ(frame.pixels[size_t(y * 9 + x)], texel == Clear ? Back : texel) << x << ", " << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace engine

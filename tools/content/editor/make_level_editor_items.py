@@ -207,7 +207,7 @@ def ball_children():
         comp("Rigidbody", Mass=8, Interpolate=True),
         P.circle(0.5, P.RED, P.RED_SHADE, width=0.04),
         P.replay(),
-    ], children=[
+    ] + P.hit_sound(P.RUBBER_HITS, 0.45), children=[
         obj("stripe", comps=[P.rect((1.0, 0.18), P.WHITE, "#E6E6E6", outline=P.WHITE, width=0,
                                     order=P.ORDER_HAZARD + 1)]),
         obj("shine", pos=(-0.18, 0.2), comps=[P.circle(0.1, "#FFFFFFB0", outline="#FFFFFFB0", width=0,
@@ -226,7 +226,7 @@ def crate_children():
         comp("Rigidbody", Mass=12, Interpolate=True),
         P.rect((1, 1), P.WOOD, P.WOOD_SHADE, width=0.06, order=P.ORDER_HAZARD),
         P.replay(),
-    ], children=planks + [brace])]
+    ] + P.hit_sound(P.WOOD_HITS, 0.45), children=planks + [brace])]
 
 
 def spinner_children():

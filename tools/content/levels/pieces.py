@@ -143,14 +143,17 @@ def edge_highlight(width, height):
 WOOD_HITS = ["Sounds/Prop/wood_1", "Sounds/Prop/wood_2"]
 METAL_HITS = ["Sounds/Prop/metal_1", "Sounds/Prop/metal_2"]
 RUBBER_HITS = ["Sounds/Prop/rubber_1", "Sounds/Prop/rubber_2"]
-STONE_HITS = ["Sounds/Impact/hit_light_1", "Sounds/Impact/hit_light_2", "Sounds/Impact/hit_light_3"]
-HEAVY_HITS = ["Sounds/Impact/hit_heavy_1", "Sounds/Impact/hit_heavy_2", "Sounds/Impact/hit_heavy_3"]
+BRICK_HITS = ["Sounds/Prop/brick_1", "Sounds/Prop/brick_2"]
+CINDER_HITS = ["Sounds/Prop/cinder_1", "Sounds/Prop/cinder_2"]
 
 
-def hit_sound(clips, volume=0.5, quiet=14.0, loud=60.0):
+def hit_sound(clips, volume=0.5, quiet=14.0, loud=30.0):
     """The components that sound when something other than the doll hits this object:
-    silent below `quiet`, full at `loud`, both in the rules' speed unit (as the doll's
-    hits count: its lightest hit is 13.4, a bone breaks above 66.7)."""
+    silent below `quiet`, at the source's volume at `loud` and louder still above it, both
+    in the rules' speed unit (as the doll's hits count: its lightest hit is 13.4, a bone
+    breaks above 66.7). A brick toppling off a wall lands at about 18, one falling from
+    its top at about 23, and a vehicle ploughs through at 50 to 80: the toppling bricks
+    are heard at over half the volume, the smash at about twice it."""
     return [comp("AudioSource", Volume=volume),
             comp("HitAudio", Clips=clips, _minForceToSound=quiet, _maxForceToSound=loud)]
 
@@ -251,7 +254,10 @@ def saw(name, center, radius=0.9, speed=-1200, force=100, damage=1.0):
     return obj(name, pos=center, comps=[
         comp("CircleCollider", Radius=radius * 0.95, Friction=0.3),
         comp("Saw", _rotate=ref(blade_id), _rotateSpeed=speed, _force=force, _damageMultiplier=damage,
-             _idleSound="Sounds/Saw/saw_idle", _activeSound="Sounds/Saw/saw_cut"),
+             _idleSound="Sounds/Saw/saw_idle", _activeSound="Sounds/Saw/saw_cut",
+             # A body bouncing on the blade touches it every few tenths of a second: the
+             # cut carries on over such gaps instead of dropping to the hum between them.
+             _activeSoundMinTime=0.3),
     ], children=[blade, sound])
 
 

@@ -10,7 +10,7 @@ def brick(name, x, y, width):
         comp("Rigidbody", Mass=4.0 * width, Interpolate=True),
         rect((width, 0.25), "#C4553C", "#9E3F2B", outline="#EAD9C6", width=0.035, order=ORDER_HAZARD),
         replay(),
-    ] + hit_sound(STONE_HITS, 0.35))
+    ] + hit_sound(BRICK_HITS, 0.35))
 
 
 def brick_wall():
@@ -40,7 +40,7 @@ def cinder_wall():
                 comp("Rigidbody", Mass=8.0, Interpolate=True),
                 rect((0.8, 0.4), "#A9ADB2", "#8A8F95", width=0.04, order=ORDER_HAZARD),
                 replay(),
-            ] + hit_sound(HEAVY_HITS, 0.4), children=[obj("hole %d" % i, pos=(-0.2 + 0.4 * i, 0), comps=[
+            ] + hit_sound(CINDER_HITS, 0.4), children=[obj("hole %d" % i, pos=(-0.2 + 0.4 * i, 0), comps=[
                 rect((0.22, 0.16), "#6D7278", outline="#6D7278", width=0, order=ORDER_HAZARD + 1)]) for i in range(2)]))
     return blocks
 
