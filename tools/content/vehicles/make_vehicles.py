@@ -145,7 +145,8 @@ class Builder:
         return audio
 
     def part(self, name, pos, mass, colliders, shapes, joint_to=None, anchor=(0, 0), break_force=1.6e7,
-             break_torque=None, decos=(), part=True, angular_drag=0.05):
+             break_torque=None, decos=(), part=True, angular_drag=0.05, center=None):
+        """`center`, in the part's own space, moves its centre of mass there (a ballast)."""
         body_id, oid = self.ids(), self.ids()
         self.mass += mass
         comps = [{"type": "Rigidbody", "id": body_id, "fields": {
@@ -161,8 +162,14 @@ class Builder:
             comps.append({"type": "VehiclePart", "fields": {"_crashAudio": {"ref": self.crash_id}}})
         comps.append({"type": "ReplayElement2D"})
         obj = {"name": name, "id": oid, "position": [round(pos[0], 4), round(pos[1], 4), 0], "components": comps}
-        if decos:
-            obj["children"] = [deco(self.ids, n, p, s) for n, p, s in decos]
+        children = [deco(self.ids, n, p, s) for n, p, s in decos]
+        if center:
+            marker = self.ids()
+            comps.append({"type": "CenterOfMassSetter", "fields": {"_center": {"ref": marker}}})
+            children.append({"name": "ballast", "id": marker, "position": [round(center[0], 4), round(center[1], 4), 0],
+                             "components": []})
+        if children:
+            obj["children"] = children
         self.children.append(obj)
         self.bodies[name] = body_id
         return obj
@@ -551,10 +558,16 @@ def rocket_part(b, name, pos, length, radius, body, accent, joint_to):
 
 
 def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rocket=None, accel=5.0,
-        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED, holders=-45):
+        style="jeep", wheels=2, spare=False, wheel_break=1.65e7, push_speed=PUSH_SPEED, holders=-45, center=None,
+        rear_break=None):
     """A jeep, a sports car, a truck or a rocket car: body, cabin, bumpers and wheels. The
     rider lets go at the doll's own holder strength plus `holders`: the weaker the grip, the
-    more surely a crash throws the rider clear rather than into the wreck."""
+    more surely a crash throws the rider clear rather than into the wreck.
+
+    `center` puts the body's centre of mass low and back, as a ballast in the floor would:
+    a car creeping off the top of a flight of stairs then drops its front wheels and rolls
+    down on them rather than tipping nose first onto its rider. The ballast loads the rear
+    wheel, whose hinge holds `rear_break` instead of `wheel_break`."""
     b = Builder(name)
     b.crash_sound()
     main, dark, accent = colors
@@ -584,7 +597,7 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
     if style == "truck":
         body_colliders.append(box_collider((0.5, body_h), (front_x + over - 0.25, floor_y + body_h / 2)))
     b.part("body", (0, 0), mass, body_colliders,
-           [poly(shell, main, 1, outline=0.04)],
+           [poly(shell, main, 1, outline=0.04)], center=center,
            decos=[("stripe", (0, floor_y + 0.09), [rect((base + 2 * over - 0.1, 0.05), accent, 2, outline=0.0)]),
                   ("light", (front_x + over - 0.05, top - 0.1 if style != "sport" else floor_y + 0.08),
                    [rect((0.08, 0.07), "#FFE27A", 3, outline=0.02)]),
@@ -644,7 +657,8 @@ def car(name, price, colors, wheel_r, base, body_h, pose0, top_speed, mass, rock
     xs = [rear_x, front_x] if wheels == 2 else [rear_x - 0.2, rear_x + 0.7, front_x - 0.45, front_x + 0.45]
     for i, x in enumerate(xs):
         b.wheel("wheel %d" % i, (x, axle), wheel_r, mass * 0.08, "body", 1.0 if i != len(xs) - 1 or wheels == 2 else 0.5,
-                tyre="#25252B", rim="#D7DBE2" if style != "jeep" else "#E2B33C", spokes=5, break_force=wheel_break)
+                tyre="#25252B", rim="#D7DBE2" if style != "jeep" else "#E2B33C", spokes=5,
+                break_force=rear_break if rear_break and i == 0 else wheel_break)
     engine_id = b.engine_sound("engine sound", "Sounds/Vehicle/engine", 0.5, 0.7 if style == "truck" else 0.9,
                                2.2 if style == "truck" else 3.0)
     move = move_force = move_audio = None
@@ -768,10 +782,10 @@ def vehicles():
                     fairing=True),
         car("Sportcar", 14000, ("#E23B30", "#2B2F38", "#F5F5F5"), 0.3, 2.1, 0.28, DRIVE, 32, 30, style="sport"),
         car("Truck", 18000, ("#F2A33A", "#2B2F38", "#3A6FB0"), 0.4, 2.4, 0.9, DRIVE, 20, 35, style="truck",
-            wheels=3, wheel_break=1.78e7, holders=-30),
+            wheels=3, wheel_break=1.78e7, holders=-30, center=(-0.5, 0.0), rear_break=1.9e7),
         rocket(),
         car("Rocketcar", 29000, ("#3A3F9E", "#1C1E24", "#F2C14E"), 0.3, 2.0, 0.3, DRIVE, 30, 32, style="sport",
-            rocket=(1.2, 0.8 * 32 * 9.81), wheel_break=1.76e7),
+            rocket=(1.2, 0.8 * 32 * 9.81), wheel_break=1.76e7, center=(-0.6, 0.05), rear_break=2.0e7),
         two_wheeler("Rocketbike", 36000, rocketbike_colors, 0.3, 1.5, 0.9, CROUCH_RIDE, 30, True,
                     fairing=True, rocket=(1.0, 0.8 * 24 * 9.81), holders=-45),
     ]
