@@ -90,8 +90,6 @@ void ReplayScene::OnCreate() {
         engine::Log::Error(std::string("Replay: the replay cannot be shown: ") + error.what(), this);
         return;
     }
-    engine::Camera* camera = _cameraFollow ? _cameraFollow->GetCamera() : nullptr;
-    if (Level* level = Owner().GetComponentInChildren<Level>()) LevelColors::Apply(camera, &level->Owner());
     if (_cameraFollow && _doll) _cameraFollow->SetTarget(_doll->TransformToFollow());
     if (_replayManager) _replayManager->SetReplay(replay);
     MusicManager::Init();
@@ -102,6 +100,13 @@ void ReplayScene::OnStart() {
     // Custom levels stand before the run's own background, as in the run.
     if (_problem.empty() && App::Replay && App::Replay->GetCustomLevel() && _backGenerator)
         _backGenerator->SetActive(true);
+    // Coloured once every object of the scene is made: the camera follower finds its
+    // camera, and the floor exists, only when their own creation has run.
+    if (_problem.empty() && App::Replay) {
+        engine::Camera* camera = _cameraFollow ? _cameraFollow->Owner().GetComponent<engine::Camera>() : nullptr;
+        Level* level = Owner().GetComponentInChildren<Level>();
+        LevelColors::Apply(camera, level ? &level->Owner() : nullptr);
+    }
     StartRoutine(FirstFrame());
 }
 

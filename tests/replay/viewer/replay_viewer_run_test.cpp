@@ -13,8 +13,14 @@
 #include "app/saved_replays.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/drawable.h"
+#include "engine/graphics/shape_renderer.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "foundation/custom_level/custom_level.h"
+#include "foundation/preferences/device_data.h"
+#include "gameplay/camera/camera_follow.h"
+#include "gameplay/level/level_colors.h"
 #include "gameplay/doll/doll_part.h"
 #include "gameplay/hazards/bomb.h"
 #include "gameplay/hazards/spawner.h"
@@ -262,6 +268,45 @@ TEST_F(ReplayViewerRunTest, ACustomLevelIsBuiltFromTheReplay) {
     EXPECT_NE(viewer->Owner().GetTransform().Find("Doll"), nullptr);
     EXPECT_TRUE(viewer->_backGenerator->ActiveSelf());
 }
+
+// The replay shows the sky and ground colours the player chose, as the run did, on a
+// custom level and on a built-in one alike.
+class ReplayViewerColoursTest : public ReplayViewerRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplayViewerColoursTest, TheReplayShowsThePlayersSkyAndGroundColours) {
+    StartGame();
+    ASSERT_NE(DeviceData::Current(), nullptr);
+    DeviceData::Current()->BackGroundColor.SetValue(3);
+    DeviceData::Current()->GroundColor.SetValue(5);
+    const std::string name = GetParam();
+    std::shared_ptr<CustomLevel> level;
+    if (name.rfind("Custom", 0) == 0) {
+        level = std::make_shared<CustomLevel>();
+        level->Name = name.substr(6);
+    }
+    replaytest::TimedRunRecord record;
+    record.LevelName = name;
+    record.VehicleName = "";
+    record.PropNames = {};
+    App::Replay = std::make_shared<Replay>(level);
+    App::ReplayData = std::make_shared<FlingoutData>(record.Make());
+    ReplayScene* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->Problem().empty()) << viewer->Problem();
+    ASSERT_TRUE(viewer->_cameraFollow && viewer->_cameraFollow->GetCamera());
+    EXPECT_EQ(viewer->_cameraFollow->GetCamera()->BackgroundColor, LevelColors::BackGroundColors()[3]);
+    engine::GameObject* floor = engine::GameObject::Find("floor");
+    ASSERT_NE(floor, nullptr);
+    auto* shape = floor->GetComponent<engine::ShapeRenderer>();
+    auto* sprite = floor->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(shape || sprite);
+    EXPECT_EQ(shape ? shape->FillColor : sprite->Tint, LevelColors::GroundColors()[5]);
+}
+
+INSTANTIATE_TEST_SUITE_P(CustomAndBuiltIn, ReplayViewerColoursTest, testing::Values("CustomHill", "Meteor Shower"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Custom") : std::string("BuiltIn");
+                         });
 
 }  // namespace
 }  // namespace runtest
