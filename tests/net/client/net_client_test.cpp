@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
+#include "game/game_types.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "tests/net/client/net_client_fixture.h"
 
@@ -99,7 +100,7 @@ public:
 TEST_F(NetClientTest, AnEmulatedDelayHandsEachFrameOverThatLongAfterItLeavesTheQueue) {
     auto connection = Connected();
     ASSERT_TRUE(connection);
-    RegisterNetTypes();
+    RegisterGameTypes();  // every floor, lowest first, as the program does
     NetClient* client = NetClient::Instance();
     const engine::TypeInfo* type = engine::Types::FindByInstance(*client);
     ASSERT_NE(type, nullptr);
