@@ -18,11 +18,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
+#include "engine/services/stand_in_window.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text_label.h"
-#include "engine/ui/ui_image.h"
 
 namespace engine {
 namespace {
@@ -227,26 +224,9 @@ GameObject* MakeAchievementsWindow() {
     if (progress.empty()) list += "\n\nnone yet";
     for (const auto& [id, percent] : progress)
         list += "\n" + id + ": " + std::to_string(static_cast<int>(percent)) + "%";
-    GameObject* root = GameObject::Create("Achievements");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortingOrder = 30000;  // over every interface of the game
-    root->AddComponent<RectTransform>();
-    GameObject* back = GameObject::Create("Back", root);
-    auto* backRect = back->AddComponent<RectTransform>();
-    backRect->SetAnchors({0, 0}, {1, 1});
-    backRect->SetSizeDelta({0, 0});
-    back->AddComponent<UiImage>()->Tint = Color::FromBytes(16, 18, 24);  // takes every tap
-    ShownAchievements() = back->AddComponent<AchievementsWindow>();
-    GameObject* label = GameObject::Create("Text", back);
-    auto* labelRect = label->AddComponent<RectTransform>();
-    labelRect->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
-    labelRect->SetSizeDelta({0, 0});
-    auto* text = label->AddComponent<TextLabel>();
-    text->Text = list;
-    text->FontSize = 40;
-    text->Tint = Color::FromBytes(235, 235, 240);
-    World::KeepAcrossLoads(root);
-    return root;
+    StandInWindow window = MakeStandInWindow("Achievements", list, 40, 0.1f);
+    ShownAchievements() = window.back->AddComponent<AchievementsWindow>();
+    return window.root;
 }
 
 }  // namespace

@@ -11,10 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text_label.h"
-#include "engine/ui/ui_image.h"
+#include "engine/services/stand_in_window.h"
 
 namespace engine {
 namespace {
@@ -80,25 +77,7 @@ AdPlacementSettings SettingsOf(const std::string& placement) {
 }
 
 GameObject* MakePlaceholderView(const std::string& placement) {
-    GameObject* root = GameObject::Create("Advertisement");
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->SortingOrder = 30000;  // over every interface of the game
-    root->AddComponent<RectTransform>();
-    GameObject* back = GameObject::Create("Back", root);
-    auto* backRect = back->AddComponent<RectTransform>();
-    backRect->SetAnchors({0, 0}, {1, 1});
-    backRect->SetSizeDelta({0, 0});
-    back->AddComponent<UiImage>()->Tint = Color::FromBytes(16, 18, 24);  // takes every tap
-    GameObject* label = GameObject::Create("Text", back);
-    auto* labelRect = label->AddComponent<RectTransform>();
-    labelRect->SetAnchors({0, 0}, {1, 1});
-    labelRect->SetSizeDelta({0, 0});
-    auto* text = label->AddComponent<TextLabel>();
-    text->Text = "Advertisement\n" + placement;
-    text->FontSize = 48;
-    text->Tint = Color::FromBytes(235, 235, 240);
-    World::KeepAcrossLoads(root);
-    return root;
+    return MakeStandInWindow("Advertisement", "Advertisement\n" + placement, 48, 0.0f).root;
 }
 
 }  // namespace
