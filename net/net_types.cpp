@@ -6,11 +6,14 @@
 #include "net/browser/online_levels_screen.h"
 #include "net/client/net_client.h"
 #include "ui/screens/my_screen.h"
+#include "ui/ui_types.h"
 
 void RegisterNetTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The browser's screens inherit the toolkit's fields: those are registered first.
+    RegisterUiToolkitTypes();
     engine::Types::Register<NetClient>("NetClient")
         .Field("_adress", &NetClient::_adress)
         .Field("_port", &NetClient::_port)

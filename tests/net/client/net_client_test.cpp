@@ -9,7 +9,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
-#include "game/game_types.h"
 #include "net/protocol/level_exchange_packets.h"
 #include "tests/net/client/net_client_fixture.h"
 
@@ -100,7 +99,7 @@ public:
 TEST_F(NetClientTest, AnEmulatedDelayHandsEachFrameOverThatLongAfterItLeavesTheQueue) {
     auto connection = Connected();
     ASSERT_TRUE(connection);
-    RegisterGameTypes();  // every floor, lowest first, as the program does
+    RegisterNetTypes();
     NetClient* client = NetClient::Instance();
     const engine::TypeInfo* type = engine::Types::FindByInstance(*client);
     ASSERT_NE(type, nullptr);
